@@ -1,0 +1,17 @@
+// Embedding platform controls into any Qt widget tree. The one header of the platform that
+// names a Qt type; include it only from Qt application code.
+#pragma once
+
+class QWidget;
+
+namespace quoril {
+
+class TWinControl;
+
+/// The Qt widget behind a windowed control, its window created if needed.
+QWidget* WidgetOf(TWinControl* control);
+/// Places a control (with no platform parent) inside a foreign Qt widget; the control's window
+/// is created inside it. The control stays owned by its platform owner.
+void EmbedInWidget(TWinControl* control, QWidget* parent);
+
+}  // namespace quoril

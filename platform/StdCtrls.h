@@ -1,0 +1,87 @@
+// Standard controls: edit box, check box, memo.
+#pragma once
+
+#include "platform/Controls.h"
+#include "platform/StringList.h"
+
+namespace quoril {
+
+enum class TBorderStyle { bsNone, bsSingle };
+
+/// A single-line edit box.
+///
+/// Each typed character first reaches OnKeyPress (and KeyPress) as one modifiable UTF-16 code
+/// unit; #0 swallows it. Characters that survive are then handled by the box itself: printable
+/// ones inserted, #8 deletes before the cursor. A character outside the basic plane is inserted
+/// only as a whole pair; a lone half is dropped. Perform(WM_CHAR, c, 0) delivers a character the
+/// same way, as if typed.
+class TEdit : public TWinControl {
+public:
+    explicit TEdit(TComponent* owner);
+    ~TEdit() override;
+    const char* ClassName() const override { return "TEdit"; }
+
+    UnicodeString Text() const;
+    void SetText(const UnicodeString& text);
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle style);
+    void SetColor(TColor color) override;
+    /// The box's natural height for its font (AutoSize): set whenever the font changes.
+    TNotifyEvent OnChange;
+
+protected:
+    void CreateWnd() override;
+    void DefaultHandler(TMessage& message) override;
+    void FontChanged() override;
+
+private:
+    TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
+    char16_t pendingHighSurrogate_ = 0;
+};
+
+class TCheckBox : public TWinControl {
+public:
+    explicit TCheckBox(TComponent* owner);
+    ~TCheckBox() override;
+    const char* ClassName() const override { return "TCheckBox"; }
+    const UnicodeString& Caption() const { return caption_; }
+    void SetCaption(const UnicodeString& caption);
+    bool Checked() const { return checked_; }
+    /// Raises OnClick when the tick changes.
+    void SetChecked(bool checked);
+
+protected:
+    void CreateWnd() override;
+
+private:
+    UnicodeString caption_;
+    bool checked_ = false;
+};
+
+/// A multi-line text box; Lines lists its lines.
+class TMemo : public TWinControl {
+public:
+    explicit TMemo(TComponent* owner);
+    ~TMemo() override;
+    const char* ClassName() const override { return "TMemo"; }
+
+    int LineCount() const;
+    UnicodeString Line(int index) const;
+    /// Appends a line at the end.
+    void AddLine(const UnicodeString& line);
+    void ClearLines();
+    UnicodeString Text() const;
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle style);
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool v);
+
+protected:
+    void CreateWnd() override;
+
+private:
+    TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
+    bool readOnly_ = false;
+};
+
+}  // namespace quoril

@@ -1,0 +1,91 @@
+// An ordered list of strings with one change notification per change and a delimited text form.
+#pragma once
+
+#include "platform/Classes.h"
+
+#include <vector>
+
+namespace quoril {
+
+enum class TDuplicates { dupIgnore, dupAccept, dupError };
+
+/// Ordered, unsorted list of UTF-16 strings, each with an associated object.
+///
+/// Every change raises OnChange once, after the list holds its new contents, unless an update
+/// (BeginUpdate/EndUpdate) is open: then single changes are held back and closing the outermost
+/// update raises exactly one notification, whether or not anything changed.
+class TStringList : public TObject {
+public:
+    TStringList() = default;
+    ~TStringList() override;  // drops OnChange first: destroying raises nothing
+    const char* ClassName() const override { return "TStringList"; }
+
+    int Count() const { return static_cast<int>(items_.size()); }
+    /// Entry i; raises EStringListError "List index out of bounds (%d)" outside 0..Count-1.
+    const UnicodeString& Strings(int index) const;
+    const UnicodeString& operator[](int index) const { return Strings(index); }
+    TObject* Objects(int index) const;
+
+    int Add(const UnicodeString& s);
+    int AddObject(const UnicodeString& s, TObject* object);
+    /// Removes entry i; later entries move up. Out of range: EStringListError, nothing changes.
+    void Delete(int index);
+    /// Removes every entry; no notification on an empty list.
+    void Clear();
+    /// First entry equal to s under a case-insensitive linguistic comparison in the user's
+    /// locale, or -1.
+    int IndexOf(const UnicodeString& s) const;
+    /// Takes entry `from` out and inserts it at `to` of the shortened list. Equal indexes: no
+    /// change, no notification. Out of range: EStringListError, nothing changes.
+    void Move(int from, int to);
+    /// Replaces every entry by the source's and copies its text settings; one notification.
+    /// A null source raises EConvertError "Cannot assign a nil to a TStringList".
+    void Assign(const TStringList* source);
+
+    /// The whole list as delimited text (Delimiter, QuoteChar; see the class comment above).
+    UnicodeString DelimitedText() const;
+    /// Clears the list and appends the items parsed from text; exactly one notification.
+    void SetDelimitedText(std::u16string_view text);
+
+    void BeginUpdate();
+    void EndUpdate();
+
+    // Settings. Sorted, Duplicates and CaseSensitive are kept but have no effect on this
+    // unsorted list; Assign copies only the text settings.
+    bool Sorted() const { return sorted_; }
+    TDuplicates Duplicates() const { return duplicates_; }
+    bool CaseSensitive() const { return caseSensitive_; }
+    WideChar Delimiter() const { return delimiter_; }
+    void SetDelimiter(WideChar c) { delimiter_ = c; }
+    WideChar QuoteChar() const { return quoteChar_; }
+    void SetQuoteChar(WideChar c) { quoteChar_ = c; }
+    bool StrictDelimiter() const { return strictDelimiter_; }
+    void SetStrictDelimiter(bool v) { strictDelimiter_ = v; }
+    WideChar NameValueSeparator() const { return nameValueSeparator_; }
+    void SetNameValueSeparator(WideChar c) { nameValueSeparator_ = c; }
+    const UnicodeString& LineBreak() const { return lineBreak_; }
+    void SetLineBreak(const UnicodeString& s) { lineBreak_ = s; }
+
+    TNotifyEvent OnChange;
+
+private:
+    struct Entry {
+        UnicodeString text;
+        TObject* object = nullptr;
+    };
+    void Changed();
+    void CheckIndex(int index) const;
+
+    std::vector<Entry> items_;
+    int updateCount_ = 0;
+    bool sorted_ = false;
+    TDuplicates duplicates_ = TDuplicates::dupIgnore;
+    bool caseSensitive_ = false;
+    WideChar delimiter_ = u',';
+    WideChar quoteChar_ = u'"';
+    bool strictDelimiter_ = false;
+    WideChar nameValueSeparator_ = u'=';
+    UnicodeString lineBreak_ = u"\n";
+};
+
+}  // namespace quoril

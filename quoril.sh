@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Quoril's one entry point on a Debian 12 machine. Installs what is missing, builds, runs.
+#   ./quoril.sh run         build and start the test program (offscreen screenshot without a display)
+#   ./quoril.sh test        normal build + sanitizer build, each running the whole test suite
+#   ./quoril.sh screenshot  save a PNG of the test window (docs/screenshot.png), no display needed
+#   ./quoril.sh bench       Release build, benchmark table, ratios and plot
+#   ./quoril.sh fuzz [SECONDS]  build the fuzzers and run each for SECONDS (default 600)
+set -euo pipefail
+cd "$(dirname "$0")"
+
+JOBS=$(nproc 2>/dev/null || echo 2)
+PACKAGES=(cmake ninja-build g++ make pkg-config qt6-base-dev libgl-dev libicu-dev libgtest-dev
+          libbenchmark-dev fonts-wine fonts-dejavu-core clang-14 libclang-rt-14-dev)
+
+install_packages() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    if ((${#missing[@]})); then
+        echo "Installing: ${missing[*]}"
+        local sudo=""; [[ $(id -u) -ne 0 ]] && sudo="sudo"
+        $sudo apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+build() {  # build PRESET
+    cmake --preset "$1" >/dev/null
+    cmake --build --preset "$1" -j "$JOBS"
+}
+
+run_tests() {  # run_tests PRESET
+    echo "=== Tests: $1 build ==="
+    ctest --preset "$1" -j "$JOBS" --timeout 600
+}
+
+cmd=${1:-}
+case "$cmd" in
+    run)
+        install_packages
+        build debug
+        if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+            echo "No display: showing the window offscreen and saving docs/screenshot.png instead."
+            QT_QPA_PLATFORM=offscreen ./build/debug/testapp/quorilTest --screenshot docs/screenshot.png
+        else
+            exec ./build/debug/testapp/quorilTest
+        fi
+        ;;
+    test)
+        install_packages
+        build debug
+        run_tests debug
+        build asan
+        run_tests asan
+        if [[ -x scripts/fuzz-smoke.sh ]]; then scripts/fuzz-smoke.sh; fi
+        ;;
+    screenshot)
+        install_packages
+        build debug
+        mkdir -p docs
+        QT_QPA_PLATFORM=offscreen ./build/debug/testapp/quorilTest --screenshot docs/screenshot.png
+        echo "Saved docs/screenshot.png"
+        ;;
+    bench)
+        install_packages
+        build release
+        ./build/release/bench/quoril_bench "${@:2}"
+        ;;
+    fuzz)
+        install_packages
+        scripts/fuzz-run.sh "${2:-600}"
+        ;;
+    *)
+        sed -n '2,8p' "$0"; exit 2 ;;
+esac
