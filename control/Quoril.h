@@ -2,6 +2,8 @@
 // a remove mark, and lets the user type, remove, reorder and exchange them via the clipboard.
 #pragma once
 
+#include "control/HitTesting.h"
+#include "control/TagLayout.h"
 #include "platform/Controls.h"
 #include "platform/Menus.h"
 #include "platform/StdCtrls.h"
@@ -11,15 +13,6 @@
 #include <vector>
 
 namespace quoril {
-
-/// The hit code: what lies at a point. Bits 0-15 hold a tag index (0..$FFFD), EDITOR or
-/// NOWHERE; bit 16 (PART_REMOVE_BUTTON) marks a tag's remove mark.
-using THitCode = uint32_t;
-inline constexpr uint32_t EDITOR = 0xFFFE;
-inline constexpr uint32_t NOWHERE = 0xFFFF;
-inline constexpr uint32_t PART_REMOVE_BUTTON = 0x00010000;
-/// The part of a hit code: 0 (a tag's body) or PART_REMOVE_BUTTON.
-inline constexpr uint32_t HitPart(THitCode code) { return code & 0xFFFF0000u; }
 
 using TTagClickEvent = TEvent<void(TObject* Sender, int32_t TagIndex, const UnicodeString& TagCaption)>;
 using TRemoveConfirmEvent =
@@ -145,6 +138,23 @@ private:
     void CreateCaretIfNecessary();
     void DestroyCaretIfNecessary();
 
+    // Layout and hit-testing helpers.
+    class CanvasWidths;
+    /// The one place where captions are measured, in the canvas's current font.
+    int32_t MeasureCaption(int32_t index, bool withMark);
+    TagGeometryRefs GeometryRefs();
+    HitGeometry HitGeometryOf() const;
+    /// True when a hit code's index field names a tag that still exists.
+    bool NamesExistingTag(uint32_t index) const;
+
+    // Mouse helpers.
+    void DragStep(int X, int contentY);
+    void Drop(int X, int contentY);
+    void ClickTag(TMouseButton Button, THitCode hit, int X, int contentY);
+    void RemoveTagAsked(int32_t index);
+    void OpenTagMenu(int32_t index, int X, int contentY);
+    void ScrollByCode(uint16_t code);
+
     TStringList* FTags = nullptr;
     TEdit* FEdit = nullptr;
     TColor FBgColor = clWindow;
@@ -175,6 +185,8 @@ private:
     int32_t FDesiredHeight = 0;
     SCROLLINFO FScrollInfo{};
     int32_t FPrevScrollPos = 0;
+
+    UnicodeString FTextBuffer;  // reused for caption + " ×" when measuring and painting
 };
 
 }  // namespace quoril

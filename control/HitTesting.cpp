@@ -1,0 +1,51 @@
+#include "control/HitTesting.h"
+
+namespace quoril {
+
+namespace {
+
+inline bool Between(int64_t lo, int64_t v, int64_t hi) { return lo <= v && v <= hi; }
+
+bool BoxHolds(const HitGeometry& g, size_t i, int32_t x, int32_t y) {
+    return Between(g.Lefts[i], x, g.Rights[i]) && Between(g.Tops[i], y, g.Bottoms[i]);
+}
+
+bool MarkHolds(const HitGeometry& g, size_t i, int32_t x, int32_t y) {
+    return Between(g.CloseBtnLefts[i], x, int64_t{g.CloseBtnLefts[i]} + g.CloseBtnWidth) &&
+           Between(g.CloseBtnTops[i], y, int64_t{g.CloseBtnTops[i]} + g.ActualTagHeight);
+}
+
+}  // namespace
+
+THitCode HitTestAt(const HitGeometry& g, int32_t x, int32_t y) {
+    if (x >= g.EditPos.X && y >= g.EditPos.Y) return EDITOR;
+    const size_t count = g.Count();
+    for (size_t i = 0; i < count; ++i) {
+        if (!BoxHolds(g, i, x, y)) continue;
+        if (i > kMaxHitIndex) return NOWHERE;
+        const THitCode body = static_cast<THitCode>(i);
+        return !g.Shrunk && MarkHolds(g, i, x, y) ? body + PART_REMOVE_BUTTON : body;
+    }
+    return NOWHERE;
+}
+
+bool IsLastOnRow(const HitGeometry& g, int32_t index) {
+    const int64_t count = static_cast<int64_t>(g.Count());
+    if (index < 0 || index >= count - 1) return true;
+    const size_t i = static_cast<size_t>(index);
+    return g.Tops[i] < g.Tops[i + 1];
+}
+
+int32_t InsertionIndexAt(const HitGeometry& g, int32_t x, int32_t y) {
+    const size_t count = g.Count();
+    const int64_t top = std::max<int64_t>(y, int64_t{g.Spacing} + 1);
+    for (size_t n = count; n-- > 0;) {
+        if (top < g.Tops[n]) continue;
+        const auto i = static_cast<int32_t>(n);
+        if (IsLastOnRow(g, i) && x >= g.Rights[n]) return i + 1;
+        if (x < g.Rights[n] && (n == 0 || g.Tops[n] > g.Tops[n - 1] || x >= g.Rights[n - 1])) return i;
+    }
+    return static_cast<int32_t>(count);
+}
+
+}  // namespace quoril

@@ -1,0 +1,613 @@
+#include "control/Quoril.h"
+
+#include "platform/Caret.h"
+#include "platform/Clipboard.h"
+#include "platform/Exceptions.h"
+#include "platform/Forms.h"
+#include "platform/Gdi.h"
+#include "platform/Input.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quoril {
+
+namespace {
+
+constexpr std::u16string_view kMark = u"\u00D7";
+constexpr std::u16string_view kMarkSuffix = u" \u00D7";
+constexpr uint32_t kCaptionFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;  // $8824
+constexpr int32_t kTagAreaInset = 3;
+constexpr int32_t kFocusFrameInset = 2;
+
+bool IsKeyDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
+
+// Removes every character up to the blank (control characters included) from both ends.
+UnicodeString Trim(const UnicodeString& s) {
+    size_t first = 0, last = s.size();
+    while (first < last && s[first] <= u' ') ++first;
+    while (last > first && s[last - 1] <= u' ') --last;
+    return s.substr(first, last - first);
+}
+
+// Draws the focus rectangle in black on white whatever colours the context holds, and puts
+// back each colour whose change succeeded.
+void SafeDrawFocusRect(HDC dc, const TRect& r) {
+    const COLORREF oldBk = SetBkColor(dc, 0x00FFFFFF);
+    const COLORREF oldText = SetTextColor(dc, 0x00000000);
+    DrawFocusRect(dc, r);
+    if (oldBk != CLR_INVALID) SetBkColor(dc, oldBk);
+    if (oldText != CLR_INVALID) SetTextColor(dc, oldText);
+}
+
+// At start-up, before any window exists: tags show the system's own hand cursor.
+const bool kHandCursorMapped = [] {
+    Screen->SetCursors(crHandPoint, LoadCursorW(nullptr, IDC_HAND));
+    return true;
+}();
+
+}  // namespace
+
+class TQuoril::CanvasWidths final : public TagWidthSource {
+public:
+    explicit CanvasWidths(TQuoril& owner) : owner_(owner) {}
+    int32_t MarkWidth() override { return owner_.Canvas().TextWidth(kMark); }
+    int32_t CaptionWidth(int32_t index, bool withMark) override { return owner_.MeasureCaption(index, withMark); }
+
+private:
+    TQuoril& owner_;
+};
+
+// ---- Construction and properties --------------------------------------------------------------
+
+TQuoril::TQuoril(TComponent* owner) : TCustomControl(owner) {
+    FEdit = new TEdit(this);
+    FEdit->SetParent(this);
+    FEdit->SetBorderStyle(TBorderStyle::bsNone);
+    FEdit->SetVisible(false);
+    FEdit->OnKeyPress = MethodOf(this, &TQuoril::EditKeyPress);
+    FEdit->OnEnter = MethodOf(this, &TQuoril::EditEnter);
+    FEdit->OnExit = MethodOf(this, &TQuoril::EditExit);
+
+    FTags = new TStringList;
+    FTags->OnChange = MethodOf(this, &TQuoril::TagChange);
+
+    FScrollInfo.cbSize = sizeof(SCROLLINFO);
+
+    FTagMenu = new TPopupMenu(this);
+    auto* deleteItem = new TMenuItem(nullptr);
+    deleteItem->SetCaption(u"Delete");
+    deleteItem->SetHint(u"Deletes the selected tag.");
+    deleteItem->OnClick = MethodOf(this, &TQuoril::mnuDeleteClick);
+    FTagMenu->Items()->Add(deleteItem);
+
+    SetTabStop(true);
+}
+
+TQuoril::~TQuoril() {
+    delete std::exchange(FTagMenu, nullptr);
+    delete std::exchange(FTags, nullptr);
+    // The editor is going away with the control: its focus changes must not reach a half-freed
+    // control.
+    FEdit->OnKeyPress = {};
+    FEdit->OnEnter = {};
+    FEdit->OnExit = {};
+    delete std::exchange(FEdit, nullptr);
+}
+
+void TQuoril::Loaded() {
+    TCustomControl::Loaded();
+    UpdateMetrics();
+}
+
+void TQuoril::CreateParams(TCreateParams& Params) {
+    TCustomControl::CreateParams(Params);
+    Params.Style |= WS_VSCROLL;
+}
+
+void TQuoril::SetBgColor(TColor value) {
+    if (value == FBgColor) return;
+    FBgColor = value;
+    Invalidate();
+}
+
+void TQuoril::SetBorderColor(TColor value) {
+    if (value == FBorderColor) return;
+    FBorderColor = value;
+    Invalidate();
+}
+
+void TQuoril::SetTagBgColor(TColor value) {
+    if (value == FTagBgColor) return;
+    FTagBgColor = value;
+    Invalidate();
+}
+
+void TQuoril::SetTagBorderColor(TColor value) {
+    if (value == FTagBorderColor) return;
+    FTagBorderColor = value;
+    Invalidate();
+}
+
+void TQuoril::SetTextColor(TColor value) {
+    if (value == FTextColor) return;
+    FTextColor = value;
+    Invalidate();
+}
+
+void TQuoril::SetSpacing(int32_t value) {
+    if (value == FSpacing) return;
+    FSpacing = value;
+    UpdateMetrics();
+    Invalidate();
+}
+
+void TQuoril::SetMultiLine(bool value) {
+    if (value == FMultiLine) return;
+    FMultiLine = value;
+    UpdateMetrics();
+    Invalidate();
+}
+
+void TQuoril::SetTagHeight(int32_t value) {
+    if (value == FTagHeight) return;
+    FTagHeight = value;
+    UpdateMetrics();
+    Invalidate();
+}
+
+void TQuoril::SetAutoHeight(bool value) {
+    if (value == FAutoHeight) return;
+    FAutoHeight = value;
+    UpdateMetrics();
+    Invalidate();
+}
+
+void TQuoril::SetMaxHeight(int32_t value) {
+    if (value == FMaxHeight) return;
+    FMaxHeight = value;
+    UpdateMetrics();
+    Invalidate();
+}
+
+void TQuoril::SetTags(const TStringList* value) {
+    FTags->Assign(value);
+    Invalidate();
+}
+
+void TQuoril::TagChange(TObject* /*Sender*/) {
+    UpdateMetrics();
+    Invalidate();
+    if (OnChange) OnChange(this);
+}
+
+void TQuoril::GetShrunkClientRect(int32_t Amount, TRect& R) const {
+    R = {Amount, Amount, ClientWidth() - Amount, ClientHeight() - Amount};
+}
+
+TQuoril::Geometry TQuoril::LastLayout() const {
+    return {FLefts,          FRights,  FWidths,   FTops,    FBottoms,       FCloseBtnLefts,
+            FCloseBtnTops,   FCloseBtnWidth, FActualTagHeight, FShrunk, FEditPos, FNumRows,
+            FDesiredHeight,  FScrollInfo.nPos, FDragging, FMouseDownHit};
+}
+
+// ---- Layout and scroll range ------------------------------------------------------------------
+
+int32_t TQuoril::MeasureCaption(int32_t index, bool withMark) {
+    const UnicodeString& caption = FTags->Strings(index);
+    if (!withMark) return Canvas().TextWidth(caption);
+    FTextBuffer.assign(caption);
+    FTextBuffer.append(kMarkSuffix);
+    return Canvas().TextWidth(FTextBuffer);
+}
+
+TagGeometryRefs TQuoril::GeometryRefs() {
+    return {FLefts,         FRights,          FWidths, FTops,     FBottoms, FCloseBtnLefts, FCloseBtnTops,
+            FCloseBtnWidth, FActualTagHeight, FShrunk, FEditPos, FNumRows, FDesiredHeight};
+}
+
+void TQuoril::UpdateMetrics() {
+    LayoutParams params;
+    params.TagCount = FTags->Count();
+    params.Spacing = FSpacing;
+    params.TagHeight = FTagHeight;
+    params.MultiLine = FMultiLine;
+    params.ClientWidth = ClientWidth();
+    params.ClientHeight = ClientHeight();
+    params.EditorHeight = FEdit->Height();
+    CanvasWidths widths(*this);
+    LayOutTags(params, widths, GeometryRefs());
+
+    // A new client height comes back as WM_SIZE and lays out again for that size.
+    const int32_t height = std::min(FDesiredHeight, FMaxHeight);
+    if (FMultiLine && FAutoHeight && height != ClientHeight()) SetClientHeight(height);
+    UpdateScrollInfo();
+}
+
+void TQuoril::UpdateScrollInfo() {
+    FScrollInfo.fMask = SIF_RANGE | SIF_PAGE;
+    FScrollInfo.nMin = 0;
+    FScrollInfo.nMax = FDesiredHeight - 1;
+    FScrollInfo.nPage = static_cast<uint32_t>(ClientHeight());
+    SetScrollInfo(Handle(), SB_VERT, FScrollInfo, true);
+    FixScrollPos();
+}
+
+void TQuoril::FixScrollPos() {
+    FScrollInfo.fMask = SIF_POS;
+    SetScrollInfo(Handle(), SB_VERT, FScrollInfo, true);
+    GetScrollInfo(Handle(), SB_VERT, FScrollInfo);
+    if (FScrollInfo.nPos == FPrevScrollPos) return;
+    // The outer band (border and focus frame) stays where it is.
+    TRect tagArea;
+    GetShrunkClientRect(kTagAreaInset, tagArea);
+    ScrollWindowEx(Handle(), 0, FPrevScrollPos - FScrollInfo.nPos, &tagArea, &tagArea, nullptr, nullptr,
+                   SW_INVALIDATE);
+    FPrevScrollPos = FScrollInfo.nPos;
+    Update();
+}
+
+void TQuoril::ScrollByCode(uint16_t code) {
+    const int64_t pos = FScrollInfo.nPos;
+    switch (code) {
+        case SB_LINEUP: FScrollInfo.nPos = static_cast<int32_t>(pos - FTagHeight); break;
+        case SB_LINEDOWN: FScrollInfo.nPos = static_cast<int32_t>(pos + FTagHeight); break;
+        case SB_PAGEUP: FScrollInfo.nPos = static_cast<int32_t>(pos - FScrollInfo.nPage); break;
+        case SB_PAGEDOWN: FScrollInfo.nPos = static_cast<int32_t>(pos + FScrollInfo.nPage); break;
+        case SB_THUMBTRACK: FScrollInfo.nPos = FScrollInfo.nTrackPos; break;
+        case SB_TOP: FScrollInfo.nPos = FScrollInfo.nMin; break;
+        case SB_BOTTOM: FScrollInfo.nPos = FScrollInfo.nMax; break;
+        default: break;  // SB_THUMBPOSITION, SB_ENDSCROLL and unknown codes keep the position
+    }
+}
+
+// ---- Hit testing ------------------------------------------------------------------------------
+
+HitGeometry TQuoril::HitGeometryOf() const {
+    HitGeometry g;
+    g.Lefts = FLefts;
+    g.Rights = FRights;
+    g.Tops = FTops;
+    g.Bottoms = FBottoms;
+    g.CloseBtnLefts = FCloseBtnLefts;
+    g.CloseBtnTops = FCloseBtnTops;
+    g.CloseBtnWidth = FCloseBtnWidth;
+    g.ActualTagHeight = FActualTagHeight;
+    g.Shrunk = FShrunk;
+    g.EditPos = FEditPos;
+    g.Spacing = FSpacing;
+    // While an update of the list is open the geometry may describe more tags than exist.
+    g.Limit = static_cast<size_t>(FTags->Count());
+    return g;
+}
+
+THitCode TQuoril::HitTest(int32_t X, int32_t Y) const { return HitTestAt(HitGeometryOf(), X, Y); }
+
+bool TQuoril::IsLastOnRow(int32_t Index) const { return quoril::IsLastOnRow(HitGeometryOf(), Index); }
+
+int32_t TQuoril::InsertionIndex(int32_t X, int32_t Y) const { return InsertionIndexAt(HitGeometryOf(), X, Y); }
+
+bool TQuoril::NamesExistingTag(uint32_t index) const {
+    return index <= kMaxHitIndex && index < HitGeometryOf().Count();
+}
+
+// ---- Painting ---------------------------------------------------------------------------------
+
+void TQuoril::Paint() {
+    TCustomControl::Paint();
+    if (!FTags) return;
+    TCanvas& canvas = Canvas();
+
+    canvas.Brush().SetColor(FBgColor);
+    canvas.Pen().SetColor(FBorderColor);
+    canvas.Rectangle(0, 0, ClientWidth(), ClientHeight());
+    canvas.Font().Assign(Font());
+
+    TRect tagArea;
+    GetShrunkClientRect(kTagAreaInset, tagArea);
+    HRGN clip = CreateRectRgnIndirect(tagArea);
+    SelectClipRgn(canvas.Handle(), clip);
+    DeleteObject(clip);
+
+    const size_t count = std::min(static_cast<size_t>(FTags->Count()), FLefts.size());
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t top = FTops[i] - FScrollInfo.nPos;
+        const TRect box{FLefts[i], top, FLefts[i] + FWidths[i], top + FActualTagHeight};
+        canvas.Brush().SetColor(FTagBgColor);
+        canvas.Pen().SetColor(FTagBorderColor);
+        canvas.Rectangle(box);
+
+        canvas.Font().SetColor(FTextColor);
+        canvas.Brush().SetStyle(bsClear);
+        TRect textRect = box;
+        textRect.Left += FSpacing;
+        FTextBuffer.assign(FTags->Strings(static_cast<int>(i)));
+        if (!FShrunk) FTextBuffer.append(kMarkSuffix);
+        DrawTextW(canvas.Handle(), FTextBuffer.c_str(), -1, textRect, kCaptionFormat);
+        canvas.Brush().SetStyle(bsSolid);
+    }
+
+    // Painting keeps the editor's window in step with scrolling.
+    if (FEdit->Visible()) {
+        FEdit->SetLeft(FEditPos.X);
+        FEdit->SetTop(FEditPos.Y - FScrollInfo.nPos);
+        FEdit->SetWidth(ClientWidth() - FEdit->Left() - FSpacing);
+    }
+
+    SelectClipRgn(canvas.Handle(), nullptr);
+    if (Focused()) DrawFocusFrame();
+}
+
+void TQuoril::DrawFocusFrame() {
+    TRect frame;
+    GetShrunkClientRect(kFocusFrameInset, frame);
+    SafeDrawFocusRect(Canvas().Handle(), frame);
+}
+
+// ---- Inline editor and keys -------------------------------------------------------------------
+
+void TQuoril::ShowEditor() {
+    FEdit->SetLeft(FEditPos.X);
+    FEdit->SetTop(FEditPos.Y - FScrollInfo.nPos);
+    FEdit->SetWidth(ClientWidth() - FEdit->Left() - FSpacing);
+    FEdit->SetColor(FEditorColor);
+    FEdit->SetText(UnicodeString());
+    FEdit->Show();
+    FEdit->SetFocus();
+}
+
+void TQuoril::HideEditor() {
+    FEdit->SetText(UnicodeString());
+    FEdit->Hide();
+}
+
+bool TQuoril::Accept() {
+    Assert(FEdit->Visible(), "Quoril", 370);
+    if (FTrimInput) FEdit->SetText(Trim(FEdit->Text()));
+    const UnicodeString text = FEdit->Text();
+    if (text.empty() || (!FAllowDuplicates && FTags->IndexOf(text) != -1)) {
+        MessageBeep(MB_OK);
+        return false;
+    }
+    FTags->Add(text);
+    HideEditor();
+    if (OnTagAdded) OnTagAdded(this);
+    Invalidate();
+    return true;
+}
+
+void TQuoril::EditExit(TObject* /*Sender*/) {
+    if (!FEdit->Text().empty())
+        Accept();
+    else
+        HideEditor();
+}
+
+void TQuoril::EditKeyPress(TObject* Sender, WideChar& Key) {
+    if (Key == u' ' && FNoLeadingSpaceInput && FEdit->Text().empty()) {
+        Key = 0;
+        return;
+    }
+    if ((Key == u' ' && FSpaceAccepts) || (Key == u',' && FCommaAccepts) || (Key == u';' && FSemicolonAccepts))
+        Key = u'\r';
+    switch (Key) {
+        case u'\b':
+            // Key stays #8: the edit box's own Backspace follows.
+            if (FEdit->Text().empty() && FTags->Count() > 0) {
+                FTags->Delete(FTags->Count() - 1);
+                if (OnTagRemoved) OnTagRemoved(Sender);
+            }
+            break;
+        case u'\r':
+            Accept();
+            ShowEditor();
+            Key = 0;
+            break;
+        case 27:  // Escape
+            HideEditor();
+            SetFocus();
+            Key = 0;
+            break;
+        default: break;
+    }
+}
+
+void TQuoril::KeyDown(uint16_t& Key, TShiftState Shift) {
+    TCustomControl::KeyDown(Key, Shift);
+    switch (Key) {
+        case VK_END: ShowEditor(); break;
+        case VK_INSERT: Perform(WM_PASTE, 0, 0); break;
+        case VK_DELETE: Perform(WM_CLEAR, 0, 0); break;
+        default: break;
+    }
+}
+
+void TQuoril::KeyPress(WideChar& Key) {
+    TCustomControl::KeyPress(Key);
+    switch (Key) {
+        case 3: Perform(WM_COPY, 0, 0); Key = 0; break;    // Ctrl+C
+        case 22: Perform(WM_PASTE, 0, 0); Key = 0; break;  // Ctrl+V
+        case 24: Perform(WM_CUT, 0, 0); Key = 0; break;    // Ctrl+X
+        default:
+            ShowEditor();
+            FEdit->Perform(WM_CHAR, Key, 0);
+            break;
+    }
+}
+
+void TQuoril::EditEnter(TObject* /*Sender*/) {
+    // Only an editor below the visible area is handled: it always sits at the end of the content.
+    const int64_t editorBottom = int64_t{FEditPos.Y} + FEdit->Height();
+    if (int64_t{ClientHeight()} + FScrollInfo.nPos < editorBottom)
+        FScrollInfo.nPos = static_cast<int32_t>(editorBottom - ClientHeight());
+    FixScrollPos();
+}
+
+// ---- Mouse ------------------------------------------------------------------------------------
+
+void TQuoril::MouseDown(TMouseButton /*Button*/, TShiftState /*Shift*/, int X, int Y) {
+    // No inherited handler: the generic mouse-down event is never raised.
+    FMouseDownHit = HitTest(X, Y + FScrollInfo.nPos);
+    if (HitIndex(FMouseDownHit) != EDITOR) SetFocus();
+}
+
+void TQuoril::MouseMove(TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseMove(Shift, X, Y);
+    const int contentY = Y + FScrollInfo.nPos;
+    if (IsKeyDown(VK_LBUTTON) && NamesExistingTag(HitIndex(FMouseDownHit))) {
+        DragStep(X, contentY);
+        return;
+    }
+    switch (HitIndex(HitTest(X, contentY))) {
+        case EDITOR: SetCursor(crIBeam); break;
+        case NOWHERE: SetCursor(crArrow); break;
+        default: SetCursor(crHandPoint); break;  // a tag, body or remove mark
+    }
+}
+
+void TQuoril::DragStep(int X, int contentY) {
+    FDragging = true;
+    Screen->SetCursor(crDrag);
+    const int32_t k = InsertionIndex(X, contentY);
+    CreateCaretIfNecessary();
+    // The middle of the gap before tag k, or after the last tag.
+    const auto count = static_cast<int32_t>(HitGeometryOf().Count());
+    const int32_t half = FSpacing / 2;
+    if (k == count) {
+        const auto last = static_cast<size_t>(k - 1);
+        SetCaretPos(FLefts[last] + FWidths[last] + half, FTops[last] - FScrollInfo.nPos);
+    } else {
+        const auto next = static_cast<size_t>(k);
+        SetCaretPos(FLefts[next] - half, FTops[next] - FScrollInfo.nPos);
+    }
+    ShowCaret(Handle());
+}
+
+void TQuoril::CreateCaretIfNecessary() {
+    if (!FCaretCreated) FCaretCreated = CreateCaret(Handle(), nullptr, 0, FActualTagHeight);
+}
+
+void TQuoril::DestroyCaretIfNecessary() {
+    if (!FCaretCreated) return;
+    DestroyCaret();
+    FCaretCreated = false;
+}
+
+void TQuoril::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    const int contentY = Y + FScrollInfo.nPos;
+    if (FDragging) {
+        Drop(X, contentY);
+        return;
+    }
+    const THitCode hit = HitTest(X, contentY);
+    if (hit != FMouseDownHit) return;
+    ClickTag(Button, hit, X, contentY);
+}
+
+void TQuoril::Drop(int X, int contentY) {
+    DestroyCaretIfNecessary();
+    FDragging = false;
+    Screen->SetCursor(crDefault);
+    const int32_t to = InsertionIndex(X, contentY);
+    const uint32_t pressed = HitIndex(FMouseDownHit);
+    // The pressed tag may be gone (the list shrank) or the last press may have recorded no tag.
+    if (!NamesExistingTag(pressed)) return;
+    const auto from = static_cast<int32_t>(pressed);
+    if (from <= to && to <= from + 1) return;  // dropped next to itself
+    FTags->Move(from, to > from ? to - 1 : to);
+}
+
+void TQuoril::ClickTag(TMouseButton Button, THitCode hit, int X, int contentY) {
+    const uint32_t index = HitIndex(hit);
+    if (index == EDITOR) {
+        ShowEditor();
+        return;
+    }
+    if (index == NOWHERE) return;
+    const auto tag = static_cast<int32_t>(index);
+    switch (Button) {
+        case mbLeft:
+            if (HitPart(hit) == PART_REMOVE_BUTTON) {
+                RemoveTagAsked(tag);
+            } else if (OnTagClick) {
+                const UnicodeString caption = FTags->Strings(tag);
+                OnTagClick(this, tag, caption);
+            }
+            break;
+        case mbRight: OpenTagMenu(tag, X, contentY); break;
+        case mbMiddle: break;
+    }
+}
+
+void TQuoril::RemoveTagAsked(int32_t index) {
+    if (OnRemoveConfirm) {
+        bool canRemove = false;
+        const UnicodeString caption = FTags->Strings(index);
+        OnRemoveConfirm(this, index, caption, canRemove);
+        if (!canRemove) return;
+    }
+    FTags->Delete(index);
+    if (OnTagRemoved) OnTagRemoved(this);
+}
+
+void TQuoril::OpenTagMenu(int32_t index, int X, int contentY) {
+    TMenuItem* item = FTagMenu->Items()->Items(0);
+    item->SetTag(index);
+    const TPoint p = ClientToScreen(TPoint{X, contentY});
+    item->SetCaption(u"Delete tag \"" + FTags->Strings(index) + u"\"");
+    // The scroll position added to the pointer's Y is taken off again: the menu opens at the pointer.
+    FTagMenu->Popup(p.X, p.Y - FScrollInfo.nPos);
+}
+
+void TQuoril::mnuDeleteClick(TObject* Sender) {
+    auto* item = dynamic_cast<TMenuItem*>(Sender);
+    if (!item) return;
+    FTags->Delete(item->Tag());
+    if (OnTagRemoved) OnTagRemoved(this);
+}
+
+// ---- Window messages --------------------------------------------------------------------------
+
+void TQuoril::WndProc(TMessage& Message) {
+    TCustomControl::WndProc(Message);
+    if (!FTags) return;  // being destroyed
+    switch (Message.Msg) {
+        case WM_SIZE:
+            UpdateMetrics();
+            Invalidate();
+            Message.Result = 0;
+            break;
+        case WM_SETFOCUS: Invalidate(); break;
+        case WM_KILLFOCUS:
+            if (FCaretCreated) DestroyCaretIfNecessary();
+            if (FDragging) Screen->SetCursor(crDefault);
+            FDragging = false;
+            Invalidate();
+            break;
+        case WM_VSCROLL:
+            FScrollInfo.fMask = SIF_ALL;
+            GetScrollInfo(Handle(), SB_VERT, FScrollInfo);
+            ScrollByCode(static_cast<uint16_t>(Message.WParam & 0xFFFF));
+            FixScrollPos();
+            Message.Result = 0;
+            break;
+        case WM_CUT:
+            // The list is cleared only once its text is on the clipboard.
+            Clipboard()->SetAsText(FTags->DelimitedText());
+            FTags->Clear();
+            break;
+        case WM_COPY: Clipboard()->SetAsText(FTags->DelimitedText()); break;
+        case WM_PASTE:
+            if (!Clipboard()->HasFormat(CF_TEXT)) break;
+            if (FTags->Count() == 0)
+                FTags->SetDelimitedText(Clipboard()->AsText());
+            else
+                FTags->SetDelimitedText(FTags->DelimitedText() + u"," + Clipboard()->AsText());
+            break;
+        case WM_CLEAR: FTags->Clear(); break;
+        default: break;
+    }
+}
+
+}  // namespace quoril
