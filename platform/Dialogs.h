@@ -1,6 +1,7 @@
 // Message boxes.
 #pragma once
 
+#include "platform/Input.h"  // MB_OK
 #include "platform/ScrollBar.h"
 #include "platform/Types.h"
 
@@ -21,7 +22,8 @@ inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
 /// A modal message box owned by window (may be null), with caption as its title and the MB_*
-/// buttons and icon in type. Returns the ID* of the button pressed.
+/// buttons and icon in type; the first button is the default. Returns the ID* of the button
+/// pressed (closing the box answers Cancel, or No when there is no Cancel button).
 int MessageBoxW(HWND owner, const UnicodeString& text, const UnicodeString& caption, uint32_t type);
 
 /// One message box as asked for, handed to a test hook.

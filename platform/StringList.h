@@ -14,6 +14,15 @@ enum class TDuplicates { dupIgnore, dupAccept, dupError };
 /// Every change raises OnChange once, after the list holds its new contents, unless an update
 /// (BeginUpdate/EndUpdate) is open: then single changes are held back and closing the outermost
 /// update raises exactly one notification, whether or not anything changed.
+///
+/// The delimited text form joins the entries with Delimiter (default ',') and quotes an entry
+/// with QuoteChar (default '"', doubled inside) when, before its first NUL, it holds the
+/// delimiter, the quotation mark or (unless StrictDelimiter) a blank or control character
+/// U+0001..U+0020. A single empty entry is written as two quotation marks. Parsing stops at
+/// the first NUL; without StrictDelimiter blanks and control characters also separate items
+/// and are skipped around them; a delimiter as the last character adds an empty item; a
+/// quoted item without its closing mark keeps everything up to the end of the text. Lists
+/// without NULs come back unchanged from producing and parsing.
 class TStringList : public TObject {
 public:
     TStringList() = default;
@@ -38,13 +47,16 @@ public:
     /// Takes entry `from` out and inserts it at `to` of the shortened list. Equal indexes: no
     /// change, no notification. Out of range: EStringListError, nothing changes.
     void Move(int from, int to);
-    /// Replaces every entry by the source's and copies its text settings; one notification.
-    /// A null source raises EConvertError "Cannot assign a nil to a TStringList".
+    /// Replaces every entry (and its object) by the source's and copies its text settings
+    /// (Delimiter, QuoteChar, StrictDelimiter, NameValueSeparator, LineBreak); exactly one
+    /// notification. A null source raises EConvertError "Cannot assign a nil to a TStringList"
+    /// and changes nothing.
     void Assign(const TStringList* source);
 
-    /// The whole list as delimited text (Delimiter, QuoteChar; see the class comment above).
+    /// The whole list as delimited text (see the class comment). Linear in the text's length.
     UnicodeString DelimitedText() const;
-    /// Clears the list and appends the items parsed from text; exactly one notification.
+    /// Replaces the entries by the items parsed from text; exactly one notification, also when
+    /// nothing changes. Linear in the text's length.
     void SetDelimitedText(std::u16string_view text);
 
     void BeginUpdate();
@@ -75,6 +87,7 @@ private:
     };
     void Changed();
     void CheckIndex(int index) const;
+    bool NeedsQuotes(std::u16string_view entry) const;
 
     std::vector<Entry> items_;
     int updateCount_ = 0;

@@ -1,0 +1,80 @@
+#include "platform/Clipboard.h"
+
+#include "platform/Exceptions.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace quoril {
+
+namespace {
+
+std::optional<UnicodeString>& FailureForTesting() {
+    static std::optional<UnicodeString> reason;
+    return reason;
+}
+
+// The system clipboard, as each operation "opens" it: fails the way a clipboard held by another
+// program would.
+QClipboard* OpenClipboard() {
+    if (const auto& reason = FailureForTesting()) {
+        throw EClipboardException(u"Cannot open clipboard: " + *reason);
+    }
+    QClipboard* clipboard =
+        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+    if (!clipboard) {
+        throw EClipboardException(u"Cannot open clipboard: the application has no system clipboard");
+    }
+    return clipboard;
+}
+
+// UTF-16 both ways without a detour through another encoding: lone surrogates survive.
+QString ToQString(const UnicodeString& text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+UnicodeString FromQString(const QString& text) {
+    return UnicodeString(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+}
+
+bool OffersText(const QClipboard* clipboard) {
+    const QMimeData* data = clipboard->mimeData();
+    return data && data->hasText();
+}
+
+}  // namespace
+
+UnicodeString TClipboard::AsText() const {
+    QClipboard* clipboard = OpenClipboard();
+    if (!OffersText(clipboard)) return {};
+    return FromQString(clipboard->text());
+}
+
+void TClipboard::SetAsText(const UnicodeString& text) {
+    QClipboard* clipboard = OpenClipboard();
+    clipboard->clear();
+    // Through QMimeData so that the empty text, too, is offered as text.
+    auto* data = new QMimeData;
+    data->setText(ToQString(text));
+    clipboard->setMimeData(data);
+}
+
+bool TClipboard::HasFormat(uint32_t format) const {
+    QClipboard* clipboard = OpenClipboard();
+    if (format != CF_TEXT && format != CF_UNICODETEXT) return false;
+    return OffersText(clipboard);
+}
+
+void TClipboard::Clear() { OpenClipboard()->clear(); }
+
+TClipboard* Clipboard() {
+    static TClipboard clipboard;
+    return &clipboard;
+}
+
+void SetClipboardFailureForTesting(std::optional<UnicodeString> reason) {
+    FailureForTesting() = std::move(reason);
+}
+
+}  // namespace quoril

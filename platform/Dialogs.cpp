@@ -1,0 +1,91 @@
+#include "platform/Dialogs.h"
+
+#include "platform/Controls.h"
+#include "platform/Exceptions.h"
+#include "platform/QtEmbed.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace quoril {
+
+namespace {
+
+std::function<int(const MessageBoxCall&)>& Hook() {
+    static std::function<int(const MessageBoxCall&)> hook;
+    return hook;
+}
+
+constexpr uint32_t kButtonsMask = 0x0F;
+constexpr uint32_t kIconMask = 0xF0;
+
+QMessageBox::Icon IconFor(uint32_t type) {
+    switch (type & kIconMask) {
+        case MB_ICONERROR: return QMessageBox::Critical;
+        case MB_ICONQUESTION: return QMessageBox::Question;
+        case MB_ICONWARNING: return QMessageBox::Warning;
+        case MB_ICONINFORMATION: return QMessageBox::Information;
+        default: return QMessageBox::NoIcon;
+    }
+}
+
+// The buttons in their order on the box; the first is the default one.
+QMessageBox::StandardButtons ButtonsFor(uint32_t type, QMessageBox::StandardButton* first) {
+    switch (type & kButtonsMask) {
+        case MB_OKCANCEL:
+            *first = QMessageBox::Ok;
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case MB_YESNOCANCEL:
+            *first = QMessageBox::Yes;
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MB_YESNO:
+            *first = QMessageBox::Yes;
+            return QMessageBox::Yes | QMessageBox::No;
+        default:
+            *first = QMessageBox::Ok;
+            return QMessageBox::Ok;
+    }
+}
+
+int AnswerFor(int button) {
+    switch (button) {
+        case QMessageBox::Yes: return IDYES;
+        case QMessageBox::No: return IDNO;
+        case QMessageBox::Cancel: return IDCANCEL;
+        default: return IDOK;
+    }
+}
+
+QString ToQString(const UnicodeString& text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The owner's window, if it has one; a box without one is centred on the screen.
+QWidget* ParentWidget(HWND owner) {
+    if (!owner || !owner->HandleAllocated()) return nullptr;
+    QWidget* widget = WidgetOf(owner);
+    return widget ? widget->window() : nullptr;
+}
+
+}  // namespace
+
+int MessageBoxW(HWND owner, const UnicodeString& text, const UnicodeString& caption, uint32_t type) {
+    if (const auto& hook = Hook()) return hook(MessageBoxCall{owner, text, caption, type});
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        throw EInvalidOperation(u"Cannot show a message box without a widget application");
+    }
+
+    QMessageBox box(ParentWidget(owner));
+    box.setWindowTitle(ToQString(caption));
+    box.setText(ToQString(text));
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(IconFor(type));
+    QMessageBox::StandardButton first = QMessageBox::Ok;
+    box.setStandardButtons(ButtonsFor(type, &first));
+    box.setDefaultButton(first);
+    return AnswerFor(box.exec());
+}
+
+void SetMessageBoxHook(std::function<int(const MessageBoxCall&)> hook) { Hook() = std::move(hook); }
+
+}  // namespace quoril
