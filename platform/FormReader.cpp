@@ -377,9 +377,9 @@ private:
             if (!writer)
                 FailAt(property.line,
                        FromUtf8(object.className) + u" has no property " + Quoted(property.name));
-            context_.SetLine(property.line);
-            AtLine(property.line, FromUtf8(object.name + "." + property.name),
-                   [&] { (*writer)(component, property.value, context_); });
+            const UnicodeString subject = FromUtf8(object.name + "." + property.name);
+            context_.SetPosition(property.line, subject);
+            AtLine(property.line, subject, [&] { (*writer)(component, property.value, context_); });
         }
     }
 
@@ -505,11 +505,11 @@ std::vector<std::string> FormBindings::FieldNames() const {
 }
 
 void ReadContext::ResolveLater(const std::string& name, std::function<void(TComponent&)> assign) {
-    references_.push_back({name, line_, std::move(assign)});
+    references_.push_back({name, line_, subject_, std::move(assign)});
 }
 
 void ReadContext::SetTabOrderLater(TWinControl& control, int order) {
-    tabOrders_.push_back({&control, order, line_});
+    tabOrders_.push_back({&control, order, line_, subject_});
 }
 
 void ReadContext::RegisterName(const std::string& name, TComponent* component, int line) {
@@ -524,14 +524,14 @@ TComponent* ReadContext::FindComponent(const std::string& name) const {
 void ReadContext::FinishReferences() {
     for (const Reference& reference : references_) {
         TComponent* target = FindComponent(reference.name);
-        if (!target) FailAt(reference.line, u"no component named " + Quoted(reference.name));
-        AtLine(reference.line, Quoted(reference.name), [&] { reference.assign(*target); });
+        if (!target) FailAt(reference.line, reference.subject + u": no component named " + Quoted(reference.name));
+        AtLine(reference.line, reference.subject + u" = " + FromUtf8(reference.name), [&] { reference.assign(*target); });
     }
     // Ascending order: each control then moves to its final place among siblings that all exist.
     std::stable_sort(tabOrders_.begin(), tabOrders_.end(),
                      [](const TabOrder& a, const TabOrder& b) { return a.order < b.order; });
     for (const TabOrder& entry : tabOrders_)
-        AtLine(entry.line, u"TabOrder", [&] { entry.control->SetTabOrder(entry.order); });
+        AtLine(entry.line, entry.subject, [&] { entry.control->SetTabOrder(entry.order); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -634,7 +634,7 @@ void RegisterForm() {
                   [](TForm& form, const StoredValue& v, ReadContext& context) {
                       context.ResolveLater(ReadIdentifier(v), [&form](TComponent& target) {
                           auto* control = dynamic_cast<TWinControl*>(&target);
-                          if (!control) throw EReadError(u"is not a windowed control");
+                          if (!control) throw EReadError(u"not a windowed control");
                           form.SetActiveControl(control);
                       });
                   })
@@ -665,7 +665,7 @@ void RegisterStandardControls() {
         .Property("ActivePage", [](TPageControl& pages, const StoredValue& v, ReadContext& context) {
             context.ResolveLater(ReadIdentifier(v), [&pages](TComponent& target) {
                 auto* sheet = dynamic_cast<TTabSheet*>(&target);
-                if (!sheet || sheet->PageControl() != &pages) throw EReadError(u"is not a page of this page control");
+                if (!sheet || sheet->PageControl() != &pages) throw EReadError(u"not a page of this page control");
                 pages.SetActivePage(sheet);
             });
         });

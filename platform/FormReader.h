@@ -149,8 +149,11 @@ public:
     /// that any order of the description gives the same result).
     void SetTabOrderLater(TWinControl& control, int order);
 
-    // Used by the reader.
-    void SetLine(int line) { line_ = line; }
+    // Used by the reader: the line and subject ("Edit1.TabOrder") of the property being written.
+    void SetPosition(int line, UnicodeString subject) {
+        line_ = line;
+        subject_ = std::move(subject);
+    }
     void RegisterName(const std::string& name, TComponent* component, int line);
     TComponent* FindComponent(const std::string& name) const;
     /// Resolves the references and applies the tab orders collected so far.
@@ -160,15 +163,18 @@ private:
     struct Reference {
         std::string name;
         int line;
+        UnicodeString subject;
         std::function<void(TComponent&)> assign;
     };
     struct TabOrder {
         TWinControl* control;
         int order;
         int line;
+        UnicodeString subject;
     };
     const FormBindings& bindings_;
     int line_ = 0;
+    UnicodeString subject_;
     std::map<std::string, TComponent*> components_;
     std::vector<Reference> references_;
     std::vector<TabOrder> tabOrders_;
