@@ -29,21 +29,22 @@ QMessageBox::Icon IconFor(uint32_t type) {
     }
 }
 
-// The buttons in their order on the box; the first is the default one.
-QMessageBox::StandardButtons ButtonsFor(uint32_t type, QMessageBox::StandardButton* first) {
+struct ButtonSet {
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton first;   // the default button
+    QMessageBox::StandardButton escape;  // what closing the box answers
+};
+
+ButtonSet ButtonsFor(uint32_t type) {
     switch (type & kButtonsMask) {
         case MB_OKCANCEL:
-            *first = QMessageBox::Ok;
-            return QMessageBox::Ok | QMessageBox::Cancel;
+            return {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, QMessageBox::Cancel};
         case MB_YESNOCANCEL:
-            *first = QMessageBox::Yes;
-            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+            return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::Cancel};
         case MB_YESNO:
-            *first = QMessageBox::Yes;
-            return QMessageBox::Yes | QMessageBox::No;
+            return {QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::No};
         default:
-            *first = QMessageBox::Ok;
-            return QMessageBox::Ok;
+            return {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok};
     }
 }
 
@@ -80,9 +81,10 @@ int MessageBoxW(HWND owner, const UnicodeString& text, const UnicodeString& capt
     box.setText(ToQString(text));
     box.setTextFormat(Qt::PlainText);
     box.setIcon(IconFor(type));
-    QMessageBox::StandardButton first = QMessageBox::Ok;
-    box.setStandardButtons(ButtonsFor(type, &first));
-    box.setDefaultButton(first);
+    const ButtonSet buttons = ButtonsFor(type);
+    box.setStandardButtons(buttons.buttons);
+    box.setDefaultButton(buttons.first);
+    box.setEscapeButton(buttons.escape);
     return AnswerFor(box.exec());
 }
 

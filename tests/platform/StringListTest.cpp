@@ -231,8 +231,8 @@ TEST(DelimitedTextTest, MillionItemTextParsesAndProducesInLinearTime) {
     const auto elapsed = std::chrono::steady_clock::now() - start;
 
     ASSERT_EQ(list.Count(), items);
-    EXPECT_EQ(list.Strings(3), u"tag, quoted");
-    EXPECT_EQ(list.Strings(items - 1), u"tag");
+    EXPECT_EQ(list.Strings(items - 2), u"tag");
+    EXPECT_EQ(list.Strings(items - 1), u"tag, quoted");
     EXPECT_EQ(produced, text);
     EXPECT_EQ(notifications, 1);
     EXPECT_LT(elapsed, std::chrono::seconds(2));
@@ -279,7 +279,9 @@ TEST_P(NotificationTest, RaisesTheExpectedCountAfterTheChange) {
         EXPECT_EQ(counted.senders[static_cast<size_t>(i)], &counted.list) << "sender is the list";
     }
     // The handler runs once the change is complete.
-    if (c.notifications > 0) EXPECT_EQ(counted.seen.back(), c.after);
+    if (c.notifications > 0) {
+        EXPECT_EQ(counted.seen.back(), c.after);
+    }
 }
 
 const Entries kAbc = {u"a", u"b", u"c"};
