@@ -57,7 +57,9 @@ TEST_F(Messages, CommandsAndTheirNotifications) {
         host.q->Perform(c.msg, 0, 0);
         EXPECT_EQ(TagsOf(*host.q), c.tagsAfter);
         EXPECT_EQ(Clipboard()->HasFormat(CF_TEXT), c.clipboardAfter != nullptr);
-        if (c.clipboardAfter) EXPECT_EQ(Utf8(Clipboard()->AsText()), c.clipboardAfter);
+        if (c.clipboardAfter) {
+            EXPECT_EQ(Utf8(Clipboard()->AsText()), c.clipboardAfter);
+        }
         EXPECT_EQ(host.log, Log(static_cast<size_t>(c.changes), "change"));
     }
 }
