@@ -4,6 +4,7 @@
 #include "platform/Forms.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 
 #include <algorithm>
@@ -58,7 +59,10 @@ void TMenuItem::Add(TMenuItem* item) {
 }
 
 void TMenuItem::Click() {
-    if (OnClick) OnClick(this);
+    if (!OnClick) return;
+    // A copy runs, so that the handler may free this item (or its whole menu).
+    const TNotifyEvent handler = OnClick;
+    handler(this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -130,6 +134,9 @@ void AddItems(QMenu* menu, const TMenuItem* parent, std::vector<QAction*>* topLe
 }  // namespace
 
 void TPopupMenu::Popup(int x, int y) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        throw EInvalidOperation(u"Cannot show a menu without a widget application");
+    }
     impl_->DiscardMenu();
     impl_->menu = new QMenu();
     AddItems(impl_->menu, items_, &impl_->actions, impl_->clicking);
