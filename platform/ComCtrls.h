@@ -20,11 +20,16 @@ public:
     TPageControl* PageControl() const { return pageControl_; }
     void SetPageControl(TPageControl* control);
     int PageIndex() const;
+    /// A sheet's parent is its page control: SetParent and SetPageControl are the same.
+    void SetParent(TWinControl* parent) override;
+    /// A sheet shows while it is the active page; its own Visible is only stored.
+    void SetVisible(bool visible) override;
 
 protected:
     void CreateWnd() override;
 
 private:
+    friend class TPageControl;
     UnicodeString caption_;
     int imageIndex_ = -1;
     TPageControl* pageControl_ = nullptr;
@@ -43,9 +48,12 @@ public:
 
 protected:
     void CreateWnd() override;
+    void InsertChildWindow(TWinControl* child) override;
+    void ApplyTabStop() override;
 
 private:
     friend class TTabSheet;
+    void CurrentChanged(int index);
     void InsertPage(TTabSheet* page);
     void RemovePage(TTabSheet* page);
     std::vector<TTabSheet*> pages_;

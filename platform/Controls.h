@@ -121,6 +121,8 @@ public:
     TNotifyEvent OnClick;
 
 protected:
+    /// Mouse and generic message dispatch: WM_xBUTTONDOWN/DBLCLK -> MouseDown (ssDouble for
+    /// the second press of a double click), WM_MOUSEMOVE -> MouseMove, WM_xBUTTONUP -> MouseUp.
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
@@ -134,7 +136,12 @@ protected:
     friend class WindowBinding;
 
 private:
+    /// Takes the parent's font while ParentFont is set.
+    void InheritFont(const TFont& font);
+    void OwnFontChanged();
+
     TWinControl* parent_ = nullptr;
+    bool inheritingFont_ = false;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true;
     bool enabled_ = true;
@@ -177,8 +184,18 @@ public:
 
     TRect ClientRect() const override;
     void SetParent(TWinControl* parent) override;
+    void SetBounds(int left, int top, int width, int height) override;
+    /// Hiding a control that holds the focus (itself or a child) first gives the focus to its
+    /// window, so the control loses it (OnExit) and no other control takes it.
+    void SetVisible(bool visible) override;
+    void SetEnabled(bool enabled) override;
+    void SetCursor(TCursor cursor) override;
+    void SetColor(TColor color) override;
     void Invalidate() override;
     void Update() override;
+    /// Key and focus dispatch: WM_KEYDOWN -> KeyDown, WM_KEYUP -> KeyUp, WM_CHAR -> KeyPress and,
+    /// unless the character was swallowed (#0), DefaultHandler. A handler's change of the key or
+    /// character is written back into WParam. Everything else goes to TControl::WndProc.
     void WndProc(TMessage& message) override;
 
     TKeyEvent OnKeyDown;
@@ -204,13 +221,33 @@ protected:
     virtual void DefaultHandler(TMessage& message);
     virtual void DoEnter();
     virtual void DoExit();
+    void FontChanged() override;
+    /// Places a child's window inside this control's window (a page control makes pages of
+    /// its sheets instead).
+    virtual void InsertChildWindow(TWinControl* child);
+    /// Lays out the children that have an Align other than alNone inside the client area.
+    void AlignControls();
+    /// The focus policy for the current TabStop (tab and click, click only, ...); platform use.
+    virtual void ApplyTabStop();
+    /// Creates the control's Qt side if a Qt application exists and it has none yet.
+    void EnsureWindow();
 
     std::unique_ptr<WindowBinding> binding_;
     friend class WindowBinding;
     friend class TControl;
 
 private:
+    void InsertControl(TControl* child);
+    void RemoveControl(TControl* child);
+    void SetMutedRecursively(bool muted);
+    /// Moves the child to position `order` of this control's tab list.
+    void MoveInTabList(TWinControl* child, int order);
+    /// Hands Qt the focus chain of the whole window: depth first, each level in tab order.
+    void RebuildTabChain();
+    void DetachChildren();
+
     std::vector<TControl*> controls_;
+    std::vector<TWinControl*> tabList_;
     int tabOrder_ = -1;
     bool tabStop_ = false;
     bool handleAllocated_ = false;
@@ -226,7 +263,10 @@ public:
 
 protected:
     virtual void Paint() {}
+    /// WM_PAINT (while the platform paints the window): binds Canvas to the paint's device
+    /// context, calls Paint and unbinds it again.
     void WndProc(TMessage& message) override;
+    void CreateWnd() override;
 
 private:
     TCanvas canvas_;

@@ -5,6 +5,8 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace quoril {
 
@@ -41,12 +43,26 @@ public:
 
 protected:
     void CreateWnd() override;
+    void BoundsChanged() override;
 
 private:
+    friend class TWinControl;
+    friend class FormEvents;
+    /// Bookkeeping of the control that last took the focus inside this window.
+    void NoteFocused(TWinControl* control) { activeControl_ = control; }
+    /// control leaves the window (destroyed or moved elsewhere).
+    void ForgetControl(TWinControl* control);
+    void ApplyBorderStyle();
+    /// The control that takes the focus when the window is first shown: ActiveControl, else
+    /// the first control in tab order that is a tab stop.
+    TWinControl* InitialFocus() const;
+
     UnicodeString caption_;
     TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
     TPosition position_ = TPosition::poDesigned;
     int pixelsPerInch_ = 96;
+    TWinControl* activeControl_ = nullptr;
+    bool closing_ = false;
 };
 
 /// An opaque system cursor, as LoadCursorW returns it.
@@ -73,6 +89,8 @@ public:
 
 private:
     TCursor cursor_ = crDefault;
+    bool overriding_ = false;
+    std::vector<std::pair<TCursor, HCURSOR>> cursors_;
 };
 
 /// The application object: start-up, the message loop and the standard error box.
@@ -109,14 +127,31 @@ public:
     void ShowException(const std::exception& error);
     TEvent<void(TObject* Sender, const std::exception& E)> OnException;
 
+    /// True while Run dispatches messages.
+    bool Running() const { return running_; }
+
 private:
+    friend class TForm;
     bool mainFormOnTaskBar_ = false;
     UnicodeString title_;
     TForm* mainForm_ = nullptr;
+    bool running_ = false;
 };
 
 extern TApplication* Application;
 extern TScreen* Screen;
+
+namespace detail {
+/// Creates Application and Screen before the first static initializer of any unit that
+/// includes this header runs, and frees them after the last such unit's statics are gone.
+struct PlatformGlobals {
+    PlatformGlobals();
+    ~PlatformGlobals();
+    PlatformGlobals(const PlatformGlobals&) = delete;
+    PlatformGlobals& operator=(const PlatformGlobals&) = delete;
+};
+static PlatformGlobals platformGlobals;
+}  // namespace detail
 
 /// Runs fn; an exception escaping it goes to Application->HandleException. The platform wraps
 /// every delivery of a window message in this so that no exception reaches Qt's event loop.

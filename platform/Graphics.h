@@ -144,10 +144,20 @@ public:
     void UnbindDevice();
 
 private:
+    /// What Handle() last selected into the device, so that only changes are selected again
+    /// (a colour set on the device directly stays until the canvas's own object changes).
+    struct Selected {
+        TColor fontColor = clNone;
+        TColor brushColor = clNone;
+        TBrushStyle brushStyle = bsSolid;
+        bool valid = false;
+    };
+
     TBrush brush_;
     TPen pen_;
     TFont font_;
     DeviceContext* dc_ = nullptr;
+    Selected selected_;
 };
 
 }  // namespace quoril

@@ -31,12 +31,21 @@ public:
 
 protected:
     void CreateWnd() override;
+    /// WM_CHAR: inserts a printable character at the cursor (replacing the selection), #8
+    /// deletes before the cursor, other control characters do nothing.
     void DefaultHandler(TMessage& message) override;
     void FontChanged() override;
+    void ApplyTabStop() override;
 
 private:
+    void AdjustHeight();
+    void ApplyColor();
+    void Insert(std::u16string_view text);
+    void Backspace();
+
     TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
     char16_t pendingHighSurrogate_ = 0;
+    UnicodeString textWithoutWindow_;  // the text while no Qt application exists
 };
 
 class TCheckBox : public TWinControl {
@@ -52,8 +61,11 @@ public:
 
 protected:
     void CreateWnd() override;
+    void ApplyTabStop() override;
 
 private:
+    void Toggled(bool checked);
+
     UnicodeString caption_;
     bool checked_ = false;
 };
@@ -65,21 +77,28 @@ public:
     ~TMemo() override;
     const char* ClassName() const override { return "TMemo"; }
 
+    /// The number of lines; a final empty line after a line break does not count.
     int LineCount() const;
+    /// Line index, or the empty text outside 0..LineCount-1.
     UnicodeString Line(int index) const;
     /// Appends a line at the end.
     void AddLine(const UnicodeString& line);
     void ClearLines();
+    /// The lines joined with line breaks ("\n").
     UnicodeString Text() const;
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle style);
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool v);
 
+    void SetColor(TColor color) override;
+
 protected:
     void CreateWnd() override;
+    void ApplyTabStop() override;
 
 private:
+    std::vector<UnicodeString> linesWithoutWindow_;  // the lines while no Qt application exists
     TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
     bool readOnly_ = false;
 };

@@ -1,0 +1,287 @@
+#include "platform/StdCtrls.h"
+
+#include "platform/Forms.h"
+#include "platform/qt/QtConvert.h"
+#include "platform/qt/WindowBinding.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+#include <cstdlib>
+
+namespace quoril {
+
+namespace {
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+template <class W>
+W* WidgetAs(const std::unique_ptr<WindowBinding>& binding) {
+    return binding ? qobject_cast<W*>(binding->Widget()) : nullptr;
+}
+
+void SetBaseColor(QWidget* widget, TColor color) {
+    if (!widget) return;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, ColorToQColor(color));
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+// ---- TEdit -----------------------------------------------------------------------------------
+
+TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
+    SetTabStop(true);
+    TControl::SetBounds(0, 0, 121, 21);
+    EnsureWindow();
+    AdjustHeight();
+}
+
+TEdit::~TEdit() = default;
+
+void TEdit::CreateWnd() {
+    auto* edit = new QLineEdit;
+    edit->setFrame(borderStyle_ == TBorderStyle::bsSingle);
+    edit->setText(ToQString(textWithoutWindow_));
+    binding_ = std::make_unique<WindowBinding>(this, edit, WindowBinding::Input::NativeCharactersByHandler, false);
+    QObject::connect(edit, &QLineEdit::textChanged, binding_.get(), [this] {
+        if (OnChange) GuardMessage([this] { OnChange(this); });
+    });
+    ApplyColor();
+}
+
+void TEdit::ApplyTabStop() {
+    if (QLineEdit* edit = WidgetAs<QLineEdit>(binding_)) edit->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+UnicodeString TEdit::Text() const {
+    if (QLineEdit* edit = WidgetAs<QLineEdit>(binding_)) return FromQString(edit->text());
+    return textWithoutWindow_;
+}
+
+void TEdit::SetText(const UnicodeString& text) {
+    pendingHighSurrogate_ = 0;
+    if (QLineEdit* edit = WidgetAs<QLineEdit>(binding_)) {
+        edit->setText(ToQString(text));
+    } else if (text != textWithoutWindow_) {
+        textWithoutWindow_ = text;
+        if (OnChange) OnChange(this);
+    }
+}
+
+void TEdit::SetBorderStyle(TBorderStyle style) {
+    if (style == borderStyle_) return;
+    borderStyle_ = style;
+    if (QLineEdit* edit = WidgetAs<QLineEdit>(binding_)) edit->setFrame(style == TBorderStyle::bsSingle);
+    AdjustHeight();
+}
+
+void TEdit::SetColor(TColor color) {
+    if (color == Color()) return;
+    TWinControl::SetColor(color);
+    ApplyColor();
+}
+
+void TEdit::ApplyColor() { SetBaseColor(binding_ ? binding_->Widget() : nullptr, Color()); }
+
+void TEdit::FontChanged() {
+    TWinControl::FontChanged();
+    AdjustHeight();
+}
+
+void TEdit::AdjustHeight() {
+    // The box's natural height: one line of the font, plus the frame and margins when framed.
+    const int margin = borderStyle_ == TBorderStyle::bsNone ? 2 : 8;
+    int line = 0;
+    if (GuiAvailable()) {
+        line = QFontMetrics(ToQFont(Font())).height();
+    } else {
+        line = (std::abs(Font().Height()) * 6 + 4) / 5;
+    }
+    SetHeight(line + margin);
+}
+
+void TEdit::DefaultHandler(TMessage& message) {
+    if (message.Msg != WM_CHAR) {
+        TWinControl::DefaultHandler(message);
+        return;
+    }
+    const auto unit = static_cast<char16_t>(message.WParam);
+    // A character outside the basic plane arrives as two units and goes in as one pair.
+    if (pendingHighSurrogate_) {
+        const char16_t high = pendingHighSurrogate_;
+        pendingHighSurrogate_ = 0;
+        if (IsLowSurrogate(unit)) {
+            const char16_t pair[] = {high, unit};
+            Insert({pair, 2});
+            return;
+        }
+    }
+    if (IsHighSurrogate(unit)) {
+        pendingHighSurrogate_ = unit;
+        return;
+    }
+    if (IsLowSurrogate(unit)) return;
+    if (unit == u'\b') {
+        Backspace();
+        return;
+    }
+    if (unit < 0x20 || unit == 0x7F) return;
+    Insert({&unit, 1});
+}
+
+void TEdit::Insert(std::u16string_view text) {
+    if (QLineEdit* edit = WidgetAs<QLineEdit>(binding_)) {
+        edit->insert(ToQString(text));
+    } else {
+        SetText(textWithoutWindow_ + UnicodeString(text));
+    }
+}
+
+void TEdit::Backspace() {
+    if (QLineEdit* edit = WidgetAs<QLineEdit>(binding_)) {
+        edit->backspace();
+    } else if (!textWithoutWindow_.empty()) {
+        UnicodeString text = textWithoutWindow_;
+        text.pop_back();
+        if (!text.empty() && IsHighSurrogate(text.back())) text.pop_back();
+        SetText(text);
+    }
+}
+
+// ---- TCheckBox -------------------------------------------------------------------------------
+
+TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner) {
+    SetTabStop(true);
+    TControl::SetBounds(0, 0, 97, 17);
+    EnsureWindow();
+}
+
+TCheckBox::~TCheckBox() = default;
+
+void TCheckBox::CreateWnd() {
+    auto* box = new QCheckBox(ToQString(caption_));
+    box->setChecked(checked_);
+    binding_ = std::make_unique<WindowBinding>(this, box, WindowBinding::Input::Native, false);
+    QObject::connect(box, &QCheckBox::toggled, binding_.get(), [this](bool checked) { Toggled(checked); });
+}
+
+void TCheckBox::ApplyTabStop() {
+    if (QCheckBox* box = WidgetAs<QCheckBox>(binding_)) box->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void TCheckBox::SetCaption(const UnicodeString& caption) {
+    if (caption == caption_) return;
+    caption_ = caption;
+    if (QCheckBox* box = WidgetAs<QCheckBox>(binding_)) box->setText(ToQString(caption));
+}
+
+void TCheckBox::SetChecked(bool checked) {
+    if (checked == checked_) return;
+    checked_ = checked;
+    if (QCheckBox* box = WidgetAs<QCheckBox>(binding_)) box->setChecked(checked);
+    if (!Loading()) Click();
+}
+
+void TCheckBox::Toggled(bool checked) {
+    if (checked == checked_) return;  // SetChecked's own change
+    checked_ = checked;
+    if (!Loading()) GuardMessage([this] { Click(); });
+}
+
+// ---- TMemo -----------------------------------------------------------------------------------
+
+TMemo::TMemo(TComponent* owner) : TWinControl(owner) {
+    SetTabStop(true);
+    TControl::SetBounds(0, 0, 185, 89);
+    EnsureWindow();
+}
+
+TMemo::~TMemo() = default;
+
+void TMemo::CreateWnd() {
+    auto* memo = new QPlainTextEdit;
+    memo->setFrameShape(borderStyle_ == TBorderStyle::bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+    memo->setReadOnly(readOnly_);
+    for (const UnicodeString& line : linesWithoutWindow_) memo->appendPlainText(ToQString(line));
+    linesWithoutWindow_.clear();
+    binding_ = std::make_unique<WindowBinding>(this, memo, WindowBinding::Input::Native, false);
+    SetBaseColor(memo, Color());
+}
+
+void TMemo::ApplyTabStop() {
+    if (auto* memo = WidgetAs<QPlainTextEdit>(binding_)) memo->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void TMemo::SetColor(TColor color) {
+    if (color == Color()) return;
+    TWinControl::SetColor(color);
+    SetBaseColor(binding_ ? binding_->Widget() : nullptr, color);
+}
+
+int TMemo::LineCount() const {
+    auto* memo = WidgetAs<QPlainTextEdit>(binding_);
+    if (!memo) return static_cast<int>(linesWithoutWindow_.size());
+    const QTextDocument* document = memo->document();
+    int count = document->blockCount();
+    if (count > 0 && document->lastBlock().text().isEmpty()) --count;
+    return count;
+}
+
+UnicodeString TMemo::Line(int index) const {
+    if (index < 0 || index >= LineCount()) return {};
+    auto* memo = WidgetAs<QPlainTextEdit>(binding_);
+    if (!memo) return linesWithoutWindow_[static_cast<size_t>(index)];
+    return FromQString(memo->document()->findBlockByNumber(index).text());
+}
+
+void TMemo::AddLine(const UnicodeString& line) {
+    auto* memo = WidgetAs<QPlainTextEdit>(binding_);
+    if (!memo) {
+        linesWithoutWindow_.push_back(line);
+        return;
+    }
+    // The line goes after the last one, also when the text ends in a line break.
+    QTextDocument* document = memo->document();
+    if (document->blockCount() > 1 && document->lastBlock().text().isEmpty()) {
+        QTextCursor cursor(document);
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(ToQString(line));
+    } else {
+        memo->appendPlainText(ToQString(line));
+    }
+}
+
+void TMemo::ClearLines() {
+    linesWithoutWindow_.clear();
+    if (auto* memo = WidgetAs<QPlainTextEdit>(binding_)) memo->clear();
+}
+
+UnicodeString TMemo::Text() const {
+    auto* memo = WidgetAs<QPlainTextEdit>(binding_);
+    if (memo) return FromQString(memo->toPlainText());
+    UnicodeString text;
+    for (size_t i = 0; i < linesWithoutWindow_.size(); ++i) text += (i ? u"\n" : u"") + linesWithoutWindow_[i];
+    return text;
+}
+
+void TMemo::SetBorderStyle(TBorderStyle style) {
+    if (style == borderStyle_) return;
+    borderStyle_ = style;
+    if (auto* memo = WidgetAs<QPlainTextEdit>(binding_))
+        memo->setFrameShape(style == TBorderStyle::bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+}
+
+void TMemo::SetReadOnly(bool v) {
+    if (v == readOnly_) return;
+    readOnly_ = v;
+    if (auto* memo = WidgetAs<QPlainTextEdit>(binding_)) memo->setReadOnly(v);
+}
+
+}  // namespace quoril

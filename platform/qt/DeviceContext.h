@@ -1,0 +1,70 @@
+// The device context behind HDC: a QPainter on a widget for one paint, with the GDI state the
+// platform's drawing calls work with (selected font, text and background colours, background
+// mode, clip). Private to the platform layer.
+#pragma once
+
+#include "platform/Graphics.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRect>
+
+#include <optional>
+
+namespace quoril {
+
+/// A rectangular region as made by CreateRectRgnIndirect.
+class Region {
+public:
+    explicit Region(const QRect& rect) : rect_(rect) {}
+    const QRect& Rect() const { return rect_; }
+
+private:
+    QRect rect_;
+};
+
+class DeviceContext {
+public:
+    /// bounds: the area the paint may reach (the invalid region's bounding rectangle).
+    DeviceContext(QPainter& painter, const QRect& bounds);
+
+    QPainter& Painter() { return painter_; }
+
+    /// Selects the font; does nothing when the same face, size and style are selected already.
+    void SelectFont(const TFont& font);
+    const QFont& Font() const { return font_; }
+    const QFontMetrics& Metrics() const { return metrics_; }
+
+    COLORREF TextColor() const { return textColor_; }
+    void SetTextColor(COLORREF c) { textColor_ = c; }
+    COLORREF BkColor() const { return bkColor_; }
+    void SetBkColor(COLORREF c) { bkColor_ = c; }
+    bool Opaque() const { return opaque_; }
+    void SetOpaque(bool opaque) { opaque_ = opaque; }
+
+    /// Sets (or with null removes) the clip rectangle, in device coordinates.
+    void SetClip(const QRect* clip);
+    /// The area drawing can reach now: the paint bounds and the clip.
+    const QRect& Visible() const { return visible_; }
+    bool Reaches(const QRect& r) const { return visible_.intersects(r); }
+
+private:
+    QPainter& painter_;
+    QRect bounds_;
+    QRect visible_;
+    QFont font_;
+    QFontMetrics metrics_;
+    struct FontKey {
+        UnicodeString name;
+        int height = 0;
+        TFontStyles style = 0;
+        bool operator==(const FontKey&) const = default;
+    };
+    std::optional<FontKey> fontKey_;
+    COLORREF textColor_ = 0;
+    COLORREF bkColor_ = 0xFFFFFF;
+    bool opaque_ = true;
+};
+
+}  // namespace quoril

@@ -1,0 +1,55 @@
+// The vertical scroll bar of a window: the SCROLLINFO record with the Win32 limits, and a
+// QScrollBar at the window's right edge whose user actions become WM_VSCROLL messages. The bar
+// never moves the content itself: its thumb goes where SetScrollInfo puts it. Private to the
+// platform layer.
+#pragma once
+
+#include "platform/ScrollBar.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QScrollBar;
+
+namespace quoril {
+
+class WindowBinding;
+
+class VerticalScrollBar : public QObject {
+public:
+    /// enabled: the window has WS_VSCROLL, so the bar may show.
+    VerticalScrollBar(WindowBinding& owner, bool enabled);
+    ~VerticalScrollBar() override;
+
+    /// Applies the fields info.fMask selects, limits page and position, shows or hides the bar.
+    /// Returns the position.
+    int Set(const SCROLLINFO& info);
+    void Get(SCROLLINFO& info) const;
+    bool Shown() const { return shown_; }
+    /// The width the bar takes from the client area while shown.
+    int Extent() const;
+    /// Puts the bar at the right edge of the window.
+    void Place();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnAction(int action);
+    void Send(uint16_t code, int position);
+    void SyncBar();
+
+    WindowBinding& owner_;
+    bool enabled_;
+    QPointer<QScrollBar> bar_;
+    int32_t min_ = 0;
+    int32_t max_ = 0;
+    uint32_t page_ = 0;
+    int32_t pos_ = 0;
+    int32_t trackPos_ = 0;
+    bool tracking_ = false;
+    bool shown_ = false;
+    bool syncing_ = false;
+};
+
+}  // namespace quoril

@@ -1,0 +1,396 @@
+#include "platform/qt/WindowBinding.h"
+
+#include "platform/Forms.h"
+#include "platform/qt/DeviceContext.h"
+#include "platform/qt/InputState.h"
+#include "platform/qt/KeyTranslation.h"
+#include "platform/qt/Lifetime.h"
+#include "platform/qt/QtConvert.h"
+#include "platform/qt/VerticalScrollBar.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace quoril {
+
+namespace {
+
+// Never destroyed: bindings may go away during static destruction.
+QHash<const QWidget*, WindowBinding*>& Registry() {
+    static auto* registry = new QHash<const QWidget*, WindowBinding*>;
+    return *registry;
+}
+
+/// Runs WndProc for one message the platform delivers; exceptions go to the error box.
+void Deliver(TWinControl* control, TMessage& message) {
+    GuardMessage([&] { control->WndProc(message); });
+}
+
+uint32_t MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    uint32_t keys = 0;
+    if (buttons & Qt::LeftButton) keys |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) keys |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton) keys |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier) keys |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier) keys |= MK_CONTROL;
+    return keys;
+}
+
+/// The message of a press, double click or release of button; 0 for buttons without one.
+uint32_t ButtonMessage(QEvent::Type type, Qt::MouseButton button) {
+    int column = 0;
+    if (type == QEvent::MouseButtonRelease) column = 1;
+    if (type == QEvent::MouseButtonDblClick) column = 2;
+    switch (button) {
+        case Qt::LeftButton: return WM_LBUTTONDOWN + static_cast<uint32_t>(column);
+        case Qt::RightButton: return WM_RBUTTONDOWN + static_cast<uint32_t>(column);
+        case Qt::MiddleButton: return WM_MBUTTONDOWN + static_cast<uint32_t>(column);
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+// ---- ControlWidget ---------------------------------------------------------------------------
+
+ControlWidget::ControlWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ControlWidget::paintEvent(QPaintEvent* event) {
+    if (binding_) binding_->PaintEvent(event);
+}
+
+// ---- WindowBinding ---------------------------------------------------------------------------
+
+WindowBinding::WindowBinding(TWinControl* control, QWidget* widget, Input input, bool paints)
+    : control_(control), widget_(widget), input_(input), paints_(paints) {
+    EnsureWindowCleanup();
+    Registry().insert(widget, this);
+    if (auto* own = dynamic_cast<ControlWidget*>(widget)) own->SetBinding(this);
+    widget->installEventFilter(this);
+    if (input_ == Input::Own) widget->setAttribute(Qt::WA_InputMethodEnabled);
+    if (paints_) widget->setMouseTracking(true);
+}
+
+WindowBinding::~WindowBinding() { DropWidget(); }
+
+void WindowBinding::DropWidget() {
+    vscroll_.reset();
+    QWidget* widget = widget_.data();
+    // Entries of this widget and of widgets deleted along with it.
+    for (auto it = Registry().begin(); it != Registry().end();) {
+        if (it.value() == this || (widget && widget->isAncestorOf(it.key()))) {
+            it = Registry().erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (widget) {
+        widget->removeEventFilter(this);
+        if (auto* own = dynamic_cast<ControlWidget*>(widget)) own->SetBinding(nullptr);
+        widget_ = nullptr;
+        delete widget;
+    }
+}
+
+void WindowBinding::DropAllWidgets() {
+    const QList<WindowBinding*> bindings = Registry().values();
+    for (WindowBinding* binding : bindings) binding->DropWidget();
+    Registry().clear();
+}
+
+TWinControl* WindowBinding::ControlOf(const QWidget* widget) {
+    WindowBinding* binding = widget ? Registry().value(widget, nullptr) : nullptr;
+    return binding ? binding->control_ : nullptr;
+}
+
+QWidget* WindowBinding::WidgetFor(TWinControl* control) {
+    if (!control) return nullptr;
+    control->EnsureWindow();
+    const bool mayHaveWindow = control->Parent() || dynamic_cast<TForm*>(control) ||
+                               (control->binding_ && control->binding_->Embedded());
+    if (mayHaveWindow) control->HandleNeeded();
+    return control->binding_ ? control->binding_->Widget() : nullptr;
+}
+
+void WindowBinding::EmbedControl(TWinControl* control, QWidget* parent) {
+    if (!control) return;
+    control->EnsureWindow();
+    if (!control->binding_) return;
+    control->binding_->Embed(parent);
+    control->HandleNeeded();
+}
+
+void WindowBinding::Embed(QWidget* parent) {
+    embedded_ = true;
+    if (!widget_) return;
+    widget_->setParent(parent);
+    ApplyBounds();
+    widget_->setVisible(control_->Visible());
+}
+
+void WindowBinding::HandleCreated() {
+    if (reporting_) return;
+    reporting_ = true;
+    const TRect client = control_->ClientRect();
+    reportedClientSize_ = QSize(client.Width(), client.Height());
+}
+
+void WindowBinding::ApplyBounds() {
+    QWidget* widget = widget_.data();
+    if (!widget) return;
+    const int width = std::max(0, control_->Width());
+    const int height = std::max(0, control_->Height());
+    if (widget->isWindow() && !embedded_) {
+        widget->resize(width, height);
+    } else {
+        widget->setGeometry(control_->Left(), control_->Top(), width, height);
+    }
+    if (vscroll_) vscroll_->Place();
+}
+
+int WindowBinding::ScrollBarWidth() const { return vscroll_ && vscroll_->Shown() ? vscroll_->Extent() : 0; }
+
+VerticalScrollBar& WindowBinding::VScroll() {
+    if (!vscroll_) {
+        TCreateParams params;
+        control_->CreateParams(params);
+        vscroll_ = std::make_unique<VerticalScrollBar>(*this, (params.Style & WS_VSCROLL) != 0);
+    }
+    return *vscroll_;
+}
+
+void WindowBinding::CheckClientSize() {
+    if (muted_) return;
+    const TRect client = control_->ClientRect();
+    const QSize size(client.Width(), client.Height());
+    if (size == reportedClientSize_) return;
+    reportedClientSize_ = size;
+    control_->AlignControls();
+    if (!reporting_) return;
+    TMessage message{WM_SIZE, 0, MakePointParam(size.width(), size.height()), 0};
+    Deliver(control_, message);
+}
+
+void WindowBinding::Invalidate() {
+    if (!widget_) return;
+    invalid_ = QRegion(widget_->rect());
+    widget_->update();
+}
+
+void WindowBinding::InvalidateRegion(const QRegion& region) {
+    if (!widget_ || region.isEmpty()) return;
+    invalid_ += region;
+    widget_->update(region);
+}
+
+void WindowBinding::UpdateNow() {
+    if (!widget_ || invalid_.isEmpty()) return;
+    const QRegion region = invalid_;
+    invalid_ = QRegion();
+    widget_->repaint(region);
+}
+
+void WindowBinding::PaintEvent(QPaintEvent* event) {
+    invalid_ -= event->region();
+    if (muted_) return;
+    QPainter painter(widget_);
+    // The window's background first, as the system erases it before WM_PAINT.
+    painter.fillRect(event->rect(), ColorToQColor(control_->Color()));
+    if (!paints_) return;
+    DeviceContext dc(painter, event->rect());
+    paintContext_ = &dc;
+    TMessage message{WM_PAINT, 0, 0, 0};
+    QPointer<WindowBinding> alive(this);
+    Deliver(control_, message);
+    if (alive) paintContext_ = nullptr;
+}
+
+// ---- Events ----------------------------------------------------------------------------------
+
+bool WindowBinding::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != widget_ || muted_) return false;
+    switch (event->type()) {
+        case QEvent::Resize: OnResized(); return false;
+        case QEvent::Move: OnMoved(); return false;
+        case QEvent::Show: OnShown(); return false;
+        case QEvent::FocusIn: OnFocus(true, static_cast<QFocusEvent*>(event)->reason()); return false;
+        case QEvent::FocusOut: OnFocus(false, static_cast<QFocusEvent*>(event)->reason()); return false;
+        case QEvent::KeyPress: return OnKeyPress(static_cast<QKeyEvent*>(event));
+        case QEvent::KeyRelease: return OnKeyRelease(static_cast<QKeyEvent*>(event));
+        case QEvent::InputMethod: return OnInputMethod(static_cast<QInputMethodEvent*>(event));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: return OnMouse(static_cast<QMouseEvent*>(event));
+        default: return false;
+    }
+}
+
+bool WindowBinding::PassToWidget(QEvent* event) {
+    if (input_ != Input::Own && widget_) static_cast<QObject*>(widget_.data())->event(event);
+    return true;
+}
+
+void WindowBinding::OnResized() {
+    QWidget* widget = widget_.data();
+    if (vscroll_) vscroll_->Place();
+    // A size imposed from outside (a layout, the user resizing a window) becomes the bounds.
+    if (widget->width() != control_->width_ || widget->height() != control_->height_) {
+        control_->width_ = widget->width();
+        control_->height_ = widget->height();
+        control_->BoundsChanged();
+    }
+    CheckClientSize();
+}
+
+void WindowBinding::OnMoved() {
+    QWidget* widget = widget_.data();
+    if (widget->isWindow()) return;
+    if (widget->x() != control_->left_ || widget->y() != control_->top_) {
+        control_->left_ = widget->x();
+        control_->top_ = widget->y();
+        control_->BoundsChanged();
+    }
+}
+
+void WindowBinding::OnShown() {
+    if (control_->HandleAllocated()) return;
+    GuardMessage([&] { control_->HandleNeeded(); });
+}
+
+void WindowBinding::OnFocus(bool in, Qt::FocusReason reason) {
+    // Window (de)activation and popups opening over the window move the focus without the
+    // user moving it between controls: those changes raise no OnEnter / OnExit.
+    const bool betweenControls =
+        reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
+    QPointer<WindowBinding> alive(this);
+    TMessage message{in ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0, 0};
+    Deliver(control_, message);
+    if (!alive || !betweenControls) return;
+    GuardMessage([&] {
+        if (in) {
+            control_->DoEnter();
+        } else {
+            control_->DoExit();
+        }
+    });
+}
+
+WindowBinding::CharDelivery WindowBinding::DeliverCharacters(std::u16string_view units) {
+    CharDelivery result;
+    QPointer<WindowBinding> self(this);
+    QPointer<QWidget> target = widget_;
+    for (char16_t unit : units) {
+        TWinControl* control = target ? ControlOf(target) : nullptr;
+        if (!control) break;
+        TMessage message{WM_CHAR, unit, 1, 0};
+        Deliver(control, message);
+        if (control == control_ && message.WParam == 0) result.swallowed = true;
+        if (!self) {
+            result.selfDestroyed = true;
+            return result;
+        }
+        // Later units go where the input goes now: a handler may have moved the focus.
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && focus != target && ControlOf(focus)) {
+            target = focus;
+            result.allToSelf = false;
+        }
+    }
+    return result;
+}
+
+bool WindowBinding::OnKeyPress(QKeyEvent* event) {
+    if (IsFocusNavigationKey(*event)) return false;
+    NoteModifiers(event->modifiers());
+    QPointer<WindowBinding> self(this);
+    if (const uint16_t key = VirtualKeyOf(*event)) {
+        const int32_t flags = 1 | (event->isAutoRepeat() ? (1 << 30) : 0);
+        TMessage message{WM_KEYDOWN, key, flags, 0};
+        Deliver(control_, message);
+        if (!self) return true;
+        if (message.WParam == 0) return true;  // the key was swallowed
+    }
+    const std::u16string units = CharactersOf(*event);
+    if (units.empty()) return PassToWidget(event);
+    const CharDelivery delivery = DeliverCharacters(units);
+    if (delivery.selfDestroyed || !delivery.allToSelf || delivery.swallowed) return true;
+    switch (input_) {
+        case Input::Own: return true;
+        case Input::Native: return PassToWidget(event);
+        case Input::NativeCharactersByHandler: {
+            // The handler inserted the characters; a Ctrl+letter shortcut (copy, paste, select
+            // all, ...) that went through unswallowed is still the box's own to carry out.
+            const char16_t first = units.front();
+            const bool shortcut = (event->modifiers() & Qt::ControlModifier) && units.size() == 1 && first < 0x20 &&
+                                  first != u'\b' && first != u'\r' && first != 0x1B;
+            return shortcut ? PassToWidget(event) : true;
+        }
+    }
+    return true;
+}
+
+bool WindowBinding::OnKeyRelease(QKeyEvent* event) {
+    if (IsFocusNavigationKey(*event)) return false;
+    NoteModifiers(event->modifiers());
+    QPointer<WindowBinding> self(this);
+    if (const uint16_t key = VirtualKeyOf(*event)) {
+        TMessage message{WM_KEYUP, key, static_cast<int32_t>(0xC0000001u), 0};
+        Deliver(control_, message);
+        if (!self || message.WParam == 0) return true;
+    }
+    return PassToWidget(event);
+}
+
+bool WindowBinding::OnInputMethod(QInputMethodEvent* event) {
+    const QString commit = event->commitString();
+    if (commit.isEmpty()) return input_ == Input::Own ? true : PassToWidget(event);
+    std::u16string units;
+    units.reserve(static_cast<size_t>(commit.size()));
+    for (QChar c : commit) units += c.unicode();
+    QPointer<WindowBinding> self(this);
+    const CharDelivery delivery = DeliverCharacters(units);
+    if (!self) return true;
+    if (input_ == Input::Own) return true;
+    if (input_ == Input::Native && !delivery.swallowed && delivery.allToSelf) return PassToWidget(event);
+    // The characters are delivered; the widget still shows the composition in progress.
+    QInputMethodEvent rest(event->preeditString(), event->attributes());
+    return PassToWidget(&rest);
+}
+
+bool WindowBinding::OnMouse(QMouseEvent* event) {
+    const Qt::MouseButtons before = DeliveredMouseButtons();
+    NoteMouseButtons(event->buttons());
+    NoteModifiers(event->modifiers());
+    const QPoint point = event->position().toPoint();
+    const TRect client = control_->ClientRect();
+    const bool inside = point.x() >= 0 && point.y() >= 0 && point.x() < client.Right && point.y() < client.Bottom;
+    // The window keeps the mouse after a left press until the left button goes up; other
+    // buttons do not capture it.
+    const bool captured = (before | event->buttons()) & Qt::LeftButton;
+
+    uint32_t msg = 0;
+    if (event->type() == QEvent::MouseMove) {
+        msg = WM_MOUSEMOVE;
+    } else {
+        msg = ButtonMessage(event->type(), event->button());
+    }
+    const bool deliver = msg != 0 && (inside || captured || event->type() == QEvent::MouseButtonPress ||
+                                      event->type() == QEvent::MouseButtonDblClick);
+    if (deliver) {
+        QPointer<WindowBinding> self(this);
+        TMessage message{msg, MouseKeys(event->buttons(), event->modifiers()), MakePointParam(point.x(), point.y()), 0};
+        Deliver(control_, message);
+        if (!self) return true;
+    }
+    return PassToWidget(event);
+}
+
+}  // namespace quoril
