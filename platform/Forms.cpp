@@ -338,7 +338,8 @@ void TForm::ShowForm() {
     }
     SetVisible(true);
     window->show();
-    window->raise();
+    // Windowless platforms (offscreen) have no stacking order to change.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) window->raise();
     window->activateWindow();
 }
 

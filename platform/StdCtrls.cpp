@@ -97,7 +97,7 @@ void TEdit::FontChanged() {
 
 void TEdit::AdjustHeight() {
     // The box's natural height: one line of the font, plus the frame and margins when framed.
-    const int margin = borderStyle_ == TBorderStyle::bsNone ? 2 : 8;
+    const int margin = borderStyle_ == TBorderStyle::bsNone ? 3 : 10;
     int line = 0;
     if (GuiAvailable()) {
         line = QFontMetrics(ToQFont(Font())).height();

@@ -382,6 +382,11 @@ bool WindowBinding::OnMouse(QMouseEvent* event) {
     } else {
         msg = ButtonMessage(event->type(), event->button());
     }
+    // Qt reports the second press of a double click twice, as a press and then as a double
+    // click. The window gets it once: as the press already delivered (a double click that
+    // arrives alone becomes WM_xBUTTONDBLCLK).
+    if (event->type() == QEvent::MouseButtonDblClick && pressDelivered_ == event->button()) msg = 0;
+    pressDelivered_ = event->type() == QEvent::MouseButtonPress ? event->button() : Qt::NoButton;
     const bool deliver = msg != 0 && (inside || captured || event->type() == QEvent::MouseButtonPress ||
                                       event->type() == QEvent::MouseButtonDblClick);
     if (deliver) {

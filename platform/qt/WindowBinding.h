@@ -124,6 +124,7 @@ private:
     bool muted_ = false;
     bool reporting_ = false;
     QSize reportedClientSize_;
+    Qt::MouseButton pressDelivered_ = Qt::NoButton;  // the last event was this button's press
     QRegion invalid_;
     DeviceContext* paintContext_ = nullptr;
     std::unique_ptr<VerticalScrollBar> vscroll_;
