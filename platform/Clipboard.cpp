@@ -1,6 +1,7 @@
 #include "platform/Clipboard.h"
 
 #include "platform/Exceptions.h"
+#include "platform/qt/QtConvert.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -21,22 +22,13 @@ QClipboard* OpenClipboard() {
     if (const auto& reason = FailureForTesting()) {
         throw EClipboardException(u"Cannot open clipboard: " + *reason);
     }
-    QClipboard* clipboard =
-        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+    QClipboard* clipboard = GuiAvailable() ? QGuiApplication::clipboard() : nullptr;
     if (!clipboard) {
         throw EClipboardException(u"Cannot open clipboard: the application has no system clipboard");
     }
     return clipboard;
 }
 
-// UTF-16 both ways without a detour through another encoding: lone surrogates survive.
-QString ToQString(const UnicodeString& text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-UnicodeString FromQString(const QString& text) {
-    return UnicodeString(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
 
 bool OffersText(const QClipboard* clipboard) {
     const QMimeData* data = clipboard->mimeData();

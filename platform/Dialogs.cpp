@@ -2,9 +2,9 @@
 
 #include "platform/Controls.h"
 #include "platform/Exceptions.h"
+#include "platform/qt/QtConvert.h"
 #include "platform/QtEmbed.h"
 
-#include <QApplication>
 #include <QMessageBox>
 
 namespace quoril {
@@ -57,9 +57,6 @@ int AnswerFor(int button) {
     }
 }
 
-QString ToQString(const UnicodeString& text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The owner's window, if it has one; a box without one is centred on the screen.
 QWidget* ParentWidget(HWND owner) {
@@ -72,7 +69,7 @@ QWidget* ParentWidget(HWND owner) {
 
 int MessageBoxW(HWND owner, const UnicodeString& text, const UnicodeString& caption, uint32_t type) {
     if (const auto& hook = Hook()) return hook(MessageBoxCall{owner, text, caption, type});
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (!WidgetsAvailable()) {
         throw EInvalidOperation(u"Cannot show a message box without a widget application");
     }
 

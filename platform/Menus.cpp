@@ -1,10 +1,10 @@
 #include "platform/Menus.h"
 
 #include "platform/Exceptions.h"
+#include "platform/qt/QtConvert.h"
 #include "platform/Forms.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMenu>
 
 #include <algorithm>
@@ -15,9 +15,6 @@ namespace quoril {
 
 namespace {
 
-QString ToQString(const UnicodeString& text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A caption is shown as written: '&' marks no mnemonic here.
 QString LiteralMenuText(const UnicodeString& caption) {
@@ -134,7 +131,7 @@ void AddItems(QMenu* menu, const TMenuItem* parent, std::vector<QAction*>* topLe
 }  // namespace
 
 void TPopupMenu::Popup(int x, int y) {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (!WidgetsAvailable()) {
         throw EInvalidOperation(u"Cannot show a menu without a widget application");
     }
     impl_->DiscardMenu();

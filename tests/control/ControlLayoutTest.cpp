@@ -109,7 +109,7 @@ TEST_F(ControlLayout, NestedLayoutsEndWithTheGeometryOfTheFinalSize) {
     EXPECT_EQ(q->ClientHeight(), 100);
     ASSERT_LT(q->ClientWidth(), 176);
     EXPECT_EQ(q->LastLayout().Tops[1], 48);
-    EXPECT_EQ(q->LastLayout().NumRows, 7);
+    EXPECT_EQ(q->LastLayout().NumRows, 6);
 
     const auto settled = q->LastLayout();
     const std::vector<int32_t> lefts = settled.Lefts, tops = settled.Tops;

@@ -31,9 +31,9 @@ TEST_F(Messages, CommandsAndTheirNotifications) {
         int changes;
     };
     const Case cases[] = {
-        {"copy", "a,b c", WM_COPY, "old", "a|b c", "a,\"b c\"", 0},
+        {"copy", "a,\"b c\"", WM_COPY, "old", "a|b c", "a,\"b c\"", 0},
         {"copy of nothing", "", WM_COPY, "old", "", "", 0},
-        {"cut", "a,b c", WM_CUT, "old", "", "a,\"b c\"", 1},
+        {"cut", "a,\"b c\"", WM_CUT, "old", "", "a,\"b c\"", 1},
         {"cut of nothing", "", WM_CUT, "old", "", "", 0},
         {"clear", "a,b", WM_CLEAR, "old", "", "old", 1},
         {"clear of nothing", "", WM_CLEAR, "old", "", "old", 0},

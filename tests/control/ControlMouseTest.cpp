@@ -6,6 +6,7 @@
 #include "platform/ScrollBar.h"
 
 #include <QMenu>
+#include <QMouseEvent>
 
 namespace quoril {
 namespace {
@@ -72,7 +73,12 @@ TEST_F(Mouse, LeftClickOnABodyRaisesTagClickOnce) {
 }
 
 TEST_F(Mouse, DoubleClickRaisesTagClickTwice) {
-    QTest::mouseDClick(W(), Qt::LeftButton, {}, {30, 20});
+    // What a window system delivers: press, release, the second press as a double click, release.
+    Click(Qt::LeftButton, {30, 20});
+    QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(30, 20), W()->mapToGlobal(QPointF(30, 20)),
+                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(W(), &second);
+    Release(Qt::LeftButton, {30, 20});
     EXPECT_EQ(host->log, (Log{"click 0 A", "click 0 A"}));
 }
 
@@ -306,7 +312,7 @@ TEST_F(Mouse, AnotherButtonsPressDuringADragDecidesTheDrop) {
         SetUp();
         Drag({30, 20}, {170, 100});  // A, over the place after E
         Press(Qt::RightButton, c.otherPress);
-        Release(Qt::RightButton, c.otherPress);  // any release ends the drag
+        Release(Qt::RightButton, {170, 100});  // any release ends the drag, dropping after E
         EXPECT_EQ(TagsOf(*host->q), c.tagsAfter);
         EXPECT_FALSE(host->q->LastLayout().Dragging);
         EXPECT_FALSE(GetCaretState().exists);

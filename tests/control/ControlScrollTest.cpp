@@ -14,9 +14,9 @@ using namespace testing_support;
 class ControlScroll : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Twenty tags of 46 pixels: several rows, far taller than the 89-pixel control.
+        // Forty tags of 46 pixels: many rows, far taller than the 89-pixel control.
         std::string tags;
-        for (int i = 0; i < 20; ++i) tags += (i ? ",t" : "t") + std::to_string(i % 10);
+        for (int i = 0; i < 40; ++i) tags += (i ? ",t" : "t") + std::to_string(i % 10);
         host.SetTags(tags.c_str());
         Pump();
     }
@@ -122,23 +122,21 @@ TEST_F(ControlScroll, ShrinkingContentPullsThePositionBack) {
     Scroll(SB_BOTTOM);
     ASSERT_EQ(Pos(), MaxPos());
     const int32_t before = Pos();
-    host.q->Tags()->Delete(19);
-    host.q->Tags()->Delete(18);
-    host.q->Tags()->Delete(17);
-    host.q->Tags()->Delete(16);
-    host.q->Tags()->Delete(15);
+    for (int i = 39; i >= 30; --i) host.q->Tags()->Delete(i);
     EXPECT_LT(Pos(), before);
     EXPECT_EQ(Pos(), MaxPos());
     host.SetTags("t0,t1");
     EXPECT_EQ(Pos(), 0);
 }
 
-TEST_F(ControlScroll, SwitchingModesKeepsThePositionWithinTheNewRange) {
+TEST_F(ControlScroll, SwitchingModesLimitsThePositionButNeverRestoresIt) {
     Scroll(SB_PAGEDOWN);
-    host.q->SetMultiLine(false);
-    EXPECT_EQ(Pos(), std::max(0, MaxPos()));
+    ASSERT_EQ(Pos(), host.q->ClientHeight());
+    host.q->SetMultiLine(false);  // one row of 48 fits: the position drops to 0
+    EXPECT_EQ(Pos(), 0);
     host.q->SetMultiLine(true);
-    EXPECT_EQ(Pos(), std::max(0, MaxPos()));
+    EXPECT_EQ(Pos(), 0);
+    EXPECT_GT(MaxPos(), 0);
 }
 
 TEST_F(ControlScroll, OpeningTheEditorBelowTheViewScrollsItsBottomToTheEdge) {
