@@ -29,13 +29,15 @@ QClipboard* OpenClipboard() {
     return clipboard;
 }
 
-
 bool OffersText(const QClipboard* clipboard) {
     const QMimeData* data = clipboard->mimeData();
     return data && data->hasText();
 }
 
 }  // namespace
+
+// Text goes to and from Qt as UTF-16 without a detour through another encoding, so that lone
+// surrogates survive.
 
 UnicodeString TClipboard::AsText() const {
     QClipboard* clipboard = OpenClipboard();

@@ -1,4 +1,6 @@
 #include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/QtEmbed.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,6 +43,7 @@ struct ShownBox {
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     bool modal = false;
+    QWidget* parent = nullptr;
 };
 
 /// Waits for the modal message box, records it, then acts on it (clicks a button, presses a
@@ -57,7 +60,7 @@ std::optional<ShownBox> RunBox(const std::function<int()>& show, const std::func
         if (box) {
             shown = ShownBox{box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
                              box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton,
-                             box->isModal()};
+                             box->isModal(), box->parentWidget()};
             poll->stop();
             act(box);
         } else if (++attempts > 500) {
@@ -90,6 +93,24 @@ TEST_F(DialogsTest, RealBoxShowsQuestionWithYesAndNoAndAnswersYes) {
     EXPECT_EQ(shown->defaultButton, QMessageBox::Yes);
     EXPECT_TRUE(shown->modal);
     EXPECT_EQ(answer, IDYES);
+}
+
+TEST_F(DialogsTest, RealBoxBelongsToTheOwnersWindow) {
+    TForm form(nullptr);
+    form.SetCaption(u"Owner");
+    form.HandleNeeded();
+    int answer = 0;
+    const auto shown = RunBox([&] { return MessageBoxW(&form, u"text", u"title", MB_OK); },
+                              [](QMessageBox* box) { ClickButton(box, QMessageBox::Ok); }, &answer);
+    ASSERT_TRUE(shown.has_value()) << "no message box appeared";
+    ASSERT_NE(WidgetOf(&form), nullptr);
+    EXPECT_EQ(shown->parent, WidgetOf(&form)->window());
+    EXPECT_EQ(answer, IDOK);
+
+    const auto ownerless = RunBox([] { return MessageBoxW(nullptr, u"text", u"title", MB_OK); },
+                                  [](QMessageBox* box) { ClickButton(box, QMessageBox::Ok); }, &answer);
+    ASSERT_TRUE(ownerless.has_value());
+    EXPECT_EQ(ownerless->parent, nullptr);
 }
 
 TEST_F(DialogsTest, RealBoxMapsIconsButtonsAndAnswers) {
