@@ -73,6 +73,19 @@ int AlignedTop(const TRect& rect, int height, uint32_t format) {
     return rect.Top;
 }
 
+/// The line as drawn: without DT_NOPREFIX an '&' marks the next character (underlined in
+/// Windows; here the marker is dropped) and "&&" gives one '&'.
+QString VisibleLine(QString line, uint32_t format) {
+    if ((format & DT_NOPREFIX) || !line.contains(u'&')) return line;
+    QString plain;
+    plain.reserve(line.size());
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == u'&' && i + 1 < line.size()) ++i;
+        plain += line[i];
+    }
+    return plain;
+}
+
 }  // namespace
 
 int DrawTextW(HDC dc, const char16_t* text, int length, TRect& rect, uint32_t format) {
@@ -80,32 +93,19 @@ int DrawTextW(HDC dc, const char16_t* text, int length, TRect& rect, uint32_t fo
     const size_t size = length < 0 ? std::char_traits<char16_t>::length(text) : static_cast<size_t>(length);
     const QFontMetrics& metrics = dc->Metrics();
     const int lineHeight = metrics.height();
+    const QRect box = ToQRect(rect);
+    // Text never leaves its rectangle; a rectangle outside the visible area costs nothing more.
+    if (!(format & DT_CALCRECT) && (box.isEmpty() || !dc->Reaches(box))) return lineHeight;
 
+    QString line = VisibleLine(RawQString({text, size}), format);
+    int width = metrics.horizontalAdvance(line);
     if (format & DT_CALCRECT) {
-        rect.Right = rect.Left + metrics.horizontalAdvance(RawQString({text, size}));
+        rect.Right = rect.Left + width;
         rect.Bottom = rect.Top + lineHeight;
         return lineHeight;
     }
-    // Text never leaves its rectangle; a rectangle outside the visible area costs nothing more.
-    const QRect box = ToQRect(rect);
-    if (box.isEmpty() || !dc->Reaches(box)) return lineHeight;
-
-    QString line = RawQString({text, size});
-    int width = metrics.horizontalAdvance(line);
     if ((format & DT_END_ELLIPSIS) && width > box.width()) {
         line = metrics.elidedText(line, Qt::ElideRight, box.width());
-        width = metrics.horizontalAdvance(line);
-    }
-    // Without DT_NOPREFIX an '&' marks the next character (drawn underlined in Windows; here the
-    // marker is simply dropped and "&&" gives one '&').
-    if (!(format & DT_NOPREFIX) && line.contains(u'&')) {
-        QString plain;
-        plain.reserve(line.size());
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            if (line[i] == u'&' && i + 1 < line.size()) ++i;
-            plain += line[i];
-        }
-        line = plain;
         width = metrics.horizontalAdvance(line);
     }
 

@@ -42,7 +42,7 @@ int VerticalScrollBar::Set(const SCROLLINFO& info) {
     } else if (page_ > length) {
         page_ = static_cast<uint32_t>(length);
     }
-    const int64_t highest = std::max<int64_t>(min_, int64_t{max_} - page_ + 1);
+    const int64_t highest = HighestPosition();
     pos_ = static_cast<int32_t>(std::clamp<int64_t>(pos_, min_, highest));
     if (!tracking_) trackPos_ = pos_;
 
@@ -70,6 +70,11 @@ void VerticalScrollBar::Get(SCROLLINFO& info) const {
     if (info.fMask & SIF_TRACKPOS) info.nTrackPos = tracking_ ? trackPos_ : pos_;
 }
 
+int64_t VerticalScrollBar::HighestPosition() const {
+    // A page of 0 counts as 1: the position can reach nMax.
+    return std::max<int64_t>(min_, int64_t{max_} - std::max<uint32_t>(page_, 1) + 1);
+}
+
 int VerticalScrollBar::Extent() const {
     if (!bar_) return 16;
     return bar_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar_);
@@ -85,8 +90,7 @@ void VerticalScrollBar::Place() {
 void VerticalScrollBar::SyncBar() {
     if (!bar_) return;
     syncing_ = true;
-    const int highest = static_cast<int>(std::max<int64_t>(min_, int64_t{max_} - page_ + 1));
-    bar_->setRange(min_, highest);
+    bar_->setRange(min_, static_cast<int>(HighestPosition()));
     bar_->setPageStep(static_cast<int>(std::min<uint32_t>(page_, INT32_MAX)));
     bar_->setSliderPosition(pos_);
     bar_->setValue(pos_);

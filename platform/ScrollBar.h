@@ -31,7 +31,7 @@ struct SCROLLINFO {
 };
 
 /// Sets the fields fMask selects. The page is limited to the range's length + 1 and the
-/// position to nMin .. max(nMin, nMax - nPage + 1). The bar of a window with WS_VSCROLL is shown
+/// position to nMin .. max(nMin, nMax - nPage + 1) (a page of 0 counts as 1). The bar of a window with WS_VSCROLL is shown
 /// while the range is longer than the page and hidden otherwise; a change of the client size
 /// this causes reaches the window as WM_SIZE before the call returns. Returns the position.
 int SetScrollInfo(HWND window, int bar, const SCROLLINFO& info, bool redraw);

@@ -35,6 +35,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    int64_t HighestPosition() const;
     void OnAction(int action);
     void Send(uint16_t code, int position);
     void SyncBar();
