@@ -7,6 +7,7 @@
 #include "platform/QtEmbed.h"
 #include "testapp/mainWin.h"
 
+#include <QApplication>
 #include <QPixmap>
 #include <QWidget>
 
@@ -28,11 +29,14 @@ int SaveScreenshot(const char* path) {
     // A representative picture: a few tags, and one more being typed into the inline editor.
     Form4->Quoril1->Tags()->SetDelimitedText(u"red,green,blue,\"dark blue\",orange,violet,yellow");
     Form4->Quoril1->SetFocus();
-    for (char16_t c : std::u16string_view(u"teal")) Form4->Quoril1->Perform(WM_CHAR, c, 0);
+    // The first character opens the inline editor; the rest go to the editor, as typing does.
+    Form4->Quoril1->Perform(WM_CHAR, u't', 0);
+    for (char16_t c : std::u16string_view(u"eal")) Form4->Quoril1->InlineEditor()->Perform(WM_CHAR, c, 0);
     Application->ProcessMessages();
 
     const QPixmap picture = WidgetOf(Form4)->grab();
-    if (!picture.save(QString::fromLocal8Bit(path), "PNG")) {
+    const bool saved = picture.save(QString::fromLocal8Bit(path), "PNG");
+    if (!saved) {
         std::fprintf(stderr, "quorilTest: cannot write %s\n", path);
         return 1;
     }
@@ -43,6 +47,9 @@ int SaveScreenshot(const char* path) {
 
 int main(int argc, char** argv) {
     const char* screenshot = ScreenshotPath(argc, argv);
+    // The Qt application lives in main, so that the windows are freed (by the platform's clean-up
+    // as it goes) while Qt is still whole, not from an exit handler.
+    QApplication qtApplication(argc, argv);
     Application->Initialize(argc, argv);
     Application->SetMainFormOnTaskBar(true);
     Application->CreateForm(Form4);

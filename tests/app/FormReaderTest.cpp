@@ -145,7 +145,7 @@ TEST(DescriptionParser, MalformedTextIsRefusedNamingTheLine) {
          "Line 2: expected ',' or ']', found 'akTop]'"},
         {"open set", "object F: TForm\n  Anchors = [akLeft,\nend\n",
          "Line 2: expected a set member, found the end of the line"},
-        {"dangling dot", "object F: TForm\n  Font. = 1\nend\n", "Line 2: expected a property name after '.'"},
+        {"dangling dot", "object F: TForm\n  Font. = 1\nend\n", "Line 2: expected a property name after '.', found '= 1'"},
     };
     for (const MalformedCase& c : cases) {
         SCOPED_TRACE(c.what);

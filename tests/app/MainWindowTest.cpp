@@ -92,14 +92,16 @@ protected:
 // The stored description, as the running window shows it
 
 TEST_F(MainWindowTest, WindowHasItsStoredFrameFontAndSize) {
+    EXPECT_EQ(form->ActiveControl(), nullptr) << "the stored form names no active control";
     ShowAndSettle();
+    EXPECT_EQ(form->ActiveControl(), form->Quoril1) << "activation picks the first tab stop";
+    EXPECT_TRUE(form->Quoril1->Focused());
     EXPECT_EQ(Utf8(form->Name()), "Form4");
     EXPECT_EQ(Utf8(form->Caption()), "Quoril Test Project");
     EXPECT_EQ(form->BorderStyle(), TFormBorderStyle::bsDialog);
     EXPECT_EQ(form->Position(), TPosition::poScreenCenter);
     EXPECT_EQ(form->Color(), clBtnFace);
     EXPECT_EQ(form->PixelsPerInch(), 96);
-    EXPECT_EQ(form->ActiveControl(), nullptr) << "the stored form names no active control";
 
     EXPECT_EQ(form->ClientWidth(), 566);
     EXPECT_EQ(form->ClientHeight(), 254);
@@ -249,19 +251,24 @@ const OptionBox kOptionBoxes[] = {
     {"cbAutoHeight", u"AutoHeight", false, &TQuoril::AutoHeight, true},
 };
 
-TEST_F(MainWindowTest, EachCheckBoxStartsAgreeingWithItsOptionAndSwitchesIt) {
+TEST_F(MainWindowTest, EachCheckBoxStartsAgreeingWithItsOptionAndSwitchesOnlyIt) {
     TQuoril& q = *form->Quoril1;
+    // Every option as the control holds it, with the one at `flipped` expected inverted.
+    auto expectOptions = [&](const OptionBox* flipped) {
+        for (const OptionBox& o : kOptionBoxes)
+            EXPECT_EQ((q.*o.property)(), &o == flipped ? !o.ticked : o.ticked) << o.name;
+    };
     for (const OptionBox& o : kOptionBoxes) {
         SCOPED_TRACE(o.name);
         auto* box = dynamic_cast<TCheckBox*>(FindByName(*form, o.name));
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->Caption(), o.caption);
         EXPECT_EQ(box->Checked(), o.ticked);
-        EXPECT_EQ((q.*o.property)(), o.ticked);
+        expectOptions(nullptr);
         box->SetChecked(!o.ticked);
-        EXPECT_EQ((q.*o.property)(), !o.ticked);
+        expectOptions(&o);
         box->SetChecked(o.ticked);
-        EXPECT_EQ((q.*o.property)(), o.ticked);
+        expectOptions(nullptr);
     }
     EXPECT_EQ(form->Memo1->LineCount(), 0) << "options log nothing";
 }
