@@ -551,8 +551,6 @@ void RegisterParentBinder(const std::string& className, ParentBinder binder) {
     Classes()[className].binder = std::move(binder);
 }
 
-bool IsComponentClassRegistered(const std::string& name) { return FindClass(name) != nullptr; }
-
 void ReadComponent(TComponent& root, std::string_view text, const FormBindings& bindings) {
     RegisterPlatformClasses();
     const StoredObject tree = ParseDescription(text);

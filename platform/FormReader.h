@@ -119,7 +119,6 @@ public:
     const std::any* FindHandler(const std::string& name) const;
     /// Binds the field named `name` (if there is one); false when the component has the wrong class.
     bool BindField(const std::string& name, TComponent* component) const;
-    bool HasField(const std::string& name) const { return fields_.count(name) != 0; }
     std::vector<std::string> FieldNames() const;
 
 private:
@@ -190,7 +189,6 @@ using ParentBinder = std::function<void(TComponent& child, TComponent& enclosing
 void RegisterComponentClass(const std::string& name, const std::string& base, ComponentFactory factory);
 void RegisterPropertyWriter(const std::string& className, const std::string& property, PropertyWriter writer);
 void RegisterParentBinder(const std::string& className, ParentBinder binder);
-bool IsComponentClassRegistered(const std::string& name);
 
 /// Registers the platform's own classes (TControl, TWinControl, TForm, TEdit, TCheckBox, TMemo,
 /// TPageControl, TTabSheet, ...). Idempotent; ReadComponent calls it.
