@@ -182,6 +182,10 @@ TEST_F(MainWindowTest, ControlsStandWhereTheDescriptionPutsThem) {
     TMemo& memo = *form->Memo1;
     EXPECT_EQ(memo.Parent(), form->TabSheet2);
     EXPECT_EQ(memo.Align(), TAlign::alClient);
+    pages.SetActivePage(form->TabSheet2);  // a hidden page has no size yet
+    QApplication::processEvents();
+    EXPECT_GT(form->TabSheet2->ClientRect().Width(), 0);
+    EXPECT_GT(form->TabSheet2->ClientRect().Height(), 0);
     EXPECT_EQ(memo.BoundsRect(), form->TabSheet2->ClientRect());
     EXPECT_EQ(memo.BorderStyle(), TBorderStyle::bsNone);
     EXPECT_EQ(memo.TabOrder(), 0);
