@@ -16,31 +16,36 @@ UnicodeString AsciiToUtf16(std::string_view text) { return UnicodeString(text.be
     throw EStringListError(u"List index out of bounds (" + AsciiToUtf16(std::to_string(index)) + u")");
 }
 
-/// Blanks and control characters, the separators of the non-strict text form (NUL ends the text
-/// before it is ever looked at).
-bool IsBlankOrControl(WideChar c) { return c >= 0x01 && c <= 0x20; }
+/// Blanks and control characters U+0001..U+0020, the separators of the non-strict text form.
+/// (NUL never gets here: it ends the text.)
+bool IsBlankOrControl(WideChar c) { return static_cast<unsigned>(c) - 1u < 0x20u; }
 
-/// Parses the delimited text form. The text ends at its end or at its first NUL.
+/// Parses the delimited text form (already cut at its first NUL) in one pass. Runs over raw
+/// pointers: it sees every character of pasted texts of any size.
 class DelimitedParser {
 public:
     DelimitedParser(std::u16string_view text, WideChar delimiter, WideChar quote, bool strict)
-        : text_(text.substr(0, text.find(u'\0'))), delimiter_(delimiter), quote_(quote), strict_(strict) {}
+        : pos_(text.data()),
+          end_(text.data() + text.size()),
+          delimiter_(delimiter),
+          quote_(quote),
+          strict_(strict) {}
 
-    std::vector<UnicodeString> Parse() {
-        std::vector<UnicodeString> items;
+    /// Calls emit(UnicodeString&&) for every item in order.
+    template <class Emit>
+    void Parse(Emit&& emit) {
         SkipBlanks();
-        while (pos_ < text_.size()) {
-            items.push_back(text_[pos_] == quote_ ? ReadQuoted() : ReadPlain());
+        while (pos_ != end_) {
+            emit(*pos_ == quote_ ? ReadQuoted() : ReadPlain());
             SkipBlanks();
-            if (pos_ < text_.size() && text_[pos_] == delimiter_) {
+            if (pos_ != end_ && *pos_ == delimiter_) {
                 // A delimiter as the very last character closes one more, empty, item.
-                if (pos_ + 1 == text_.size()) items.emplace_back();
+                if (pos_ + 1 == end_) emit(UnicodeString());
                 ++pos_;
                 SkipBlanks();
             }
             // Anything else starts the next item at once.
         }
-        return items;
     }
 
 private:
@@ -48,50 +53,48 @@ private:
     // character chosen for either keeps its meaning.
     void SkipBlanks() {
         if (strict_) return;
-        while (pos_ < text_.size() && IsBlankOrControl(text_[pos_]) && text_[pos_] != delimiter_ &&
-               text_[pos_] != quote_) {
-            ++pos_;
-        }
+        const char16_t* p = pos_;
+        while (p != end_ && IsBlankOrControl(*p) && *p != delimiter_ && *p != quote_) ++p;
+        pos_ = p;
     }
 
-    bool EndsPlainItem(WideChar c) const {
-        return c == delimiter_ || (!strict_ && IsBlankOrControl(c));
-    }
-
+    // Up to the delimiter, or (not strict) to a blank or control character.
     UnicodeString ReadPlain() {
-        const size_t start = pos_;
-        while (pos_ < text_.size() && !EndsPlainItem(text_[pos_])) ++pos_;
-        return UnicodeString(text_.substr(start, pos_ - start));
+        const char16_t* p = pos_;
+        if (strict_) {
+            while (p != end_ && *p != delimiter_) ++p;
+        } else {
+            while (p != end_ && *p > 0x20 && *p != delimiter_) ++p;
+        }
+        UnicodeString item(pos_, p);
+        pos_ = p;
+        return item;
     }
 
     // From an opening quotation mark to the next one that is not doubled; a doubled one stands
     // for one. Without a closing mark the item runs to the end of the text and keeps every
     // character after the opening mark.
     UnicodeString ReadQuoted() {
-        ++pos_;
         UnicodeString item;
-        size_t runStart = pos_;
-        while (pos_ < text_.size()) {
-            if (text_[pos_] != quote_) {
-                ++pos_;
-                continue;
-            }
-            item.append(text_.substr(runStart, pos_ - runStart));
-            if (pos_ + 1 < text_.size() && text_[pos_ + 1] == quote_) {
+        const char16_t* run = ++pos_;
+        for (const char16_t* p = run; p != end_; ++p) {
+            if (*p != quote_) continue;
+            item.append(run, p);
+            if (p + 1 != end_ && p[1] == quote_) {
                 item.push_back(quote_);
-                pos_ += 2;
-                runStart = pos_;
+                run = ++p + 1;
                 continue;
             }
-            ++pos_;  // the closing mark
+            pos_ = p + 1;  // past the closing mark
             return item;
         }
-        item.append(text_.substr(runStart));
+        item.append(run, end_);
+        pos_ = end_;
         return item;
     }
 
-    std::u16string_view text_;
-    size_t pos_ = 0;
+    const char16_t* pos_;
+    const char16_t* end_;
     WideChar delimiter_;
     WideChar quote_;
     bool strict_;
@@ -168,16 +171,18 @@ void TStringList::Assign(const TStringList* source) {
 }
 
 bool TStringList::NeedsQuotes(std::u16string_view entry) const {
-    const std::u16string_view beforeNul = entry.substr(0, entry.find(u'\0'));
-    return std::any_of(beforeNul.begin(), beforeNul.end(), [this](WideChar c) {
-        return c == delimiter_ || c == quoteChar_ || (!strictDelimiter_ && IsBlankOrControl(c));
-    });
+    // Only what comes before a NUL counts: parsing stops there anyway.
+    for (const char16_t c : entry) {
+        if (c == u'\0') return false;
+        if (c == delimiter_ || c == quoteChar_ || (!strictDelimiter_ && c <= 0x20)) return true;
+    }
+    return false;
 }
 
 UnicodeString TStringList::DelimitedText() const {
     if (items_.size() == 1 && items_.front().text.empty()) return UnicodeString(2, quoteChar_);
 
-    // Worst case: every character doubled plus quotes and a delimiter per entry.
+    // Room for every entry quoted; doubled quotation marks inside may still grow it.
     size_t capacity = 0;
     for (const Entry& e : items_) capacity += e.text.size() + 3;
     UnicodeString text;
@@ -190,22 +195,32 @@ UnicodeString TStringList::DelimitedText() const {
             text.append(entry);
             continue;
         }
+        // Quoted, every quotation mark inside doubled.
         text.push_back(quoteChar_);
-        for (WideChar c : entry) {
-            if (c == quoteChar_) text.push_back(quoteChar_);
-            text.push_back(c);
+        const char16_t* run = entry.data();
+        const char16_t* const end = run + entry.size();
+        for (const char16_t* p = run; p != end; ++p) {
+            if (*p != quoteChar_) continue;
+            text.append(run, p + 1);
+            text.push_back(quoteChar_);
+            run = p + 1;
         }
+        text.append(run, end);
         text.push_back(quoteChar_);
     }
     return text;
 }
 
 void TStringList::SetDelimitedText(std::u16string_view text) {
-    std::vector<UnicodeString> parsed =
-        DelimitedParser(text, delimiter_, quoteChar_, strictDelimiter_).Parse();
+    text = text.substr(0, text.find(u'\0'));  // a NUL ends the text
+
+    // Parsed aside first: the list changes in one step, and not at all if parsing fails.
     std::vector<Entry> entries;
-    entries.reserve(parsed.size());
-    for (UnicodeString& item : parsed) entries.push_back(Entry{std::move(item), nullptr});
+    // Usually one item per delimiter: spares large pastes their reallocations.
+    entries.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), delimiter_)) + 1);
+    DelimitedParser(text, delimiter_, quoteChar_, strictDelimiter_).Parse([&entries](UnicodeString&& item) {
+        entries.emplace_back().text = std::move(item);
+    });
 
     BeginUpdate();
     items_ = std::move(entries);

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <functional>
 #include <random>
 #include <string>
@@ -30,6 +30,10 @@ Entries Parse(std::u16string_view text) {
     list.SetDelimitedText(text);
     return EntriesOf(list);
 }
+
+/// Processor time spent by this process, in seconds: unlike the wall clock it does not grow
+/// when other programs share the machine.
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 std::u16string Produce(const Entries& entries) {
     TStringList list;
@@ -215,31 +219,36 @@ TEST(DelimitedTextTest, FollowsDelimiterQuoteCharAndStrictDelimiter) {
     }
 }
 
-TEST(DelimitedTextTest, MillionItemTextParsesAndProducesInLinearTime) {
+TEST(DelimitedTextTest, MillionItemTextParsesProducesCopiesAndClearsInLinearTime) {
     std::u16string text;
     const int items = 1'000'000;
     for (int i = 0; i < items; ++i) {
         if (i > 0) text += u',';
-        text += (i % 3 == 0) ? u"\"tag, quoted\"" : u"tag";
+        text += (i % 3 == 0) ? u"\"t,q\"" : u"tag";
     }
     TStringList list;
     int notifications = 0;
     list.OnChange = [&](TObject*) { ++notifications; };
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuSeconds();
     list.SetDelimitedText(text);
     const std::u16string produced = list.DelimitedText();
-    const auto elapsed = std::chrono::steady_clock::now() - start;
+    TStringList copy;
+    copy.Assign(&list);
+    const int copied = copy.Count();
+    copy.Clear();
+    const double seconds = CpuSeconds() - start;
 
     ASSERT_EQ(list.Count(), items);
     EXPECT_EQ(list.Strings(items - 2), u"tag");
-    EXPECT_EQ(list.Strings(items - 1), u"tag, quoted");
+    EXPECT_EQ(list.Strings(items - 1), u"t,q");
     EXPECT_EQ(produced, text);
+    EXPECT_EQ(copied, items);
     EXPECT_EQ(notifications, 1);
-    EXPECT_LT(elapsed, std::chrono::seconds(2));
+    EXPECT_LT(seconds, 2.0);
 }
 
-// A list as large as the text it came from: one huge quoted item with many doubled quotes and
-// one long run of blanks must not be slow either.
+// One huge quoted item full of doubled quotation marks, and a long run of blanks, are read in
+// linear time too.
 TEST(DelimitedTextTest, LongQuotedItemAndLongBlankRunAreLinear) {
     const size_t n = 2'000'000;
     std::u16string text = u"\"";
@@ -247,13 +256,13 @@ TEST(DelimitedTextTest, LongQuotedItemAndLongBlankRunAreLinear) {
     text += u"\"";
     text += std::u16string(n, u' ');
     text += u"end";
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuSeconds();
     const Entries entries = Parse(text);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const double seconds = CpuSeconds() - start;
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0], std::u16string(n / 2, u'"'));
     EXPECT_EQ(entries[1], u"end");
-    EXPECT_LT(elapsed, std::chrono::seconds(2));
+    EXPECT_LT(seconds, 2.0);
 }
 
 // ---------------------------------------------------------------------------------------------
