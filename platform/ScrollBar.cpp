@@ -17,13 +17,16 @@ namespace quoril {
 VerticalScrollBar::VerticalScrollBar(WindowBinding& owner, bool enabled) : owner_(owner), enabled_(enabled) {
     QWidget* window = owner_.Widget();
     if (!window) return;
-    bar_ = new QScrollBar(Qt::Vertical, window);
-    bar_->setFocusPolicy(Qt::NoFocus);
-    bar_->setCursor(Qt::ArrowCursor);
-    bar_->hide();
-    bar_->installEventFilter(this);
-    connect(bar_, &QAbstractSlider::actionTriggered, this, [this](int action) { OnAction(action); });
+    auto* bar = new QScrollBar(Qt::Vertical, window);
+    bar->setFocusPolicy(Qt::NoFocus);
+    bar->setCursor(Qt::ArrowCursor);
+    bar->hide();
+    bar->installEventFilter(this);
+    connect(bar, &QAbstractSlider::actionTriggered, this, [this](int action) { OnAction(action); });
+    bar_ = bar;
 }
+
+QScrollBar* VerticalScrollBar::Bar() const { return static_cast<QScrollBar*>(bar_.data()); }
 
 VerticalScrollBar::~VerticalScrollBar() { delete bar_.data(); }
 
@@ -52,8 +55,8 @@ int VerticalScrollBar::Set(const SCROLLINFO& info) {
         shown_ = show;
         if (bar_) {
             Place();
-            bar_->setVisible(show);
-            if (show) bar_->raise();
+            Bar()->setVisible(show);
+            if (show) Bar()->raise();
         }
         owner_.CheckClientSize();
     }
@@ -77,32 +80,32 @@ int64_t VerticalScrollBar::HighestPosition() const {
 
 int VerticalScrollBar::Extent() const {
     if (!bar_) return 16;
-    return bar_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar_);
+    return Bar()->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Bar());
 }
 
 void VerticalScrollBar::Place() {
     QWidget* window = owner_.Widget();
     if (!bar_ || !window) return;
     const int extent = Extent();
-    bar_->setGeometry(window->width() - extent, 0, extent, window->height());
+    Bar()->setGeometry(window->width() - extent, 0, extent, window->height());
 }
 
 void VerticalScrollBar::SyncBar() {
     if (!bar_) return;
     syncing_ = true;
-    bar_->setRange(min_, static_cast<int>(HighestPosition()));
-    bar_->setPageStep(static_cast<int>(std::min<uint32_t>(page_, INT32_MAX)));
-    bar_->setSliderPosition(pos_);
-    bar_->setValue(pos_);
+    Bar()->setRange(min_, static_cast<int>(HighestPosition()));
+    Bar()->setPageStep(static_cast<int>(std::min<uint32_t>(page_, INT32_MAX)));
+    Bar()->setSliderPosition(pos_);
+    Bar()->setValue(pos_);
     syncing_ = false;
 }
 
 void VerticalScrollBar::OnAction(int action) {
     if (syncing_ || !bar_) return;
-    const int wanted = bar_->sliderPosition();
+    const int wanted = Bar()->sliderPosition();
     // The thumb stays where the window's position has it until SetScrollInfo moves it.
     syncing_ = true;
-    bar_->setSliderPosition(pos_);
+    Bar()->setSliderPosition(pos_);
     syncing_ = false;
     switch (action) {
         case QAbstractSlider::SliderSingleStepSub: Send(SB_LINEUP, 0); break;
@@ -134,7 +137,7 @@ bool VerticalScrollBar::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonRelease: {
             if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
             QPointer<VerticalScrollBar> alive(this);
-            static_cast<QObject*>(bar_.data())->event(event);
+            static_cast<QObject*>(Bar())->event(event);
             if (!alive) return true;
             if (tracking_) {
                 const int position = trackPos_;

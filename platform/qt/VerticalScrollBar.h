@@ -40,9 +40,12 @@ private:
     void Send(uint16_t code, int position);
     void SyncBar();
 
+    /// The bar while it exists. Kept as a QWidget: the filter still sees it while ~QWidget runs.
+    QScrollBar* Bar() const;
+
     WindowBinding& owner_;
     bool enabled_;
-    QPointer<QScrollBar> bar_;
+    QPointer<QWidget> bar_;
     int32_t min_ = 0;
     int32_t max_ = 0;
     uint32_t page_ = 0;
