@@ -7,7 +7,8 @@
 
 namespace quoril {
 
-/// A menu item; an item owns the items added to it and frees them with itself.
+/// A menu item; an item owns the items added to it and frees them with itself. An item freed
+/// on its own leaves its parent item.
 class TMenuItem : public TComponent {
 public:
     explicit TMenuItem(TComponent* owner);
@@ -25,7 +26,8 @@ public:
     TMenuItem* operator[](int index) const { return Items(index); }
     TMenuItem* ParentItem() const { return parent_; }
 
-    /// Runs OnClick (what choosing the item does).
+    /// Runs OnClick with this item as Sender (what choosing the item does). The handler may free
+    /// the item or its menu.
     virtual void Click();
     TNotifyEvent OnClick;
 
@@ -43,12 +45,14 @@ public:
     ~TPopupMenu() override;
     const char* ClassName() const override { return "TPopupMenu"; }
     TMenuItem* Items() const { return items_; }
-    /// Opens the menu at the screen point (x, y) and returns; a chosen item's OnClick runs
-    /// when the user chooses it.
+    /// Opens the menu at the screen point (x, y) and returns at once. The items' captions are
+    /// read now and shown as written ('&' marks no mnemonic). Choosing an item runs its Click;
+    /// an exception escaping it goes to the application's error box.
     void Popup(int x, int y);
     /// True while the menu is open.
     bool IsOpen() const;
-    /// Chooses the item at index of the open menu, as a user would, and closes it (tests).
+    /// Closes the open menu and chooses its item at index, as a user would (tests). Raises
+    /// EInvalidOperation when no menu is open or index names no item.
     void ChooseForTesting(int index);
     /// Closes the open menu without choosing anything.
     void CloseMenu();
