@@ -8,6 +8,7 @@
 #include "platform/Input.h"
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 namespace quoril {
@@ -19,6 +20,7 @@ constexpr std::u16string_view kMarkSuffix = u" \u00D7";
 constexpr uint32_t kCaptionFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;  // $8824
 constexpr int32_t kTagAreaInset = 3;
 constexpr int32_t kFocusFrameInset = 2;
+constexpr int32_t kNotMeasured = INT32_MIN;  // a memo's width that is yet to be measured
 
 bool IsKeyDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
@@ -194,6 +196,15 @@ TQuoril::Geometry TQuoril::LastLayout() const {
 // ---- Layout and scroll range ------------------------------------------------------------------
 
 int32_t TQuoril::MeasureCaption(int32_t index, bool withMark) {
+    if (FMeasureStamp == 0) return MeasureCaptionNow(index, withMark);
+    TEntryMemo& memo = FTags->Memos(index);
+    if (memo.Stamp != FMeasureStamp) memo = TEntryMemo{FMeasureStamp, {kNotMeasured, kNotMeasured}};
+    int32_t& width = memo.Values[withMark ? 0 : 1];
+    if (width == kNotMeasured) width = MeasureCaptionNow(index, withMark);
+    return width;
+}
+
+int32_t TQuoril::MeasureCaptionNow(int32_t index, bool withMark) {
     const UnicodeString& caption = FTags->Strings(index);
     if (!withMark) return Canvas().TextWidth(caption);
     FTextBuffer.assign(caption);
@@ -215,8 +226,15 @@ void TQuoril::UpdateMetrics() {
     params.ClientWidth = ClientWidth();
     params.ClientHeight = ClientHeight();
     params.EditorHeight = FEdit->Height();
+    // Widths kept from earlier layouts hold while the canvas measures the same way.
+    FMeasureStamp = Canvas().TextWidthStamp();
     CanvasWidths widths(*this);
     LayOutTags(params, widths, GeometryRefs());
+    FMeasureStamp = 0;
+    // Rows advance by TagHeight + Spacing; while that is not negative and the last row's top
+    // fits in 32 bits, tops never decrease along the list and painting can search them.
+    const int64_t rowAdvance = int64_t{FTagHeight} + FSpacing;
+    FTopsAscend = !FMultiLine || (rowAdvance >= 0 && FSpacing + rowAdvance * (params.TagCount + 1) <= INT32_MAX);
 
     // A new client height comes back as WM_SIZE and lays out again for that size.
     const int32_t height = std::min(FDesiredHeight, FMaxHeight);
@@ -309,8 +327,11 @@ void TQuoril::Paint() {
     SelectClipRgn(canvas.Handle(), clip);
     DeleteObject(clip);
 
+    // Only tags that can reach the area being painted are drawn: the others would leave no
+    // pixel, so the picture is the one that drawing every tag gives.
     const size_t count = std::min(static_cast<size_t>(FTags->Count()), FLefts.size());
-    for (size_t i = 0; i < count; ++i) {
+    const auto [first, last] = TagsReaching(count, canvas.ClipRect());
+    for (size_t i = first; i < last; ++i) {
         const int32_t top = FTops[i] - FScrollInfo.nPos;
         const TRect box{FLefts[i], top, FLefts[i] + FWidths[i], top + FActualTagHeight};
         canvas.Brush().SetColor(FTagBgColor);
@@ -336,6 +357,23 @@ void TQuoril::Paint() {
 
     SelectClipRgn(canvas.Handle(), nullptr);
     if (Focused()) DrawFocusFrame();
+}
+
+std::pair<size_t, size_t> TQuoril::TagsReaching(size_t count, const TRect& area) const {
+    if (!FTopsAscend) return {0, count};
+    // A box covers the rows from its top to its top + FActualTagHeight, whichever is lower.
+    const int64_t below = std::max(0, FActualTagHeight);
+    const int64_t above = std::min(0, FActualTagHeight);
+    const int64_t pos = FScrollInfo.nPos;
+    const auto tops = FTops.begin();
+    const auto end = tops + static_cast<ptrdiff_t>(count);
+    // The first tag whose box ends below area.Top, and the first that starts at or below
+    // area.Bottom.
+    const auto first = std::upper_bound(tops, end, int64_t{area.Top} + pos - below,
+                                        [](int64_t value, int32_t top) { return value < top; });
+    const auto last = std::lower_bound(first, end, int64_t{area.Bottom} + pos - above,
+                                       [](int32_t top, int64_t value) { return top < value; });
+    return {static_cast<size_t>(first - tops), static_cast<size_t>(last - tops)};
 }
 
 void TQuoril::DrawFocusFrame() {

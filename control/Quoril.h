@@ -10,6 +10,7 @@
 #include "platform/StringList.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace quoril {
@@ -140,8 +141,13 @@ private:
 
     // Layout and hit-testing helpers.
     class CanvasWidths;
-    /// The one place where captions are measured, in the canvas's current font.
+    /// The one place where captions are measured, in the canvas's current font. A width is
+    /// kept in the tag's memo under the canvas's measuring stamp and measured again only when
+    /// the stamp changes.
     int32_t MeasureCaption(int32_t index, bool withMark);
+    int32_t MeasureCaptionNow(int32_t index, bool withMark);
+    /// The tags [first, last) whose boxes can reach the rows of area (client coordinates).
+    std::pair<size_t, size_t> TagsReaching(size_t count, const TRect& area) const;
     TagGeometryRefs GeometryRefs();
     HitGeometry HitGeometryOf() const;
     /// True when a hit code's index field names a tag that still exists.
@@ -187,6 +193,8 @@ private:
     int32_t FPrevScrollPos = 0;
 
     UnicodeString FTextBuffer;  // reused for caption + " ×" when measuring and painting
+    uint32_t FMeasureStamp = 0;  // the canvas's measuring stamp during a layout; 0: keep nothing
+    bool FTopsAscend = true;     // the last layout's tops never decrease along the list
 };
 
 }  // namespace quoril

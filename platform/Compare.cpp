@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace quoril {
 
@@ -50,6 +51,41 @@ UCollator* UserCollator() {
 
 bool FitsInt32(std::u16string_view s) { return s.size() <= static_cast<size_t>(INT32_MAX); }
 
+// FNV-1a over bytes, 32 bits.
+uint32_t HashBytes(const void* data, size_t size, uint32_t hash = 2166136261u) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 16777619u;
+    return hash;
+}
+
+// The collator's sort key of s: byte-wise equal exactly when the collator finds the texts
+// equal. Written into a buffer kept per thread; returns its length.
+size_t SortKey(UCollator* collator, std::u16string_view s, std::vector<uint8_t>& key) {
+    const auto length = static_cast<int32_t>(s.size());
+    if (key.size() < 64) key.resize(64);
+    auto needed = ucol_getSortKey(collator, s.data(), length, key.data(), static_cast<int32_t>(key.size()));
+    if (needed > static_cast<int32_t>(key.size())) {
+        key.resize(static_cast<size_t>(needed));
+        needed = ucol_getSortKey(collator, s.data(), length, key.data(), needed);
+    }
+    return needed > 0 ? static_cast<size_t>(needed) : 0;
+}
+
+// The full case folding of s, which u_strCaseCompare compares.
+size_t CaseFolded(std::u16string_view s, std::u16string& folded) {
+    const auto length = static_cast<int32_t>(s.size());
+    if (folded.size() < s.size() + 16) folded.resize(s.size() + 16);
+    UErrorCode status = U_ZERO_ERROR;
+    auto needed = u_strFoldCase(folded.data(), static_cast<int32_t>(folded.size()), s.data(), length,
+                                U_FOLD_CASE_DEFAULT, &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        folded.resize(static_cast<size_t>(needed));
+        status = U_ZERO_ERROR;
+        needed = u_strFoldCase(folded.data(), needed, s.data(), length, U_FOLD_CASE_DEFAULT, &status);
+    }
+    return U_SUCCESS(status) ? static_cast<size_t>(needed) : 0;
+}
+
 }  // namespace
 
 bool SameTextLocale(std::u16string_view a, std::u16string_view b) {
@@ -65,6 +101,20 @@ bool SameTextLocale(std::u16string_view a, std::u16string_view b) {
     const int32_t order =
         u_strCaseCompare(a.data(), lengthA, b.data(), lengthB, U_FOLD_CASE_DEFAULT, &status);
     return U_SUCCESS(status) && order == 0;
+}
+
+uint32_t SameTextLocaleDigest(std::u16string_view s) {
+    uint32_t hash;
+    if (!FitsInt32(s)) {
+        hash = HashBytes(s.data(), s.size() * sizeof(char16_t));  // compared code unit by code unit
+    } else if (UCollator* collator = UserCollator()) {
+        thread_local std::vector<uint8_t> key;
+        hash = HashBytes(key.data(), SortKey(collator, s, key));
+    } else {
+        thread_local std::u16string folded;
+        hash = HashBytes(folded.data(), CaseFolded(s, folded) * sizeof(char16_t));
+    }
+    return hash != 0 ? hash : 1;
 }
 
 }  // namespace quoril

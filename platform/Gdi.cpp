@@ -2,6 +2,7 @@
 
 #include "platform/qt/DeviceContext.h"
 #include "platform/qt/QtConvert.h"
+#include "platform/qt/TextMeasurer.h"
 
 #include <QPolygon>
 
@@ -17,7 +18,7 @@ DeviceContext::DeviceContext(QPainter& painter, const QRect& bounds)
 void DeviceContext::SelectFont(const TFont& font) {
     FontKey key{font.Name(), font.Height(), font.Style()};
     if (fontKey_ && *fontKey_ == key) return;
-    font_ = ToQFont(font);
+    font_ = ToCanvasQFont(font);
     metrics_ = QFontMetrics(font_);
     painter_.setFont(font_);
     fontKey_ = std::move(key);

@@ -2,9 +2,9 @@
 
 #include "platform/qt/DeviceContext.h"
 #include "platform/qt/QtConvert.h"
+#include "platform/qt/TextMeasurer.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -160,31 +160,6 @@ TextMeasureHook& MeasureHook() {
     return hook;
 }
 
-/// The metrics of the last font measured with: layouts measure many texts in one font.
-class MetricsCache {
-public:
-    const QFontMetrics& For(const TFont& font) {
-        if (!metrics_ || name_ != font.Name() || height_ != font.Height() || style_ != font.Style()) {
-            name_ = font.Name();
-            height_ = font.Height();
-            style_ = font.Style();
-            metrics_.emplace(ToQFont(font));
-        }
-        return *metrics_;
-    }
-
-private:
-    UnicodeString name_;
-    int height_ = 0;
-    TFontStyles style_ = 0;
-    std::optional<QFontMetrics> metrics_;
-};
-
-MetricsCache& Metrics() {
-    static MetricsCache cache;
-    return cache;
-}
-
 }  // namespace
 
 void SetTextMeasureHook(TextMeasureHook hook) { MeasureHook() = std::move(hook); }
@@ -201,7 +176,12 @@ int TCanvas::TextWidth(std::u16string_view text) const {
         // No font system without a GUI application: an estimate of about half the height.
         return static_cast<int>(text.size()) * std::max(1, std::abs(font_.Height()) / 2 + 1);
     }
-    return Metrics().For(font_).horizontalAdvance(RawQString(text));
+    return MeasurerFor(font_).Width(text);
+}
+
+uint32_t TCanvas::TextWidthStamp() const {
+    if (MeasureHook() || !GuiAvailable()) return 0;
+    return MeasurerFor(font_).Stamp();
 }
 
 void TCanvas::Rectangle(const TRect& r) {
@@ -238,6 +218,8 @@ HDC TCanvas::Handle() {
     selected_.valid = true;
     return dc_;
 }
+
+TRect TCanvas::ClipRect() const { return dc_ ? FromQRect(dc_->Visible()) : TRect{}; }
 
 void TCanvas::BindDevice(DeviceContext* dc) {
     dc_ = dc;

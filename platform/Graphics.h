@@ -127,8 +127,14 @@ public:
     TFont& Font() { return font_; }
     const TFont& Font() const { return font_; }
 
-    /// Width in pixels of text in the canvas's current font.
+    /// Width in pixels of text in the canvas's current font. Canvas text is neither kerned nor
+    /// shaped where its script does not need it, so simple texts measure fast.
     int TextWidth(std::u16string_view text) const;
+    /// Names the way TextWidth measures right now: while it stays the same nonzero value, equal
+    /// texts measure equal, so their widths may be kept. It changes with the canvas font's
+    /// face, height or style and is 0 while a measuring hook is installed (its answers are not
+    /// to be kept) or no font system exists.
+    uint32_t TextWidthStamp() const;
     /// Fills the rectangle with the brush and outlines it with the pen (columns Left..Right-1,
     /// rows Top..Bottom-1).
     void Rectangle(const TRect& r);
@@ -138,6 +144,9 @@ public:
     /// bsClear. Null while the canvas is not painting.
     HDC Handle();
     bool HandleAllocated() const { return dc_ != nullptr; }
+    /// The area drawing can reach now, in the device's coordinates: the part of the window
+    /// being painted, within the clip region. Empty while the canvas is not painting.
+    TRect ClipRect() const;
 
     /// Binds the canvas to a device context for one paint (platform use).
     void BindDevice(DeviceContext* dc);

@@ -114,10 +114,15 @@ TObject* TStringList::Objects(int index) const {
     return items_[static_cast<size_t>(index)].object;
 }
 
+TEntryMemo& TStringList::Memos(int index) const {
+    CheckIndex(index);
+    return items_[static_cast<size_t>(index)].memo;
+}
+
 int TStringList::Add(const UnicodeString& s) { return AddObject(s, nullptr); }
 
 int TStringList::AddObject(const UnicodeString& s, TObject* object) {
-    items_.push_back(Entry{s, object});
+    items_.push_back(Entry{s, object, 0, {}});
     Changed();
     return Count() - 1;
 }
@@ -135,8 +140,11 @@ void TStringList::Clear() {
 }
 
 int TStringList::IndexOf(const UnicodeString& s) const {
+    const uint32_t wanted = SameTextLocaleDigest(s);
     for (size_t i = 0; i < items_.size(); ++i) {
-        if (SameTextLocale(items_[i].text, s)) return static_cast<int>(i);
+        const Entry& e = items_[i];
+        if (e.digest == 0) e.digest = SameTextLocaleDigest(e.text);
+        if (e.digest == wanted && SameTextLocale(e.text, s)) return static_cast<int>(i);
     }
     return -1;
 }
@@ -160,6 +168,7 @@ void TStringList::Assign(const TStringList* source) {
     }
     // Copied before anything changes, so that assigning a list to itself keeps its entries.
     std::vector<Entry> entries = source->items_;
+    for (Entry& e : entries) e.memo = TEntryMemo{};  // the memos belong to the source's owner
     BeginUpdate();
     items_ = std::move(entries);
     delimiter_ = source->delimiter_;

@@ -3,11 +3,20 @@
 
 #include "platform/Classes.h"
 
+#include <cstdint>
+
 #include <vector>
 
 namespace quoril {
 
 enum class TDuplicates { dupIgnore, dupAccept, dupError };
+
+/// Room that a list's owner may use on every entry for values it derives from the entry's
+/// text, such as measured widths. Zeroed on a new entry; see TStringList::Memos.
+struct TEntryMemo {
+    uint32_t Stamp = 0;
+    int32_t Values[2] = {0, 0};
+};
 
 /// Ordered, unsorted list of UTF-16 strings, each with an associated object.
 ///
@@ -34,6 +43,11 @@ public:
     const UnicodeString& Strings(int index) const;
     const UnicodeString& operator[](int index) const { return Strings(index); }
     TObject* Objects(int index) const;
+    /// The owner's memo of entry i (same errors as Strings). The list never reads it. It moves
+    /// with its entry (Move, Delete of another entry) and starts zeroed on every entry that
+    /// Add, AddObject, Assign or DelimitedText brings in. Unlike Objects it is no part of the
+    /// list's contents: it is a cache that its owner can always compute again.
+    TEntryMemo& Memos(int index) const;
 
     int Add(const UnicodeString& s);
     int AddObject(const UnicodeString& s, TObject* object);
@@ -42,7 +56,8 @@ public:
     /// Removes every entry; no notification on an empty list.
     void Clear();
     /// First entry equal to s under a case-insensitive linguistic comparison in the user's
-    /// locale, or -1.
+    /// locale, or -1. A linear search; each entry's comparison digest is computed at its first
+    /// search and kept, so later searches compare numbers and collate only where they match.
     int IndexOf(const UnicodeString& s) const;
     /// Takes entry `from` out and inserts it at `to` of the shortened list. Equal indexes: no
     /// change, no notification. Out of range: EStringListError, nothing changes.
@@ -84,6 +99,8 @@ private:
     struct Entry {
         UnicodeString text;
         TObject* object = nullptr;
+        mutable uint32_t digest = 0;  // SameTextLocaleDigest(text), 0 until a search needs it
+        mutable TEntryMemo memo;
     };
     void Changed();
     void CheckIndex(int index) const;

@@ -246,6 +246,8 @@ TEST(TextWidth, MeasuresInTheCanvasFontUnlessAHookDoes) {
     const int small = canvas.TextWidth(u"Tagged text");
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
+    font.setKerning(false);  // canvas text is neither kerned nor shaped, as GDI draws it
+    font.setStyleStrategy(QFont::PreferNoShaping);
     EXPECT_EQ(small, QFontMetrics(font).horizontalAdvance(QStringLiteral("Tagged text")));
     canvas.Font().SetHeight(-22);
     EXPECT_GT(canvas.TextWidth(u"Tagged text"), small);

@@ -1,0 +1,52 @@
+// Measuring canvas text: one measurer per canvas font, which adds up the advances of simple
+// characters instead of laying out every text. Private to the platform layer.
+#pragma once
+
+#include "platform/Graphics.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace quoril {
+
+/// The Qt font in which canvases measure and draw: the face, size and style of the font, with
+/// neither kerning nor shaping for scripts that need none (as GDI draws by default). In such a
+/// font the width of a simple text is the sum of its characters' advances.
+QFont ToCanvasQFont(const TFont& font);
+
+/// Measures texts in one canvas font. A text made only of simple characters (Latin letters,
+/// digits, punctuation and blanks from U+0020 to U+017F, control characters and the soft
+/// hyphen excepted) is measured by adding the advances of its characters, each measured once;
+/// any other text goes through Qt's full text layout. Both ways give the same width.
+class FontMeasurer {
+public:
+    FontMeasurer(const QFont& font, uint32_t stamp);
+
+    /// Width in pixels, as QFontMetrics::horizontalAdvance gives it for this font.
+    int Width(std::u16string_view text);
+    /// Nonzero and unique among all measurers made in this process.
+    uint32_t Stamp() const { return stamp_; }
+    const QFontMetrics& Metrics() const { return metrics_; }
+
+private:
+    static constexpr char16_t kTableEnd = 0x180;
+    static constexpr int32_t kUnknown = -1;  // not measured yet
+    static constexpr int32_t kComplex = -2;  // never added up: such texts are laid out
+
+    int32_t Advance(char16_t c);
+
+    QFontMetrics metrics_;
+    QFontMetricsF exactMetrics_;
+    uint32_t stamp_;
+    std::array<int32_t, kTableEnd> advances_;  // in 1/64 pixel
+};
+
+/// The measurer of a font description, made at its first use and kept.
+FontMeasurer& MeasurerFor(const TFont& font);
+
+}  // namespace quoril
