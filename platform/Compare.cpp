@@ -108,11 +108,14 @@ uint32_t SameTextLocaleDigest(std::u16string_view s) {
     if (!FitsInt32(s)) {
         hash = HashBytes(s.data(), s.size() * sizeof(char16_t));  // compared code unit by code unit
     } else if (UCollator* collator = UserCollator()) {
+        // The buffer is filled (and may move) first; only then is its data read.
         thread_local std::vector<uint8_t> key;
-        hash = HashBytes(key.data(), SortKey(collator, s, key));
+        const size_t length = SortKey(collator, s, key);
+        hash = HashBytes(key.data(), length);
     } else {
         thread_local std::u16string folded;
-        hash = HashBytes(folded.data(), CaseFolded(s, folded) * sizeof(char16_t));
+        const size_t length = CaseFolded(s, folded);
+        hash = HashBytes(folded.data(), length * sizeof(char16_t));
     }
     return hash != 0 ? hash : 1;
 }
