@@ -3,6 +3,7 @@
 #pragma once
 
 #include "control/Quoril.h"
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Graphics.h"
 #include "platform/QtEmbed.h"
@@ -87,6 +88,12 @@ public:
         q->SetParent(form.get());
         q->SetBounds(16, 16, width, height);
         q->SetMultiLine(multiLine);
+        // An error that escapes a message handler shows the error box: record it instead of
+        // blocking on a modal box, and fail the test unless it expected one.
+        SetMessageBoxHook([this](const MessageBoxCall& call) {
+            boxes.push_back(ToUtf8(call.text));
+            return IDOK;
+        });
         form->ShowForm();
         QWidget* window = WidgetOf(form.get());
         window->activateWindow();
@@ -95,6 +102,8 @@ public:
     }
     ~Host() {
         Screen->SetCursor(crDefault);
+        SetMessageBoxHook({});
+        if (!expectBoxes) EXPECT_EQ(boxes, std::vector<std::string>{}) << "unexpected message boxes";
     }
 
     /// Moves the keyboard focus to another edit box of the window.
@@ -129,6 +138,8 @@ public:
     CountingQuoril* q = nullptr;
     TEdit* other = nullptr;
     std::vector<std::string> log;
+    std::vector<std::string> boxes;  // texts of the message boxes shown
+    bool expectBoxes = false;
 };
 
 using Log = std::vector<std::string>;

@@ -3,7 +3,6 @@
 #include "ControlHarness.h"
 
 #include "platform/Clipboard.h"
-#include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/Input.h"
 
@@ -281,17 +280,13 @@ TEST_F(Keyboard, AcceptOnAHiddenEditorFailsTheAssertion) {
 
 TEST_F(Keyboard, AnErrorEscapingAKeyGoesToTheErrorBox) {
     auto host = Start("a,b");
-    std::vector<std::string> boxes;
-    SetMessageBoxHook([&](const MessageBoxCall& call) {
-        boxes.push_back(Utf8(call.text));
-        return IDOK;
-    });
+    host->expectBoxes = true;
     SetClipboardFailureForTesting(u"held by another program");
     QTest::keyClick(host->Widget(), Qt::Key_X, Qt::ControlModifier);
     SetClipboardFailureForTesting(std::nullopt);
-    SetMessageBoxHook({});
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("Cannot open clipboard: held by another program"), std::string::npos) << boxes[0];
+    ASSERT_EQ(host->boxes.size(), 1u);
+    EXPECT_NE(host->boxes[0].find("Cannot open clipboard: held by another program"), std::string::npos)
+        << host->boxes[0];
     EXPECT_EQ(TagsOf(*host->q), "a|b");
     EXPECT_TRUE(host->log.empty());
 }
