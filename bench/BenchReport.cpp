@@ -7,23 +7,43 @@
 
 namespace quoril::bench {
 
+bool CollectingReporter::ReportContext(const Context& context) {
+    std::fprintf(stderr, "Running on %d CPU(s) at %.0f MHz", context.cpu_info.num_cpus,
+                 context.cpu_info.cycles_per_second / 1e6);
+    if (!context.cpu_info.load_avg.empty())
+        std::fprintf(stderr, ", load average %.2f", context.cpu_info.load_avg.front());
+    std::fprintf(stderr, "\n");
+    return true;
+}
+
 void CollectingReporter::ReportRuns(const std::vector<Run>& runs) {
-    ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
+        const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+        if (run.error_occurred) {
+            errors_.push_back(name + ": " + run.error_message);
+            std::fprintf(stderr, "  %s FAILED: %s\n", name.c_str(), run.error_message.c_str());
+            continue;
+        }
         if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-        Result& r = results_[run.run_name.function_name + "/" + run.run_name.args];
-        r.seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-        for (const auto& [name, counter] : run.counters) r.counters[name] = counter.value;
+        const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+        Result& r = results_[name];
+        if (r.seconds < 0 || seconds < r.seconds) {
+            r.seconds = seconds;
+            for (const auto& [counterName, counter] : run.counters) r.counters[counterName] = counter.value;
+        }
+        std::fprintf(stderr, "  %-28s %12.2f us\n", name.c_str(), seconds * 1e6);
     }
 }
 
-double CollectingReporter::Seconds(const std::string& scenario, long n) const {
-    auto it = results_.find(scenario + "/" + std::to_string(n));
+void CollectingReporter::Finalize() {}
+
+double CollectingReporter::Seconds(const std::string& function, long n) const {
+    auto it = results_.find(function + "/" + std::to_string(n));
     return it == results_.end() ? -1 : it->second.seconds;
 }
 
-double CollectingReporter::Counter(const std::string& scenario, long n, const std::string& counter) const {
-    auto it = results_.find(scenario + "/" + std::to_string(n));
+double CollectingReporter::Counter(const std::string& function, long n, const std::string& counter) const {
+    auto it = results_.find(function + "/" + std::to_string(n));
     if (it == results_.end()) return -1;
     auto c = it->second.counters.find(counter);
     return c == it->second.counters.end() ? -1 : c->second;
@@ -31,9 +51,51 @@ double CollectingReporter::Counter(const std::string& scenario, long n, const st
 
 namespace {
 
-bool Report(const char* what, double value, double limit) {
+// 65534 -> "65,534"
+std::string Grouped(long n) {
+    std::string digits = std::to_string(n);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
+    return digits;
+}
+
+}  // namespace
+
+void PrintTable(const CollectingReporter& r, const std::vector<Scenario>& scenarios, const std::vector<long>& sizes) {
+    std::printf("\n| Scenario | unit |");
+    for (long n : sizes) std::printf(" N = %s |", Grouped(n).c_str());
+    std::printf("\n|---|---|");
+    for (size_t i = 0; i < sizes.size(); ++i) std::printf("---:|");
+    std::printf("\n");
+    for (const Scenario& s : scenarios) {
+        std::printf("| %s | %s |", s.label.c_str(), s.unit.c_str());
+        for (long n : sizes) {
+            const double value = s.counter.empty() ? r.Seconds(s.function, n) * 1e6 : r.Counter(s.function, n, s.counter);
+            if (value < 0)
+                std::printf(" – |");
+            else if (value < 10)
+                std::printf(" %.2f |", value);
+            else if (value < 1000)
+                std::printf(" %.1f |", value);
+            else
+                std::printf(" %.0f |", value);
+        }
+        std::printf("\n");
+    }
+}
+
+namespace {
+
+// A missing or failed figure makes the ratio missing, which fails its target.
+double Ratio(double numerator, double denominator) {
+    return numerator >= 0 && denominator > 0 ? numerator / denominator : -1;
+}
+
+bool Report(const std::string& what, double value, double limit) {
     const bool pass = value >= 0 && value <= limit;
-    std::printf("%-58s %8.2f  (target <= %.2f)  %s\n", what, value, limit, pass ? "PASS" : "FAIL");
+    if (value >= 0)
+        std::printf("%-64s %7.2f  (target <= %.2f)  %s\n", what.c_str(), value, limit, pass ? "PASS" : "FAIL");
+    else
+        std::printf("%-64s %7s  (target <= %.2f)  %s\n", what.c_str(), "missing", limit, "FAIL");
     return pass;
 }
 
@@ -42,22 +104,24 @@ bool Report(const char* what, double value, double limit) {
 bool PrintRatios(const CollectingReporter& r, const std::vector<long>& sizes) {
     const long small = sizes.front();
     const long large = sizes.back();
-    std::printf("\nTargets (ratios measured in this run)\n");
+    std::printf("\nTargets (ratios of figures measured in this run)\n");
     bool ok = true;
-    char label[128];
-    std::snprintf(label, sizeof label, "add one typed tag: time at %ld / time at %ld", large, small);
-    ok &= Report(label, r.Seconds("BM_AddTypedTag", large) / r.Seconds("BM_AddTypedTag", small), 3.0);
-    std::snprintf(label, sizeof label, "full paint: time at %ld / time at %ld", large, small);
-    ok &= Report(label, r.Seconds("BM_FullPaint", large) / r.Seconds("BM_FullPaint", small), 2.0);
+    ok &= Report("add one typed tag: time at " + Grouped(large) + " / time at " + Grouped(small),
+                 Ratio(r.Seconds("BM_AddTypedTag", large), r.Seconds("BM_AddTypedTag", small)), 3.0);
+    ok &= Report("full paint: time at " + Grouped(large) + " / time at " + Grouped(small),
+                 Ratio(r.Seconds("BM_FullPaint", large), r.Seconds("BM_FullPaint", small)), 2.0);
     for (long n : sizes) {
-        std::snprintf(label, sizeof label, "paste of %ld items / parsing the same text alone", n);
-        ok &= Report(label, r.Seconds("BM_Paste", n) / r.Seconds("BM_ParseOnly", n), 3.0);
+        ok &= Report("paste of " + Grouped(n) + " items / parsing the same text alone",
+                     Ratio(r.Seconds("BM_Paste", n), r.Seconds("BM_ParseOnly", n)), 3.0);
     }
     for (long n : sizes) {
-        const double bytesPerTag = r.Counter("BM_Memory", n, "bytes_per_tag");
         const double captionBytes = r.Counter("BM_Memory", n, "caption_bytes_per_tag");
-        std::snprintf(label, sizeof label, "memory at %ld: bytes per tag / (caption bytes + 64)", n);
-        ok &= Report(label, bytesPerTag / (captionBytes + 64), 2.0);
+        ok &= Report("memory at " + Grouped(n) + ": bytes per tag / (caption bytes + 64)",
+                     Ratio(r.Counter("BM_Memory", n, "bytes_per_tag"), captionBytes >= 0 ? captionBytes + 64 : -1), 2.0);
+    }
+    for (const std::string& error : r.Errors()) {
+        std::printf("error: %s\n", error.c_str());
+        ok = false;
     }
     std::printf("%s\n", ok ? "All targets met." : "Some targets missed.");
     return ok;

@@ -8,6 +8,7 @@
 #include "platform/QtEmbed.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -40,15 +41,28 @@ UnicodeString DelimitedTags(long n, long firstIndex = 1) {
     return text;
 }
 
+/// A tag control that counts its paints.
+class CountingQuoril : public TQuoril {
+public:
+    using TQuoril::TQuoril;
+    long paints = 0;
+
+protected:
+    void Paint() override {
+        ++paints;
+        TQuoril::Paint();
+    }
+};
+
 /// A window holding one multi-line control of 289 x 230 pixels, shown and active.
 struct Harness {
     std::unique_ptr<TForm> form;
-    TQuoril* tags = nullptr;
+    CountingQuoril* tags = nullptr;
 
     Harness() {
         form = std::make_unique<TForm>(nullptr);
         form->SetBounds(0, 0, 400, 300);
-        tags = new TQuoril(form.get());
+        tags = new CountingQuoril(form.get());
         tags->SetParent(form.get());
         tags->SetBounds(16, 16, 289, 230);
         tags->SetMultiLine(true);
@@ -60,20 +74,30 @@ struct Harness {
     }
     QWidget* Widget() const { return WidgetOf(tags); }
     QWidget* Editor() const { return WidgetOf(tags->InlineEditor()); }
-    void SetTags(long n) { tags->Tags()->SetDelimitedText(DelimitedTags(n)); }
-    void ScrollToEnd() { tags->Perform(WM_VSCROLL, SB_BOTTOM, 0); }
+    int Count() const { return tags->Tags()->Count(); }
+    void SetTags(long n) {
+        tags->Tags()->SetDelimitedText(DelimitedTags(n));
+        QApplication::processEvents();
+    }
+    void ScrollToEnd() {
+        tags->Perform(WM_VSCROLL, SB_BOTTOM, 0);
+        QApplication::processEvents();
+    }
 };
 
 void BM_SetDelimitedText(benchmark::State& state) {
     Harness h;
     const UnicodeString text = DelimitedTags(state.range(0));
     for (auto _ : state) h.tags->Tags()->SetDelimitedText(text);
+    if (h.Count() != state.range(0)) state.SkipWithError("the list does not hold the tags set");
 }
 
 void BM_UpdateMetrics(benchmark::State& state) {
     Harness h;
     h.SetTags(state.range(0));
     for (auto _ : state) h.tags->UpdateMetrics();
+    if (h.tags->LastLayout().Lefts.size() != static_cast<size_t>(state.range(0)))
+        state.SkipWithError("the layout does not cover every tag");
 }
 
 void BM_FullPaint(benchmark::State& state) {
@@ -81,9 +105,26 @@ void BM_FullPaint(benchmark::State& state) {
     h.SetTags(state.range(0));
     h.ScrollToEnd();
     QWidget* w = h.Widget();
+    const long paintsBefore = h.tags->paints;
     for (auto _ : state) w->repaint();
+    if (h.tags->paints - paintsBefore != static_cast<long>(state.iterations()))
+        state.SkipWithError("a repaint did not reach the control's Paint");
+    if (h.tags->LastLayout().ScrollPos == 0) state.SkipWithError("the control is not scrolled to the end");
 }
 
+/// Types "new<number>" and Enter into the open editor; returns true when the tag was added.
+bool TypeTag(Harness& h, long number) {
+    const int before = h.Count();
+    QTest::keyClicks(h.Editor(), QString::fromStdString("new" + std::to_string(number)));
+    QTest::keyClick(h.Editor(), Qt::Key_Return);
+    h.Widget()->repaint();
+    return h.Count() == before + 1;
+}
+
+// The time from the first typed character to the repainted control with the new tag, the
+// editor open again after it. The tag is removed untimed after each round. One round before
+// the timing lets the list compute what it keeps per entry for the duplicate search, as the
+// first search after a paste does once.
 void BM_AddTypedTag(benchmark::State& state) {
     Harness h;
     const long n = state.range(0);
@@ -91,17 +132,17 @@ void BM_AddTypedTag(benchmark::State& state) {
     h.ScrollToEnd();
     h.tags->SetFocus();
     QTest::keyClick(h.Widget(), Qt::Key_End);  // opens the inline editor
-    QWidget* editor = h.Editor();
     long next = n + 1;
+    bool added = TypeTag(h, next++);
+    h.tags->Tags()->Delete(h.Count() - 1);
     for (auto _ : state) {
-        const std::string typed = "new" + std::to_string(next++);
-        QTest::keyClicks(editor, QString::fromStdString(typed));
-        QTest::keyClick(editor, Qt::Key_Return);
-        h.Widget()->repaint();
+        added &= TypeTag(h, next++);
         state.PauseTiming();
-        h.tags->Tags()->Delete(h.tags->Tags()->Count() - 1);
+        h.tags->Tags()->Delete(h.Count() - 1);
         state.ResumeTiming();
     }
+    if (!added) state.SkipWithError("a typed tag was not added");
+    if (!h.tags->InlineEditor()->Visible()) state.SkipWithError("the editor did not open again");
 }
 
 void BM_Paste(benchmark::State& state) {
@@ -113,18 +154,28 @@ void BM_Paste(benchmark::State& state) {
         state.ResumeTiming();
         h.tags->Perform(WM_PASTE, 0, 0);
     }
+    if (h.Count() != state.range(0)) state.SkipWithError("the paste did not give the N tags");
 }
 
 void BM_ParseOnly(benchmark::State& state) {
     const UnicodeString text = DelimitedTags(state.range(0));
     TStringList list;
     for (auto _ : state) list.SetDelimitedText(text);
+    if (list.Count() != state.range(0)) state.SkipWithError("parsing did not give the N tags");
 }
 
-/// A point on the middle of the last visible row, in client coordinates.
-QPoint LastRowPoint(const Harness& h, int dx) {
+/// A pointer move to p (client coordinates) with the given buttons held, delivered to the
+/// control's window as the system delivers it. (QTest's moves go through the window system,
+/// which drops a move that it takes for one to where the pointer already is.)
+void MoveMouse(QWidget* w, QPoint p, Qt::MouseButtons buttons) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::NoButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
+/// A point on the last tag, dx pixels left of its middle, in client coordinates.
+QPoint LastTagPoint(const Harness& h, int dx) {
     auto g = h.tags->LastLayout();
-    const int last = static_cast<int>(g.Tops.size()) - 1;
+    const size_t last = g.Tops.size() - 1;
     const int y = g.Tops[last] - g.ScrollPos + g.ActualTagHeight / 2;
     return QPoint(g.Lefts[last] + g.Widths[last] / 2 - dx, y);
 }
@@ -135,7 +186,8 @@ void BM_HoverMove(benchmark::State& state) {
     h.ScrollToEnd();
     QWidget* w = h.Widget();
     int flip = 0;
-    for (auto _ : state) QTest::mouseMove(w, LastRowPoint(h, (flip ^= 1) ? 0 : 20));
+    for (auto _ : state) MoveMouse(w, LastTagPoint(h, (flip ^= 1) ? 0 : 20), Qt::NoButton);
+    if (h.tags->Cursor() != crHandPoint) state.SkipWithError("the pointer is not over a tag");
 }
 
 void BM_DragStep(benchmark::State& state) {
@@ -143,14 +195,17 @@ void BM_DragStep(benchmark::State& state) {
     h.SetTags(state.range(0));
     h.ScrollToEnd();
     QWidget* w = h.Widget();
-    QTest::mousePress(w, Qt::LeftButton, {}, LastRowPoint(h, 0));
+    QTest::mousePress(w, Qt::LeftButton, {}, LastTagPoint(h, 0));
     int flip = 0;
-    for (auto _ : state) QTest::mouseMove(w, LastRowPoint(h, (flip ^= 1) ? 5 : 40));
-    QTest::mouseRelease(w, Qt::LeftButton, {}, LastRowPoint(h, 0));
+    for (auto _ : state) MoveMouse(w, LastTagPoint(h, (flip ^= 1) ? 5 : 40), Qt::LeftButton);
+    const bool dragging = h.tags->LastLayout().Dragging;
+    QTest::mouseRelease(w, Qt::LeftButton, {}, LastTagPoint(h, 0));
+    if (!dragging) state.SkipWithError("the moves made no drag");
 }
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
 
+// Heap growth of setting N tags (list, captions, geometry), per tag.
 void BM_Memory(benchmark::State& state) {
     const long n = state.range(0);
     const UnicodeString text = DelimitedTags(n);
@@ -164,7 +219,7 @@ void BM_Memory(benchmark::State& state) {
         h->tags->Tags()->SetDelimitedText(text);
         state.PauseTiming();
         const size_t after = HeapInUse();
-        bytesPerTag = static_cast<double>(after - before) / static_cast<double>(n);
+        bytesPerTag = (static_cast<double>(after) - static_cast<double>(before)) / static_cast<double>(n);
         h.reset();
         state.ResumeTiming();
     }
@@ -172,9 +227,10 @@ void BM_Memory(benchmark::State& state) {
     state.counters["caption_bytes_per_tag"] = static_cast<double>(Caption(1).size() * sizeof(char16_t));
 }
 
+// Best of three repetitions: other work on a shared machine only ever adds time.
 void Sizes(benchmark::internal::Benchmark* b) {
     for (long n : kSizes) b->Arg(n);
-    b->Unit(benchmark::kMicrosecond);
+    b->Unit(benchmark::kMicrosecond)->Repetitions(3);
 }
 
 BENCHMARK(BM_SetDelimitedText)->Apply(Sizes);
@@ -185,7 +241,19 @@ BENCHMARK(BM_Paste)->Apply(Sizes);
 BENCHMARK(BM_ParseOnly)->Apply(Sizes);
 BENCHMARK(BM_HoverMove)->Apply(Sizes);
 BENCHMARK(BM_DragStep)->Apply(Sizes);
-BENCHMARK(BM_Memory)->Apply(Sizes)->Iterations(1);
+BENCHMARK(BM_Memory)->Apply(Sizes)->Iterations(1)->Repetitions(1);
+
+const std::vector<quoril::bench::Scenario> kScenarios = {
+    {"BM_SetDelimitedText", "set all N tags through DelimitedText", "", "µs"},
+    {"BM_UpdateMetrics", "one full layout (UpdateMetrics)", "", "µs"},
+    {"BM_FullPaint", "one full paint, scrolled to the end", "", "µs"},
+    {"BM_AddTypedTag", "add one typed tag (keys, Enter, layout, events, repaint)", "", "µs"},
+    {"BM_Paste", "paste of an N-item text into an empty list", "", "µs"},
+    {"BM_ParseOnly", "parsing that text alone into a list", "", "µs"},
+    {"BM_HoverMove", "hover move over the last row", "", "µs"},
+    {"BM_DragStep", "drag step over the last row", "", "µs"},
+    {"BM_Memory", "memory: heap growth per tag, captions included", "bytes_per_tag", "bytes"},
+};
 
 }  // namespace
 
@@ -196,6 +264,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     quoril::bench::CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("Quoril benchmarks: multi-line control of 289 x 230 pixels, offscreen, captions like tag00001;\n"
+                "times are wall-clock per operation, best of three runs.\n");
+    quoril::bench::PrintTable(reporter, kScenarios, kSizes);
     const bool ok = quoril::bench::PrintRatios(reporter, kSizes);
     quoril::bench::WriteAddTagPlot(reporter, kSizes, "docs/bench-add-tag.svg");
     benchmark::Shutdown();
