@@ -24,7 +24,10 @@ QWidget* WidgetOfControl(const TWinControl* control) {
 
 // ---- TTabSheet -------------------------------------------------------------------------------
 
-TTabSheet::TTabSheet(TComponent* owner) : TWinControl(owner) { EnsureWindow(); }
+TTabSheet::TTabSheet(TComponent* owner) : TWinControl(owner) {
+    TControl::SetColor(clBtnFace);
+    EnsureWindow();
+}
 
 TTabSheet::~TTabSheet() {
     if (pageControl_) pageControl_->RemovePage(this);

@@ -170,6 +170,7 @@ void TScreen::SetCursors(TCursor index, HCURSOR cursor) {
 }
 
 void TScreen::SetCursor(TCursor cursor) {
+    if (cursor == cursor_ && overriding_ == (cursor != crDefault)) return;
     cursor_ = cursor;
     if (!GuiAvailable()) {
         overriding_ = false;

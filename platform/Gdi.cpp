@@ -16,12 +16,12 @@ DeviceContext::DeviceContext(QPainter& painter, const QRect& bounds)
 }
 
 void DeviceContext::SelectFont(const TFont& font) {
-    FontKey key{font.Name(), font.Height(), font.Style()};
-    if (fontKey_ && *fontKey_ == key) return;
+    if (fontKey_ && fontKey_->height == font.Height() && fontKey_->style == font.Style() && fontKey_->name == font.Name())
+        return;
     font_ = ToCanvasQFont(font);
     metrics_ = QFontMetrics(font_);
     painter_.setFont(font_);
-    fontKey_ = std::move(key);
+    fontKey_ = FontKey{font.Name(), font.Height(), font.Style()};
 }
 
 void DeviceContext::SetClip(const QRect* clip) {
