@@ -70,6 +70,7 @@ TEST_F(FocusTest, HidingTheFocusedControlHandsTheFocusToTheWindowNotTheNextContr
     EXPECT_FALSE(b->Focused());
     EXPECT_FALSE(c->Focused());
     EXPECT_EQ(QApplication::focusWidget(), WidgetOf(window.form.get()));
+    EXPECT_EQ(window.form->ActiveControl(), nullptr);
     EXPECT_FALSE(WidgetOf(b)->isVisible());
 
     // Hiding a control whose child holds the focus does the same.
