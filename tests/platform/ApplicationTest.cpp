@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <optional>
 #include <stdexcept>
@@ -117,6 +118,40 @@ TEST(FormTest, ADialogFormHasAFixedClientSizeItsCaptionAndCentres) {
     form.Close();
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(form.Showing());
+}
+
+TEST(FormTest, ClosingTheMainFormEndsRun) {
+    // Another window stays open throughout, so only the main form's closing can end the loop.
+    QWidget other;
+    other.show();
+    struct Case {
+        const char* name;
+        bool byWindowSystem;
+    };
+    for (const Case& c : {Case{"Close", false}, Case{"the window's close button", true}}) {
+        SCOPED_TRACE(c.name);
+        TForm* main = nullptr;
+        Application->CreateForm(main);
+        ASSERT_EQ(Application->MainForm(), main);
+        int closes = 0;
+        main->OnClose = [&](TObject*) { ++closes; };
+        bool runningInside = false;
+        QTimer::singleShot(0, [&] {
+            runningInside = Application->Running() && main->Showing();
+            if (c.byWindowSystem) {
+                WidgetOf(main)->close();
+            } else {
+                main->Close();
+            }
+        });
+        EXPECT_EQ(Application->Run(), 0);
+        EXPECT_TRUE(runningInside);
+        EXPECT_EQ(closes, 1);
+        EXPECT_FALSE(main->Showing());
+        EXPECT_FALSE(Application->Running());
+        delete main;
+        EXPECT_EQ(Application->MainForm(), nullptr);
+    }
 }
 
 // ---- Check box --------------------------------------------------------------------------------
