@@ -24,6 +24,7 @@ VerticalScrollBar::VerticalScrollBar(WindowBinding& owner, bool enabled) : owner
     bar->installEventFilter(this);
     connect(bar, &QAbstractSlider::actionTriggered, this, [this](int action) { OnAction(action); });
     bar_ = bar;
+    extent_ = bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
 }
 
 QScrollBar* VerticalScrollBar::Bar() const { return static_cast<QScrollBar*>(bar_.data()); }
@@ -78,10 +79,7 @@ int64_t VerticalScrollBar::HighestPosition() const {
     return std::max<int64_t>(min_, int64_t{max_} - std::max<uint32_t>(page_, 1) + 1);
 }
 
-int VerticalScrollBar::Extent() const {
-    if (!bar_) return 16;
-    return Bar()->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Bar());
-}
+int VerticalScrollBar::Extent() const { return extent_; }
 
 void VerticalScrollBar::Place() {
     QWidget* window = owner_.Widget();

@@ -46,6 +46,7 @@ private:
     WindowBinding& owner_;
     bool enabled_;
     QPointer<QWidget> bar_;
+    int extent_ = 16;  // the style's scroll bar width, read once
     int32_t min_ = 0;
     int32_t max_ = 0;
     uint32_t page_ = 0;
