@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <climits>
 
 namespace quoril {
 
@@ -79,8 +80,20 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 
 TRect TControl::ClientRect() const { return {0, 0, width_, height_}; }
 
-void TControl::SetClientWidth(int v) { SetWidth(v + (width_ - ClientWidth())); }
-void TControl::SetClientHeight(int v) { SetHeight(v + (height_ - ClientHeight())); }
+namespace {
+
+// A client extent plus the non-client part (a shown scroll bar), which is never negative: a
+// control whose bounds went negative has a client area of 0 and nothing around it. The sum is
+// limited to the int range.
+int WithNonClient(int client, int total, int clientNow) {
+    const int64_t nonClient = std::max<int64_t>(0, int64_t{total} - clientNow);
+    return static_cast<int>(std::clamp<int64_t>(int64_t{client} + nonClient, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
+void TControl::SetClientWidth(int v) { SetWidth(WithNonClient(v, width_, ClientWidth())); }
+void TControl::SetClientHeight(int v) { SetHeight(WithNonClient(v, height_, ClientHeight())); }
 
 void TControl::SetVisible(bool visible) {
     if (visible == visible_) return;
@@ -195,6 +208,7 @@ TWinControl::~TWinControl() {
     SetMutedRecursively(true);
     DetachChildren();
     if (Parent()) Parent()->RemoveControl(this);
+    parent_ = nullptr;
     binding_.reset();
 }
 
@@ -309,7 +323,7 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
 
 TRect TWinControl::ClientRect() const {
     const int bar = binding_ ? binding_->ScrollBarWidth() : 0;
-    return {0, 0, std::max(0, Width() - bar), std::max(0, Height())};
+    return {0, 0, Width() > bar ? Width() - bar : 0, std::max(0, Height())};
 }
 
 void TWinControl::SetVisible(bool visible) {
@@ -476,7 +490,8 @@ void TWinControl::WndProc(TMessage& message) {
             return;
         }
         case WM_SETFOCUS:
-            if (TForm* form = FormOf(this); form && form != this) form->NoteFocused(this);
+            // The window itself taking the focus leaves it without an active control.
+            if (TForm* form = FormOf(this)) form->NoteFocused(form == this ? nullptr : this);
             return;
         default:
             TControl::WndProc(message);
