@@ -25,7 +25,9 @@ void CollectingReporter::ReportRuns(const std::vector<Run>& runs) {
             continue;
         }
         if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-        const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+        // Processor time of the thread that runs the control: other work on a shared machine
+        // stretches the wall clock, not this.
+        const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
         Result& r = results_[name];
         if (r.seconds < 0 || seconds < r.seconds) {
             r.seconds = seconds;

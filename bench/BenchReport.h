@@ -17,7 +17,7 @@ struct Scenario {
     std::string unit;      // "µs" or the counter's unit
 };
 
-/// Keeps the best (lowest) time per iteration of every run by "function/N" over its
+/// Keeps the best (lowest) processor time per iteration of every run by "function/N" over its
 /// repetitions, and the user counters; prints only a progress mark per run (to stderr).
 class CollectingReporter : public benchmark::BenchmarkReporter {
 public:

@@ -1,5 +1,5 @@
 // Benchmarks of the tag control at growing list sizes, offscreen, in the test window's size.
-// Prints Google Benchmark's table, then the target ratios, and writes the add-one-tag plot.
+// Prints one table of all scenarios, then the target ratios, and writes the add-one-tag plot.
 #include "BenchReport.h"
 
 #include "control/Quoril.h"
@@ -92,10 +92,12 @@ void BM_SetDelimitedText(benchmark::State& state) {
     if (h.Count() != state.range(0)) state.SkipWithError("the list does not hold the tags set");
 }
 
-void BM_UpdateMetrics(benchmark::State& state) {
+// A layout of every tag: moving the first tag behind the second is a change that the control
+// answers with a full layout (UpdateMetrics from the first tag on, every width already kept).
+void BM_FullLayout(benchmark::State& state) {
     Harness h;
     h.SetTags(state.range(0));
-    for (auto _ : state) h.tags->UpdateMetrics();
+    for (auto _ : state) h.tags->Tags()->Move(0, 1);
     if (h.tags->LastLayout().Lefts.size() != static_cast<size_t>(state.range(0)))
         state.SkipWithError("the layout does not cover every tag");
 }
@@ -234,7 +236,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_SetDelimitedText)->Apply(Sizes);
-BENCHMARK(BM_UpdateMetrics)->Apply(Sizes);
+BENCHMARK(BM_FullLayout)->Apply(Sizes);
 BENCHMARK(BM_FullPaint)->Apply(Sizes);
 BENCHMARK(BM_AddTypedTag)->Apply(Sizes);
 BENCHMARK(BM_Paste)->Apply(Sizes);
@@ -245,7 +247,7 @@ BENCHMARK(BM_Memory)->Apply(Sizes)->Iterations(1)->Repetitions(1);
 
 const std::vector<quoril::bench::Scenario> kScenarios = {
     {"BM_SetDelimitedText", "set all N tags through DelimitedText", "", "µs"},
-    {"BM_UpdateMetrics", "one full layout (UpdateMetrics)", "", "µs"},
+    {"BM_FullLayout", "one full layout (UpdateMetrics over every tag)", "", "µs"},
     {"BM_FullPaint", "one full paint, scrolled to the end", "", "µs"},
     {"BM_AddTypedTag", "add one typed tag (keys, Enter, layout, events, repaint)", "", "µs"},
     {"BM_Paste", "paste of an N-item text into an empty list", "", "µs"},
@@ -265,7 +267,7 @@ int main(int argc, char** argv) {
     quoril::bench::CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("Quoril benchmarks: multi-line control of 289 x 230 pixels, offscreen, captions like tag00001;\n"
-                "times are wall-clock per operation, best of three runs.\n");
+                "times are the processor time of the UI thread per operation, best of three runs.\n");
     quoril::bench::PrintTable(reporter, kScenarios, kSizes);
     const bool ok = quoril::bench::PrintRatios(reporter, kSizes);
     quoril::bench::WriteAddTagPlot(reporter, kSizes, "docs/bench-add-tag.svg");

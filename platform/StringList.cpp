@@ -100,6 +100,27 @@ private:
     bool strict_;
 };
 
+/// The first index from `from` on whose digest is `wanted` or not computed yet (0), or count.
+/// Looks at blocks of digests at a time: most searches compare every digest and find nothing.
+size_t NextCandidate(const uint32_t* digests, size_t from, size_t count, uint32_t wanted) {
+    constexpr size_t kBlock = 16;
+    size_t i = from;
+    for (; i + kBlock <= count; i += kBlock) {
+        bool any = false;
+        for (size_t k = 0; k < kBlock; ++k) any |= (digests[i + k] == wanted) | (digests[i + k] == 0);
+        if (any) break;
+    }
+    for (; i < count; ++i)
+        if (digests[i] == wanted || digests[i] == 0) return i;
+    return count;
+}
+
+/// Makes room for one more element, growing geometrically as push_back does.
+template <class T>
+void ReserveOneMore(std::vector<T>& v) {
+    if (v.size() == v.capacity()) v.reserve(std::max<size_t>(8, 2 * v.capacity()));
+}
+
 }  // namespace
 
 TStringList::~TStringList() { OnChange = TNotifyEvent(); }
@@ -116,13 +137,18 @@ TObject* TStringList::Objects(int index) const {
 
 TEntryMemo& TStringList::Memos(int index) const {
     CheckIndex(index);
-    return items_[static_cast<size_t>(index)].memo;
+    return memos_[static_cast<size_t>(index)];
 }
 
 int TStringList::Add(const UnicodeString& s) { return AddObject(s, nullptr); }
 
 int TStringList::AddObject(const UnicodeString& s, TObject* object) {
-    items_.push_back(Entry{s, object, 0, {}});
+    ReserveOneMore(items_);
+    ReserveOneMore(digests_);
+    ReserveOneMore(memos_);
+    items_.push_back(Entry{s, object});  // nothing below can fail: the columns stay in step
+    digests_.push_back(0);
+    memos_.emplace_back();
     Changed();
     return Count() - 1;
 }
@@ -130,21 +156,28 @@ int TStringList::AddObject(const UnicodeString& s, TObject* object) {
 void TStringList::Delete(int index) {
     CheckIndex(index);
     items_.erase(items_.begin() + index);
+    digests_.erase(digests_.begin() + index);
+    memos_.erase(memos_.begin() + index);
+    ++prefixStamp_;
     Changed();
 }
 
 void TStringList::Clear() {
     if (items_.empty()) return;
     items_.clear();
+    digests_.clear();
+    memos_.clear();
+    ++prefixStamp_;
     Changed();
 }
 
 int TStringList::IndexOf(const UnicodeString& s) const {
     const uint32_t wanted = SameTextLocaleDigest(s);
-    for (size_t i = 0; i < items_.size(); ++i) {
-        const Entry& e = items_[i];
-        if (e.digest == 0) e.digest = SameTextLocaleDigest(e.text);
-        if (e.digest == wanted && SameTextLocale(e.text, s)) return static_cast<int>(i);
+    uint32_t* const digests = digests_.data();
+    const size_t count = items_.size();
+    for (size_t i = NextCandidate(digests, 0, count, wanted); i < count; i = NextCandidate(digests, i + 1, count, wanted)) {
+        if (digests[i] == 0) digests[i] = SameTextLocaleDigest(items_[i].text);
+        if (digests[i] == wanted && SameTextLocale(items_[i].text, s)) return static_cast<int>(i);
     }
     return -1;
 }
@@ -153,12 +186,18 @@ void TStringList::Move(int from, int to) {
     CheckIndex(from);
     CheckIndex(to);
     if (from == to) return;
-    const auto first = items_.begin();
-    if (from < to) {
-        std::rotate(first + from, first + from + 1, first + to + 1);
-    } else {
-        std::rotate(first + to, first + from, first + from + 1);
-    }
+    const auto move = [from, to](auto& column) {
+        const auto first = column.begin();
+        if (from < to) {
+            std::rotate(first + from, first + from + 1, first + to + 1);
+        } else {
+            std::rotate(first + to, first + from, first + from + 1);
+        }
+    };
+    move(items_);
+    move(digests_);
+    move(memos_);
+    ++prefixStamp_;
     Changed();
 }
 
@@ -168,9 +207,13 @@ void TStringList::Assign(const TStringList* source) {
     }
     // Copied before anything changes, so that assigning a list to itself keeps its entries.
     std::vector<Entry> entries = source->items_;
-    for (Entry& e : entries) e.memo = TEntryMemo{};  // the memos belong to the source's owner
+    std::vector<uint32_t> digests = source->digests_;  // the same texts: the same digests
+    std::vector<TEntryMemo> memos(entries.size());     // the source's memos belong to its owner
     BeginUpdate();
     items_ = std::move(entries);
+    digests_ = std::move(digests);
+    memos_ = std::move(memos);
+    ++prefixStamp_;
     delimiter_ = source->delimiter_;
     quoteChar_ = source->quoteChar_;
     strictDelimiter_ = source->strictDelimiter_;
@@ -231,8 +274,13 @@ void TStringList::SetDelimitedText(std::u16string_view text) {
         entries.emplace_back().text = std::move(item);
     });
 
+    std::vector<uint32_t> digests(entries.size());
+    std::vector<TEntryMemo> memos(entries.size());
     BeginUpdate();
     items_ = std::move(entries);
+    digests_ = std::move(digests);
+    memos_ = std::move(memos);
+    ++prefixStamp_;
     EndUpdate();
 }
 

@@ -4,7 +4,7 @@
 #include "platform/Classes.h"
 
 #include <cstdint>
-
+#include <span>
 #include <vector>
 
 namespace quoril {
@@ -48,6 +48,12 @@ public:
     /// Add, AddObject, Assign or DelimitedText brings in. Unlike Objects it is no part of the
     /// list's contents: it is a cache that its owner can always compute again.
     TEntryMemo& Memos(int index) const;
+    /// The memos of all entries in list order, valid until the list next changes.
+    std::span<TEntryMemo> Memos() const { return memos_; }
+    /// Changes with every change of the list other than adding entries at its end (Add,
+    /// AddObject). While it stays the same, the entries seen before are still the list's first
+    /// entries, in the same order, with the same texts and memos.
+    uint32_t PrefixStamp() const { return prefixStamp_; }
 
     int Add(const UnicodeString& s);
     int AddObject(const UnicodeString& s, TObject* object);
@@ -99,14 +105,17 @@ private:
     struct Entry {
         UnicodeString text;
         TObject* object = nullptr;
-        mutable uint32_t digest = 0;  // SameTextLocaleDigest(text), 0 until a search needs it
-        mutable TEntryMemo memo;
     };
     void Changed();
     void CheckIndex(int index) const;
     bool NeedsQuotes(std::u16string_view entry) const;
 
     std::vector<Entry> items_;
+    uint32_t prefixStamp_ = 1;
+    // Side columns, one value per entry, kept in step with items_: compact, so that a search
+    // or a layout over all entries reads little memory.
+    mutable std::vector<uint32_t> digests_;  // SameTextLocaleDigest of the text; 0 until searched
+    mutable std::vector<TEntryMemo> memos_;
     int updateCount_ = 0;
     bool sorted_ = false;
     TDuplicates duplicates_ = TDuplicates::dupIgnore;
