@@ -1,5 +1,6 @@
 #include "control/Quoril.h"
 
+#include "control/PixelMath.h"
 #include "platform/Caret.h"
 #include "platform/Clipboard.h"
 #include "platform/Exceptions.h"
@@ -245,7 +246,7 @@ void TQuoril::UpdateMetrics() {
 void TQuoril::UpdateScrollInfo() {
     FScrollInfo.fMask = SIF_RANGE | SIF_PAGE;
     FScrollInfo.nMin = 0;
-    FScrollInfo.nMax = FDesiredHeight - 1;
+    FScrollInfo.nMax = SaturatedPx(int64_t{FDesiredHeight} - 1);
     FScrollInfo.nPage = static_cast<uint32_t>(ClientHeight());
     SetScrollInfo(Handle(), SB_VERT, FScrollInfo, true);
     FixScrollPos();
@@ -268,10 +269,10 @@ void TQuoril::FixScrollPos() {
 void TQuoril::ScrollByCode(uint16_t code) {
     const int64_t pos = FScrollInfo.nPos;
     switch (code) {
-        case SB_LINEUP: FScrollInfo.nPos = static_cast<int32_t>(pos - FTagHeight); break;
-        case SB_LINEDOWN: FScrollInfo.nPos = static_cast<int32_t>(pos + FTagHeight); break;
-        case SB_PAGEUP: FScrollInfo.nPos = static_cast<int32_t>(pos - FScrollInfo.nPage); break;
-        case SB_PAGEDOWN: FScrollInfo.nPos = static_cast<int32_t>(pos + FScrollInfo.nPage); break;
+        case SB_LINEUP: FScrollInfo.nPos = SaturatedPx(pos - FTagHeight); break;
+        case SB_LINEDOWN: FScrollInfo.nPos = SaturatedPx(pos + FTagHeight); break;
+        case SB_PAGEUP: FScrollInfo.nPos = SaturatedPx(pos - FScrollInfo.nPage); break;
+        case SB_PAGEDOWN: FScrollInfo.nPos = SaturatedPx(pos + FScrollInfo.nPage); break;
         case SB_THUMBTRACK: FScrollInfo.nPos = FScrollInfo.nTrackPos; break;
         case SB_TOP: FScrollInfo.nPos = FScrollInfo.nMin; break;
         case SB_BOTTOM: FScrollInfo.nPos = FScrollInfo.nMax; break;
@@ -332,8 +333,9 @@ void TQuoril::Paint() {
     const size_t count = std::min(static_cast<size_t>(FTags->Count()), FLefts.size());
     const auto [first, last] = TagsReaching(count, canvas.ClipRect());
     for (size_t i = first; i < last; ++i) {
-        const int32_t top = FTops[i] - FScrollInfo.nPos;
-        const TRect box{FLefts[i], top, FLefts[i] + FWidths[i], top + FActualTagHeight};
+        const int32_t top = SaturatedPx(int64_t{FTops[i]} - FScrollInfo.nPos);
+        const TRect box{FLefts[i], top, SaturatedPx(int64_t{FLefts[i]} + FWidths[i]),
+                        SaturatedPx(int64_t{top} + FActualTagHeight)};
         canvas.Brush().SetColor(FTagBgColor);
         canvas.Pen().SetColor(FTagBorderColor);
         canvas.Rectangle(box);
@@ -341,7 +343,7 @@ void TQuoril::Paint() {
         canvas.Font().SetColor(FTextColor);
         canvas.Brush().SetStyle(bsClear);
         TRect textRect = box;
-        textRect.Left += FSpacing;
+        textRect.Left = SaturatedPx(int64_t{textRect.Left} + FSpacing);
         FTextBuffer.assign(FTags->Strings(static_cast<int>(i)));
         if (!FShrunk) FTextBuffer.append(kMarkSuffix);
         DrawTextW(canvas.Handle(), FTextBuffer.c_str(), -1, textRect, kCaptionFormat);
@@ -351,8 +353,8 @@ void TQuoril::Paint() {
     // Painting keeps the editor's window in step with scrolling.
     if (FEdit->Visible()) {
         FEdit->SetLeft(FEditPos.X);
-        FEdit->SetTop(FEditPos.Y - FScrollInfo.nPos);
-        FEdit->SetWidth(ClientWidth() - FEdit->Left() - FSpacing);
+        FEdit->SetTop(SaturatedPx(int64_t{FEditPos.Y} - FScrollInfo.nPos));
+        FEdit->SetWidth(SaturatedPx(int64_t{ClientWidth()} - FEdit->Left() - FSpacing));
     }
 
     SelectClipRgn(canvas.Handle(), nullptr);
@@ -386,8 +388,8 @@ void TQuoril::DrawFocusFrame() {
 
 void TQuoril::ShowEditor() {
     FEdit->SetLeft(FEditPos.X);
-    FEdit->SetTop(FEditPos.Y - FScrollInfo.nPos);
-    FEdit->SetWidth(ClientWidth() - FEdit->Left() - FSpacing);
+    FEdit->SetTop(SaturatedPx(int64_t{FEditPos.Y} - FScrollInfo.nPos));
+    FEdit->SetWidth(SaturatedPx(int64_t{ClientWidth()} - FEdit->Left() - FSpacing));
     FEdit->SetColor(FEditorColor);
     FEdit->SetText(UnicodeString());
     FEdit->Show();
@@ -477,7 +479,7 @@ void TQuoril::EditEnter(TObject* /*Sender*/) {
     // Only an editor below the visible area is handled: it always sits at the end of the content.
     const int64_t editorBottom = int64_t{FEditPos.Y} + FEdit->Height();
     if (int64_t{ClientHeight()} + FScrollInfo.nPos < editorBottom)
-        FScrollInfo.nPos = static_cast<int32_t>(editorBottom - ClientHeight());
+        FScrollInfo.nPos = SaturatedPx(editorBottom - ClientHeight());
     FixScrollPos();
 }
 
@@ -485,13 +487,13 @@ void TQuoril::EditEnter(TObject* /*Sender*/) {
 
 void TQuoril::MouseDown(TMouseButton /*Button*/, TShiftState /*Shift*/, int X, int Y) {
     // No inherited handler: the generic mouse-down event is never raised.
-    FMouseDownHit = HitTest(X, Y + FScrollInfo.nPos);
+    FMouseDownHit = HitTest(X, SaturatedPx(int64_t{Y} + FScrollInfo.nPos));
     if (HitIndex(FMouseDownHit) != EDITOR) SetFocus();
 }
 
 void TQuoril::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomControl::MouseMove(Shift, X, Y);
-    const int contentY = Y + FScrollInfo.nPos;
+    const int contentY = SaturatedPx(int64_t{Y} + FScrollInfo.nPos);
     if (IsKeyDown(VK_LBUTTON) && NamesExistingTag(HitIndex(FMouseDownHit))) {
         DragStep(X, contentY);
         return;
@@ -513,10 +515,11 @@ void TQuoril::DragStep(int X, int contentY) {
     const int32_t half = FSpacing / 2;
     if (k == count) {
         const auto last = static_cast<size_t>(k - 1);
-        SetCaretPos(FLefts[last] + FWidths[last] + half, FTops[last] - FScrollInfo.nPos);
+        SetCaretPos(SaturatedPx(int64_t{FLefts[last]} + FWidths[last] + half),
+                    SaturatedPx(int64_t{FTops[last]} - FScrollInfo.nPos));
     } else {
         const auto next = static_cast<size_t>(k);
-        SetCaretPos(FLefts[next] - half, FTops[next] - FScrollInfo.nPos);
+        SetCaretPos(SaturatedPx(int64_t{FLefts[next]} - half), SaturatedPx(int64_t{FTops[next]} - FScrollInfo.nPos));
     }
     ShowCaret(Handle());
 }
@@ -533,7 +536,7 @@ void TQuoril::DestroyCaretIfNecessary() {
 
 void TQuoril::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomControl::MouseUp(Button, Shift, X, Y);
-    const int contentY = Y + FScrollInfo.nPos;
+    const int contentY = SaturatedPx(int64_t{Y} + FScrollInfo.nPos);
     if (FDragging) {
         Drop(X, contentY);
         return;
@@ -592,10 +595,11 @@ void TQuoril::RemoveTagAsked(int32_t index) {
 void TQuoril::OpenTagMenu(int32_t index, int X, int contentY) {
     TMenuItem* item = FTagMenu->Items()->Items(0);
     item->SetTag(index);
-    const TPoint p = ClientToScreen(TPoint{X, contentY});
+    // The menu opens at the pointer: the scroll position added to its Y is taken off again,
+    // before the screen offset is added, so that no sum leaves the 32-bit range.
+    const TPoint p = ClientToScreen(TPoint{X, SaturatedPx(int64_t{contentY} - FScrollInfo.nPos)});
     item->SetCaption(u"Delete tag \"" + FTags->Strings(index) + u"\"");
-    // The scroll position added to the pointer's Y is taken off again: the menu opens at the pointer.
-    FTagMenu->Popup(p.X, p.Y - FScrollInfo.nPos);
+    FTagMenu->Popup(p.X, p.Y);
 }
 
 void TQuoril::mnuDeleteClick(TObject* Sender) {

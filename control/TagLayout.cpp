@@ -1,5 +1,7 @@
 #include "control/TagLayout.h"
 
+#include "control/PixelMath.h"
+
 #include <algorithm>
 
 namespace quoril {
@@ -7,8 +9,8 @@ namespace quoril {
 namespace {
 
 // Running positions are summed in 64 bits so that extreme property values cannot overflow;
-// stored values are plain 32-bit pixels.
-inline int32_t Px(int64_t v) { return static_cast<int32_t>(v); }
+// stored values are 32-bit pixels, limited to that range where a sum leaves it.
+inline int32_t Px(int64_t v) { return SaturatedPx(v); }
 
 struct Layout {
     const LayoutParams& p;
