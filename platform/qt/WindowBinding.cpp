@@ -16,6 +16,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <climits>
+
 namespace quoril {
 
 namespace {
@@ -145,12 +148,15 @@ void WindowBinding::HandleCreated() {
 void WindowBinding::ApplyBounds() {
     QWidget* widget = widget_.data();
     if (!widget) return;
-    const int width = std::max(0, control_->Width());
-    const int height = std::max(0, control_->Height());
+    // Qt keeps a widget's size within QWIDGETSIZE_MAX and its far edges as ints: bounds beyond
+    // either are limited here (the widget then reports the size it got back as the bounds).
+    const int width = std::clamp(control_->Width(), 0, QWIDGETSIZE_MAX);
+    const int height = std::clamp(control_->Height(), 0, QWIDGETSIZE_MAX);
     if (widget->isWindow() && !embedded_) {
         widget->resize(width, height);
     } else {
-        widget->setGeometry(control_->Left(), control_->Top(), width, height);
+        widget->setGeometry(std::min(control_->Left(), INT_MAX - width), std::min(control_->Top(), INT_MAX - height),
+                            width, height);
     }
     if (vscroll_) vscroll_->Place();
 }
