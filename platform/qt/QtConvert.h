@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QString>
 
+#include <climits>
+
 namespace quoril {
 
 /// A deep copy of the text as a QString.
@@ -32,7 +34,11 @@ inline COLORREF FromQColor(const QColor& c) {
 }
 
 /// A rectangle given as edges; an inverted one becomes empty.
-inline QRect ToQRect(const TRect& r) { return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)); }
+inline QRect ToQRect(const TRect& r) {
+    // An edge at INT_MIN has no pixel before it: nothing lies inside.
+    if (r.Right == INT_MIN || r.Bottom == INT_MIN) return QRect();
+    return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1));
+}
 inline TRect FromQRect(const QRect& r) { return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
 /// The Qt font for a font description: face, pixel height (Height < 0: character height;
