@@ -56,6 +56,9 @@ public:
     explicit CanvasWidths(TQuoril& owner) : owner_(owner) {}
     int32_t MarkWidth() override { return owner_.Canvas().TextWidth(kMark); }
     int32_t CaptionWidth(int32_t index, bool withMark) override { return owner_.MeasureCaption(index, withMark); }
+    void CaptionWidths(bool withMark, int32_t first, std::span<int32_t> out) override {
+        owner_.MeasureCaptions(withMark, first, out);
+    }
 
 private:
     TQuoril& owner_;
@@ -199,10 +202,27 @@ TQuoril::Geometry TQuoril::LastLayout() const {
 int32_t TQuoril::MeasureCaption(int32_t index, bool withMark) {
     if (FMeasureStamp == 0) return MeasureCaptionNow(index, withMark);
     TEntryMemo& memo = FTags->Memos(index);
+    const int32_t kept = memo.Stamp == FMeasureStamp ? memo.Values[withMark ? 0 : 1] : kNotMeasured;
+    return kept != kNotMeasured ? kept : MeasureIntoMemo(memo, index, withMark);
+}
+
+void TQuoril::MeasureCaptions(bool withMark, int32_t first, std::span<int32_t> out) {
+    if (FMeasureStamp == 0) {
+        for (size_t i = 0; i < out.size(); ++i) out[i] = MeasureCaptionNow(first + static_cast<int32_t>(i), withMark);
+        return;
+    }
+    // The common case, every width kept, reads one compact column.
+    const std::span<TEntryMemo> memos = FTags->Memos().subspan(static_cast<size_t>(first), out.size());
+    const size_t slot = withMark ? 0 : 1;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const int32_t kept = memos[i].Stamp == FMeasureStamp ? memos[i].Values[slot] : kNotMeasured;
+        out[i] = kept != kNotMeasured ? kept : MeasureIntoMemo(memos[i], first + static_cast<int32_t>(i), withMark);
+    }
+}
+
+int32_t TQuoril::MeasureIntoMemo(TEntryMemo& memo, int32_t index, bool withMark) {
     if (memo.Stamp != FMeasureStamp) memo = TEntryMemo{FMeasureStamp, {kNotMeasured, kNotMeasured}};
-    int32_t& width = memo.Values[withMark ? 0 : 1];
-    if (width == kNotMeasured) width = MeasureCaptionNow(index, withMark);
-    return width;
+    return memo.Values[withMark ? 0 : 1] = MeasureCaptionNow(index, withMark);
 }
 
 int32_t TQuoril::MeasureCaptionNow(int32_t index, bool withMark) {
@@ -227,10 +247,14 @@ void TQuoril::UpdateMetrics() {
     params.ClientWidth = ClientWidth();
     params.ClientHeight = ClientHeight();
     params.EditorHeight = FEdit->Height();
-    // Widths kept from earlier layouts hold while the canvas measures the same way.
+    // Widths kept from earlier layouts hold while the canvas measures the same way; tags only
+    // appended since the last layout are placed after the others without placing those again.
     FMeasureStamp = Canvas().TextWidthStamp();
+    RowCursor cursor = CanAppendTo(params) ? FAppendPoint.Cursor : RowCursor{};
+    FAppendPoint = AppendPoint{};  // until this layout is complete
     CanvasWidths widths(*this);
-    LayOutTags(params, widths, GeometryRefs());
+    LayOutTags(params, widths, GeometryRefs(), cursor);
+    if (FMeasureStamp != 0) FAppendPoint = AppendPoint{cursor, params, FMeasureStamp, FTags->PrefixStamp()};
     FMeasureStamp = 0;
     // Rows advance by TagHeight + Spacing; while that is not negative and the last row's top
     // fits in 32 bits, tops never decrease along the list and painting can search them.
@@ -241,6 +265,16 @@ void TQuoril::UpdateMetrics() {
     const int32_t height = std::min(FDesiredHeight, FMaxHeight);
     if (FMultiLine && FAutoHeight && height != ClientHeight()) SetClientHeight(height);
     UpdateScrollInfo();
+}
+
+bool TQuoril::CanAppendTo(const LayoutParams& params) const {
+    const AppendPoint& a = FAppendPoint;
+    const LayoutParams& last = a.Params;
+    return FMeasureStamp != 0 && a.MeasureStamp == FMeasureStamp && a.ListStamp == FTags->PrefixStamp() &&
+           a.Cursor.Placed <= params.TagCount && last.Spacing == params.Spacing &&
+           last.TagHeight == params.TagHeight && last.MultiLine == params.MultiLine &&
+           last.ClientWidth == params.ClientWidth && last.ClientHeight == params.ClientHeight &&
+           last.EditorHeight == params.EditorHeight;
 }
 
 void TQuoril::UpdateScrollInfo() {

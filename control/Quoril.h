@@ -10,6 +10,7 @@
 #include "platform/StringList.h"
 
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -145,6 +146,12 @@ private:
     /// kept in the tag's memo under the canvas's measuring stamp and measured again only when
     /// the stamp changes.
     int32_t MeasureCaption(int32_t index, bool withMark);
+    /// MeasureCaption for tags first .. first + out.size() - 1.
+    void MeasureCaptions(bool withMark, int32_t first, std::span<int32_t> out);
+    /// True when the last layout can be continued for params: the same properties, size and
+    /// measuring, and the list changed only by tags added at its end.
+    bool CanAppendTo(const LayoutParams& params) const;
+    int32_t MeasureIntoMemo(TEntryMemo& memo, int32_t index, bool withMark);
     int32_t MeasureCaptionNow(int32_t index, bool withMark);
     /// The tags [first, last) whose boxes can reach the rows of area (client coordinates).
     std::pair<size_t, size_t> TagsReaching(size_t count, const TRect& area) const;
@@ -195,6 +202,14 @@ private:
     UnicodeString FTextBuffer;  // reused for caption + " ×" when measuring and painting
     uint32_t FMeasureStamp = 0;  // the canvas's measuring stamp during a layout; 0: keep nothing
     bool FTopsAscend = true;     // the last layout's tops never decrease along the list
+    /// Where the last layout ended, and under what it was made.
+    struct AppendPoint {
+        RowCursor Cursor;
+        LayoutParams Params;
+        uint32_t MeasureStamp = 0;  // 0: nothing to continue
+        uint32_t ListStamp = 0;
+    };
+    AppendPoint FAppendPoint;
 };
 
 }  // namespace quoril

@@ -12,58 +12,92 @@ namespace {
 // stored values are 32-bit pixels, limited to that range where a sum leaves it.
 inline int32_t Px(int64_t v) { return SaturatedPx(v); }
 
+// The output arrays as plain pointers, so that the loops below run over registers: nothing in
+// them can change the arrays' storage.
+struct Columns {
+    int32_t* lefts;
+    int32_t* rights;
+    int32_t* widths;
+    int32_t* tops;
+    int32_t* bottoms;
+    int32_t* markLefts;
+    int32_t* markTops;
+    size_t count;
+
+    explicit Columns(const TagGeometryRefs& g)
+        : lefts(g.Lefts.data()),
+          rights(g.Rights.data()),
+          widths(g.Widths.data()),
+          tops(g.Tops.data()),
+          bottoms(g.Bottoms.data()),
+          markLefts(g.CloseBtnLefts.data()),
+          markTops(g.CloseBtnTops.data()),
+          count(g.Lefts.size()) {}
+
+    void Place(size_t i, int64_t x, int64_t y, int64_t w, int64_t h) const {
+        lefts[i] = Px(x);
+        rights[i] = Px(x + w);
+        tops[i] = Px(y);
+        bottoms[i] = Px(y + h);
+    }
+};
+
 struct Layout {
     const LayoutParams& p;
     TagWidthSource& widths;
     const TagGeometryRefs& g;
 
-    void Place(size_t i, int64_t x, int64_t y, int64_t w, int64_t h) const {
-        g.Lefts[i] = Px(x);
-        g.Rights[i] = Px(x + w);
-        g.Tops[i] = Px(y);
-        g.Bottoms[i] = Px(y + h);
-    }
-
-    void PlaceMark(size_t i, int64_t top) const {
-        g.CloseBtnLefts[i] = Px(int64_t{g.Rights[i]} - g.CloseBtnWidth - p.Spacing);
-        g.CloseBtnTops[i] = Px(top);
-    }
-
-    int64_t BoxWidth(size_t i, bool withMark) const {
-        return int64_t{widths.CaptionWidth(static_cast<int32_t>(i), withMark)} + 2 * int64_t{p.Spacing};
+    // The text widths of the tags from `first` on go into Widths first; every pass then turns
+    // them into boxes.
+    void MeasureInto(const Columns& c, bool withMark, size_t first = 0) const {
+        widths.CaptionWidths(withMark, static_cast<int32_t>(first), std::span<int32_t>(c.widths + first, c.count - first));
     }
 
     // Rows of TagHeight; a tag that does not fit (with Spacing after it) starts the next row.
     // The test ignores whether the tag already begins its row, so a first tag too wide for the
-    // client leaves row 1 empty, and a wrapped tag is never tested again.
-    void Rows() const {
+    // client leaves row 1 empty, and a wrapped tag is never tested again. Starts at the cursor
+    // (the tags before it stay as they are) and leaves it after the last tag.
+    void Rows(RowCursor& cursor) const {
         g.ActualTagHeight = p.TagHeight;
-        int64_t x = p.Spacing;
-        int64_t y = p.Spacing;
-        for (size_t i = 0; i < g.Lefts.size(); ++i) {
-            const int64_t w = BoxWidth(i, true);
-            g.Widths[i] = Px(w);
-            Place(i, x, y, w, p.TagHeight);
-            if (p.ClientWidth < x + w + p.Spacing) {
-                x = p.Spacing;
-                y += int64_t{p.TagHeight} + p.Spacing;
-                ++g.NumRows;
-                Place(i, x, y, w, p.TagHeight);
+        const Columns c(g);
+        const auto first = static_cast<size_t>(cursor.Placed);
+        MeasureInto(c, true, first);
+        const int64_t spacing = p.Spacing, height = p.TagHeight, clientWidth = p.ClientWidth;
+        const int64_t markOffset = int64_t{g.CloseBtnWidth} + spacing;
+        int64_t x = cursor.X;
+        int64_t y = cursor.Y;
+        int32_t rows = cursor.Rows;
+        for (size_t i = first; i < c.count; ++i) {
+            const int64_t w = int64_t{c.widths[i]} + 2 * spacing;
+            if (clientWidth < x + w + spacing) {
+                x = spacing;
+                y += height + spacing;
+                ++rows;
             }
-            PlaceMark(i, y);
-            x += w + p.Spacing;
+            c.widths[i] = Px(w);
+            c.Place(i, x, y, w, height);
+            c.markLefts[i] = Px(int64_t{c.rights[i]} - markOffset);
+            c.markTops[i] = Px(y);
+            x += w + spacing;
         }
+        g.NumRows = rows;
+        cursor = RowCursor{static_cast<int32_t>(c.count), x, y, rows};
     }
 
     // One pass along the single row; returns x after the last tag and its spacing.
     int64_t RowPass(bool withMark) const {
-        int64_t x = p.Spacing;
-        for (size_t i = 0; i < g.Lefts.size(); ++i) {
-            const int64_t w = BoxWidth(i, withMark);
-            g.Widths[i] = Px(w);
-            Place(i, x, p.Spacing, w, g.ActualTagHeight);
-            PlaceMark(i, p.Spacing);
-            x += w + p.Spacing;
+        const Columns c(g);
+        MeasureInto(c, withMark);
+        const int64_t spacing = p.Spacing, height = g.ActualTagHeight;
+        const int64_t markOffset = int64_t{g.CloseBtnWidth} + spacing;
+        int64_t x = spacing;
+        for (size_t i = 0; i < c.count; ++i) {
+            const int64_t w = int64_t{c.widths[i]} + 2 * spacing;
+            c.widths[i] = Px(w);
+            c.Place(i, x, spacing, w, height);
+            c.markLefts[i] = Px(int64_t{c.rights[i]} - markOffset);
+            c.markTops[i] = Px(spacing);
+            x += w + spacing;
         }
         return x;
     }
@@ -72,15 +106,16 @@ struct Layout {
 
     // Caps every width to an equal share of the client width. The cap has no lower bound.
     void Narrow() const {
-        const int64_t count = static_cast<int64_t>(g.Lefts.size());
+        const Columns c(g);
+        const int64_t count = static_cast<int64_t>(c.count);
         const int64_t share = (int64_t{p.ClientWidth} - 2 * int64_t{p.Spacing} - kEditorRoom) / count;
         const int32_t cap = Px(share - p.Spacing);
         int64_t x = p.Spacing;
-        for (size_t i = 0; i < g.Lefts.size(); ++i) {
-            g.Widths[i] = std::min(g.Widths[i], cap);
-            g.Lefts[i] = Px(x);
-            g.Rights[i] = Px(x + g.Widths[i]);
-            x += int64_t{g.Widths[i]} + p.Spacing;
+        for (size_t i = 0; i < c.count; ++i) {
+            c.widths[i] = std::min(c.widths[i], cap);
+            c.lefts[i] = Px(x);
+            c.rights[i] = Px(x + c.widths[i]);
+            x += int64_t{c.widths[i]} + p.Spacing;
         }
     }
 
@@ -111,7 +146,18 @@ struct Layout {
 }  // namespace
 
 void LayOutTags(const LayoutParams& params, TagWidthSource& widths, const TagGeometryRefs& out) {
+    RowCursor fresh;
+    LayOutTags(params, widths, out, fresh);
+}
+
+void LayOutTags(const LayoutParams& params, TagWidthSource& widths, const TagGeometryRefs& out, RowCursor& cursor) {
     const size_t count = static_cast<size_t>(std::max(params.TagCount, 0));
+    size_t kept = count;  // entries the arrays hold already
+    for (const std::vector<int32_t>* a : {&out.Lefts, &out.Rights, &out.Tops, &out.Bottoms, &out.Widths,
+                                          &out.CloseBtnLefts, &out.CloseBtnTops})
+        kept = std::min(kept, a->size());
+    if (!params.MultiLine || cursor.Placed <= 0 || static_cast<size_t>(cursor.Placed) > kept)
+        cursor = RowCursor{0, params.Spacing, params.Spacing, 1};
     for (std::vector<int32_t>* a : {&out.Lefts, &out.Rights, &out.Tops, &out.Bottoms, &out.Widths,
                                     &out.CloseBtnLefts, &out.CloseBtnTops})
         a->resize(count);
@@ -120,10 +166,12 @@ void LayOutTags(const LayoutParams& params, TagWidthSource& widths, const TagGeo
     out.NumRows = 1;
 
     const Layout layout{params, widths, out};
-    if (params.MultiLine)
-        layout.Rows();
-    else
+    if (params.MultiLine) {
+        layout.Rows(cursor);
+    } else {
         layout.SingleRow();
+        cursor.Placed = 0;
+    }
     layout.PlaceEditor();
 
     // Both modes count rows of TagHeight here, also the single row whose boxes are taller or lower.

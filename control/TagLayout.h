@@ -6,6 +6,7 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace quoril {
@@ -21,6 +22,11 @@ public:
     virtual int32_t MarkWidth() = 0;
     /// Width of tag index's caption, followed by " ×" when withMark is true.
     virtual int32_t CaptionWidth(int32_t index, bool withMark) = 0;
+    /// The widths of tags first .. first + out.size() - 1 in order, as CaptionWidth gives them.
+    /// Sources that keep their widths hand them out in one go.
+    virtual void CaptionWidths(bool withMark, int32_t first, std::span<int32_t> out) {
+        for (size_t i = 0; i < out.size(); ++i) out[i] = CaptionWidth(first + static_cast<int32_t>(i), withMark);
+    }
 
 protected:
     ~TagWidthSource() = default;
@@ -70,10 +76,27 @@ struct TagGeometry {
     }
 };
 
+/// Where a multi-line layout stood after its last tag: enough to place tags appended later
+/// without placing the earlier ones again.
+struct RowCursor {
+    int32_t Placed = 0;  // tags placed so far
+    int64_t X = 0;       // where the next tag would start
+    int64_t Y = 0;
+    int32_t Rows = 1;    // rows used by the tags so far (the editor's own row not counted)
+};
+
 /// Lays out params.TagCount tags. Multi-line: rows of TagHeight that wrap when the next tag does
 /// not fit. Single-line: one row filling the client height; when it is too long the remove marks
 /// are dropped (Shrunk) and, if that is not enough, every tag is capped to an equal share.
 /// The arrays are resized to TagCount and reused; nothing else is allocated.
 void LayOutTags(const LayoutParams& params, TagWidthSource& widths, const TagGeometryRefs& out);
+
+/// The same, resuming after a multi-line layout whose cursor is given: its first cursor.Placed
+/// tags are kept as they are and only the tags after them are measured and placed. The caller
+/// vouches that since that layout the params differ at most in TagCount (not below
+/// cursor.Placed), the first tags' widths are the same and the geometry was not touched.
+/// Without a cursor to resume from (cursor.Placed 0, or single-line mode) everything is laid
+/// out. The cursor is left where the new layout ends, Placed 0 in single-line mode.
+void LayOutTags(const LayoutParams& params, TagWidthSource& widths, const TagGeometryRefs& out, RowCursor& cursor);
 
 }  // namespace quoril
