@@ -6,6 +6,9 @@
 
 #include <QPolygon>
 
+#include <algorithm>
+#include <climits>
+
 namespace quoril {
 
 // ---- Device context --------------------------------------------------------------------------
@@ -94,15 +97,16 @@ int DrawTextW(HDC dc, const char16_t* text, int length, TRect& rect, uint32_t fo
     const size_t size = length < 0 ? std::char_traits<char16_t>::length(text) : static_cast<size_t>(length);
     const QFontMetrics& metrics = dc->Metrics();
     const int lineHeight = metrics.height();
-    const QRect box = ToQRect(rect);
+    const TRect area = WithinDrawingRange(rect);
+    const QRect box = ToQRect(area);
     // Text never leaves its rectangle; a rectangle outside the visible area costs nothing more.
     if (!(format & DT_CALCRECT) && (box.isEmpty() || !dc->Reaches(box))) return lineHeight;
 
     QString line = VisibleLine(RawQString({text, size}), format);
     int width = metrics.horizontalAdvance(line);
     if (format & DT_CALCRECT) {
-        rect.Right = rect.Left + width;
-        rect.Bottom = rect.Top + lineHeight;
+        rect.Right = static_cast<int>(std::min<int64_t>(int64_t{rect.Left} + width, INT_MAX));
+        rect.Bottom = static_cast<int>(std::min<int64_t>(int64_t{rect.Top} + lineHeight, INT_MAX));
         return lineHeight;
     }
     if ((format & DT_END_ELLIPSIS) && width > box.width()) {
@@ -110,8 +114,8 @@ int DrawTextW(HDC dc, const char16_t* text, int length, TRect& rect, uint32_t fo
         width = metrics.horizontalAdvance(line);
     }
 
-    const int x = AlignedLeft(rect, width, format);
-    const int y = AlignedTop(rect, lineHeight, format);
+    const int x = AlignedLeft(area, width, format);
+    const int y = AlignedTop(area, lineHeight, format);
     QPainter& p = dc->Painter();
     p.save();
     p.setClipRect(box & dc->Visible(), Qt::ReplaceClip);
@@ -126,20 +130,29 @@ int DrawTextW(HDC dc, const char16_t* text, int length, TRect& rect, uint32_t fo
 
 bool DrawFocusRect(HDC dc, const TRect& rect) {
     if (!dc) return false;
-    const int left = rect.Left, top = rect.Top, right = rect.Right - 1, bottom = rect.Bottom - 1;
+    const TRect r = WithinDrawingRange(rect);
+    const int left = r.Left, top = r.Top, right = r.Right - 1, bottom = r.Bottom - 1;
     if (right < left || bottom < top) return true;
     // Every other pixel of the outline, each exactly once, so that a second call restores them.
+    // Only the dots in the visible area are made: a huge rectangle costs no more than the device.
+    const QRect visible = dc->Visible();
+    const int fromX = std::max(left, visible.left()), toX = std::min(right, visible.right());
+    const int fromY = std::max(top + 1, visible.top()), toY = std::min(bottom - 1, visible.bottom());
+    const auto onRow = [&](int y) { return y >= visible.top() && y <= visible.bottom(); };
+    const auto onColumn = [&](int x) { return x >= visible.left() && x <= visible.right(); };
     QPolygon dots;
-    dots.reserve(2 * (right - left + bottom - top) + 4);
+    dots.reserve(2 * std::max(0, toX - fromX + 1) + 2 * std::max(0, toY - fromY + 1));
     const auto dot = [&](int x, int y) {
         if (((x + y) & 1) == 0) dots << QPoint(x, y);
     };
-    for (int x = left; x <= right; ++x) dot(x, top);
-    if (bottom > top)
-        for (int x = left; x <= right; ++x) dot(x, bottom);
-    for (int y = top + 1; y < bottom; ++y) dot(left, y);
-    if (right > left)
-        for (int y = top + 1; y < bottom; ++y) dot(right, y);
+    if (onRow(top))
+        for (int x = fromX; x <= toX; ++x) dot(x, top);
+    if (bottom > top && onRow(bottom))
+        for (int x = fromX; x <= toX; ++x) dot(x, bottom);
+    if (onColumn(left))
+        for (int y = fromY; y <= toY; ++y) dot(left, y);
+    if (right > left && onColumn(right))
+        for (int y = fromY; y <= toY; ++y) dot(right, y);
 
     QPainter& p = dc->Painter();
     p.save();

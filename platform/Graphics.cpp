@@ -184,8 +184,9 @@ uint32_t TCanvas::TextWidthStamp() const {
     return MeasurerFor(font_).Stamp();
 }
 
-void TCanvas::Rectangle(const TRect& r) {
+void TCanvas::Rectangle(const TRect& rect) {
     if (!dc_) return;
+    const TRect r = WithinDrawingRange(rect);
     const int left = std::min(r.Left, r.Right), right = std::max(r.Left, r.Right);
     const int top = std::min(r.Top, r.Bottom), bottom = std::max(r.Top, r.Bottom);
     if (right == left || bottom == top) return;

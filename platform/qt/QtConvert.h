@@ -33,6 +33,15 @@ inline COLORREF FromQColor(const QColor& c) {
     return RGB(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
 }
 
+/// The rectangle with every edge brought within +-2^29: far beyond any device, yet close enough
+/// that widths, centres and Qt's own rectangle arithmetic cannot overflow. What it covers on any
+/// device is unchanged.
+inline TRect WithinDrawingRange(const TRect& r) {
+    constexpr int kFar = 1 << 29;
+    const auto far = [](int v) { return v < -kFar ? -kFar : v > kFar ? kFar : v; };
+    return TRect{far(r.Left), far(r.Top), far(r.Right), far(r.Bottom)};
+}
+
 /// A rectangle given as edges; an inverted one becomes empty.
 inline QRect ToQRect(const TRect& r) {
     // An edge at INT_MIN has no pixel before it: nothing lies inside.
