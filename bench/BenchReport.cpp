@@ -55,9 +55,13 @@ namespace {
 
 // 65534 -> "65,534"
 std::string Grouped(long n) {
-    std::string digits = std::to_string(n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
-    return digits;
+    const std::string digits = std::to_string(n);
+    std::string grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped.push_back(',');
+        grouped.push_back(digits[i]);
+    }
+    return grouped;
 }
 
 }  // namespace
@@ -87,6 +91,14 @@ void PrintTable(const CollectingReporter& r, const std::vector<Scenario>& scenar
 
 namespace {
 
+// A line of text from a format with string arguments.
+template <class... Strings>
+std::string Text(const char* format, const Strings&... args) {
+    char line[160];
+    std::snprintf(line, sizeof line, format, args.c_str()...);
+    return line;
+}
+
 // A missing or failed figure makes the ratio missing, which fails its target.
 double Ratio(double numerator, double denominator) {
     return numerator >= 0 && denominator > 0 ? numerator / denominator : -1;
@@ -108,17 +120,17 @@ bool PrintRatios(const CollectingReporter& r, const std::vector<long>& sizes) {
     const long large = sizes.back();
     std::printf("\nTargets (ratios of figures measured in this run)\n");
     bool ok = true;
-    ok &= Report("add one typed tag: time at " + Grouped(large) + " / time at " + Grouped(small),
+    ok &= Report(Text("add one typed tag: time at %s / time at %s", Grouped(large), Grouped(small)),
                  Ratio(r.Seconds("BM_AddTypedTag", large), r.Seconds("BM_AddTypedTag", small)), 3.0);
-    ok &= Report("full paint: time at " + Grouped(large) + " / time at " + Grouped(small),
+    ok &= Report(Text("full paint: time at %s / time at %s", Grouped(large), Grouped(small)),
                  Ratio(r.Seconds("BM_FullPaint", large), r.Seconds("BM_FullPaint", small)), 2.0);
     for (long n : sizes) {
-        ok &= Report("paste of " + Grouped(n) + " items / parsing the same text alone",
+        ok &= Report(Text("paste of %s items / parsing the same text alone", Grouped(n)),
                      Ratio(r.Seconds("BM_Paste", n), r.Seconds("BM_ParseOnly", n)), 3.0);
     }
     for (long n : sizes) {
         const double captionBytes = r.Counter("BM_Memory", n, "caption_bytes_per_tag");
-        ok &= Report("memory at " + Grouped(n) + ": bytes per tag / (caption bytes + 64)",
+        ok &= Report(Text("memory at %s: bytes per tag / (caption bytes + 64)", Grouped(n)),
                      Ratio(r.Counter("BM_Memory", n, "bytes_per_tag"), captionBytes >= 0 ? captionBytes + 64 : -1), 2.0);
     }
     for (const std::string& error : r.Errors()) {
@@ -130,18 +142,23 @@ bool PrintRatios(const CollectingReporter& r, const std::vector<long>& sizes) {
 }
 
 void WriteAddTagPlot(const CollectingReporter& r, const std::vector<long>& sizes, const std::string& path) {
-    const double width = 480, height = 300, left = 70, right = 20, top = 30, bottom = 50;
+    const double width = 520, height = 320, left = 70, right = 20, top = 34, bottom = 50;
     std::vector<std::pair<double, double>> points;  // (N, microseconds)
     for (long n : sizes) {
         const double s = r.Seconds("BM_AddTypedTag", n);
         if (s > 0) points.emplace_back(static_cast<double>(n), s * 1e6);
     }
     if (points.empty()) return;
+    // The target: at most three times the time at the smallest N.
+    const double limit = 3 * points.front().second;
+    double yLo = limit, yHi = limit;
+    for (const auto& p : points) {
+        yLo = std::min(yLo, p.second);
+        yHi = std::max(yHi, p.second);
+    }
     const double xMin = std::log10(static_cast<double>(sizes.front()) / 2);
     const double xMax = std::log10(static_cast<double>(sizes.back()) * 2);
-    double yLo = 1e300, yHi = 0;
-    for (auto& p : points) { yLo = std::min(yLo, p.second); yHi = std::max(yHi, p.second); }
-    const double yMin = std::floor(std::log10(yLo)) , yMax = std::ceil(std::log10(yHi)) + (yHi == yLo ? 1 : 0);
+    const double yMin = std::floor(std::log10(yLo)), yMax = std::ceil(std::log10(yHi * 1.2));
     auto px = [&](double n) { return left + (std::log10(n) - xMin) / (xMax - xMin) * (width - left - right); };
     auto py = [&](double us) {
         return height - bottom - (std::log10(us) - yMin) / (yMax - yMin) * (height - top - bottom);
@@ -149,25 +166,36 @@ void WriteAddTagPlot(const CollectingReporter& r, const std::vector<long>& sizes
     std::ostringstream svg;
     svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << width << "' height='" << height
         << "' font-family='sans-serif' font-size='11'>\n<rect width='100%' height='100%' fill='white'/>\n"
-        << "<text x='" << width / 2 << "' y='18' text-anchor='middle' font-size='13'>"
-        << "Add one typed tag: time per keystroke sequence vs. tags already present</text>\n";
-    for (double e = yMin; e <= yMax; e += 1) {
-        const double y = py(std::pow(10, e));
-        svg << "<line x1='" << left << "' x2='" << width - right << "' y1='" << y << "' y2='" << y
-            << "' stroke='#ddd'/><text x='" << left - 6 << "' y='" << y + 4 << "' text-anchor='end'>"
-            << std::pow(10, e) << " µs</text>\n";
+        << "<text x='" << width / 2 << "' y='20' text-anchor='middle' font-size='13'>"
+        << "Add one typed tag: processor time against tags already in the list</text>\n";
+    // Grid lines at 1, 2 and 5 of every decade; labels on 1 and on the others when few decades show.
+    for (double e = yMin; e < yMax + 0.5; e += 1) {
+        for (double m : {1.0, 2.0, 5.0}) {
+            const double us = m * std::pow(10, e);
+            if (std::log10(us) > yMax + 1e-9) break;
+            const double y = py(us);
+            svg << "<line x1='" << left << "' x2='" << width - right << "' y1='" << y << "' y2='" << y << "' stroke='"
+                << (m == 1 ? "#ccc" : "#eee") << "'/>";
+            if (m == 1 || yMax - yMin <= 2)
+                svg << "<text x='" << left - 6 << "' y='" << y + 4 << "' text-anchor='end'>" << us << " µs</text>";
+            svg << "\n";
+        }
     }
     for (long n : sizes) {
         const double x = px(static_cast<double>(n));
         svg << "<line x1='" << x << "' x2='" << x << "' y1='" << top << "' y2='" << height - bottom
-            << "' stroke='#eee'/><text x='" << x << "' y='" << height - bottom + 16
-            << "' text-anchor='middle'>" << n << "</text>\n";
+            << "' stroke='#eee'/><text x='" << x << "' y='" << height - bottom + 16 << "' text-anchor='middle'>" << n
+            << "</text>\n";
     }
     svg << "<text x='" << (left + width - right) / 2 << "' y='" << height - 12
-        << "' text-anchor='middle'>tags in the list (log)</text>\n<polyline fill='none' stroke='#1f5fa8' stroke-width='2' points='";
-    for (auto& p : points) svg << px(p.first) << ',' << py(p.second) << ' ';
+        << "' text-anchor='middle'>tags in the list (logarithmic)</text>\n";
+    svg << "<line x1='" << left << "' x2='" << width - right << "' y1='" << py(limit) << "' y2='" << py(limit)
+        << "' stroke='#c0392b' stroke-dasharray='6 4'/><text x='" << width - right - 4 << "' y='" << py(limit) - 5
+        << "' text-anchor='end' fill='#c0392b'>target: 3 × the time at " << sizes.front() << " tags</text>\n";
+    svg << "<polyline fill='none' stroke='#1f5fa8' stroke-width='2' points='";
+    for (const auto& p : points) svg << px(p.first) << ',' << py(p.second) << ' ';
     svg << "'/>\n";
-    for (auto& p : points)
+    for (const auto& p : points)
         svg << "<circle cx='" << px(p.first) << "' cy='" << py(p.second) << "' r='3.5' fill='#1f5fa8'/>\n";
     svg << "</svg>\n";
     std::ofstream(path) << svg.str();
