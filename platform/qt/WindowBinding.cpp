@@ -148,15 +148,16 @@ void WindowBinding::HandleCreated() {
 void WindowBinding::ApplyBounds() {
     QWidget* widget = widget_.data();
     if (!widget) return;
-    // Qt keeps a widget's size within QWIDGETSIZE_MAX and its far edges as ints: bounds beyond
-    // either are limited here (the widget then reports the size it got back as the bounds).
+    // Qt keeps a widget's size within QWIDGETSIZE_MAX and its edges (left + width - 1 among
+    // them) as ints: bounds beyond either are limited here (the widget then reports what it got
+    // back as the bounds).
     const int width = std::clamp(control_->Width(), 0, QWIDGETSIZE_MAX);
     const int height = std::clamp(control_->Height(), 0, QWIDGETSIZE_MAX);
     if (widget->isWindow() && !embedded_) {
         widget->resize(width, height);
     } else {
-        widget->setGeometry(std::min(control_->Left(), INT_MAX - width), std::min(control_->Top(), INT_MAX - height),
-                            width, height);
+        widget->setGeometry(std::clamp(control_->Left(), INT_MIN + 1, INT_MAX - width),
+                            std::clamp(control_->Top(), INT_MIN + 1, INT_MAX - height), width, height);
     }
     if (vscroll_) vscroll_->Place();
 }
