@@ -176,6 +176,21 @@ bool GetScrollInfo(HWND window, int bar, SCROLLINFO& info) {
     return true;
 }
 
+namespace {
+
+/// The part of area that still shows pixels after they moved by (dx, dy), formed in 64 bits.
+QRect StillCovered(const QRect& area, int dx, int dy) {
+    const int64_t left = std::max<int64_t>(area.left(), int64_t{area.left()} + dx);
+    const int64_t right = std::min<int64_t>(area.right(), int64_t{area.right()} + dx);
+    const int64_t top = std::max<int64_t>(area.top(), int64_t{area.top()} + dy);
+    const int64_t bottom = std::min<int64_t>(area.bottom(), int64_t{area.bottom()} + dy);
+    if (left > right || top > bottom) return QRect();
+    return QRect(QPoint(static_cast<int>(left), static_cast<int>(top)),
+                 QPoint(static_cast<int>(right), static_cast<int>(bottom)));
+}
+
+}  // namespace
+
 int ScrollWindowEx(HWND window, int dx, int dy, const TRect* scroll, const TRect* clip, void* /*updateRegion*/,
                    TRect* updateRect, uint32_t flags) {
     constexpr int kError = 0, kNullRegion = 1, kSimpleRegion = 2;
@@ -192,9 +207,11 @@ int ScrollWindowEx(HWND window, int dx, int dy, const TRect* scroll, const TRect
     const QRect area = source & limit;
     if (area.isEmpty()) return kNullRegion;
 
-    // The pixels move inside `area`; what they leave behind is the uncovered part.
-    const QRegion uncovered = QRegion(area) - QRegion(area.translated(dx, dy) & area);
-    if (dx != 0 || dy != 0) widget->scroll(dx, dy, area);
+    // The pixels move inside `area`; what they leave behind is the uncovered part. A shift as
+    // large as the area (up to the int range) leaves nothing covered and moves no pixel.
+    const QRect covered = StillCovered(area, dx, dy);
+    const QRegion uncovered = QRegion(area) - QRegion(covered);
+    if ((dx != 0 || dy != 0) && !covered.isEmpty()) widget->scroll(dx, dy, area);
     if (flags & SW_INVALIDATE) binding->InvalidateRegion(uncovered);
     if (updateRect) {
         const QRect b = uncovered.boundingRect();
