@@ -22,6 +22,13 @@ namespace {
 // already reaches every state.
 constexpr size_t kMaxSteps = 400;
 
+size_t totalSessions = 0;
+size_t totalActions = 0;
+
+void PrintTotals() {
+    std::fprintf(stderr, "fuzz_session: totals: %zu sessions, %zu actions\n", totalSessions, totalActions);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -30,11 +37,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QApplication* app = new QApplication(*argc, *argv);
     (void)app;
     quoril::Application->Initialize(*argc, *argv);
+    std::atexit(PrintTotals);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const quoril::session::SessionOutcome outcome = quoril::session::RunSession(data, size, kMaxSteps);
+    ++totalSessions;
+    totalActions += outcome.steps;
     if (outcome.failure.empty()) return 0;
     std::fprintf(stderr, "fuzz_session: after %zu actions: %s\nlast actions:\n", outcome.steps,
                  outcome.failure.c_str());

@@ -23,7 +23,7 @@ std::vector<uint8_t> BytesFromSeed(uint32_t seed, size_t count) {
 class RandomSession : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(RandomSession, EveryActionKeepsTheInvariants) {
-    constexpr size_t kSteps = 1000;
+    constexpr size_t kSteps = 2000;
     // An action takes at most a few dozen bytes; these are never used up before the last step.
     const std::vector<uint8_t> bytes = BytesFromSeed(GetParam(), kSteps * 64);
     const session::SessionOutcome outcome = session::RunSession(bytes.data(), bytes.size(), kSteps);
@@ -35,7 +35,7 @@ TEST_P(RandomSession, EveryActionKeepsTheInvariants) {
     EXPECT_EQ(outcome.steps, kSteps) << "seed " << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomSession, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u),
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomSession, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u),
                          [](const ::testing::TestParamInfo<uint32_t>& info) {
                              return "seed" + std::to_string(info.param);
                          });

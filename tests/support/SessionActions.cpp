@@ -1,5 +1,6 @@
 #include "SessionActions.h"
 
+#include "control/PixelMath.h"
 #include "control/Quoril.h"
 #include "platform/Caret.h"
 #include "platform/Dialogs.h"
@@ -752,7 +753,7 @@ std::string SessionHarness::Impl::LayoutProblem() {
     // Hit codes name existing tags only.
     for (const auto& [x, y] : {std::pair{10, 10}, std::pair{control->ClientWidth() / 2, control->ClientHeight() / 2},
                                std::pair{control->ClientWidth() - 5, 20}}) {
-        const uint32_t index = HitIndex(control->HitTest(x, y + g.ScrollPos));
+        const uint32_t index = HitIndex(control->HitTest(x, SaturatedPx(int64_t{y} + g.ScrollPos)));
         if (index != EDITOR && index != NOWHERE && index >= count)
             return "hit test names tag " + std::to_string(index) + " of " + std::to_string(count);
     }
