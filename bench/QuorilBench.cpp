@@ -229,10 +229,10 @@ void BM_Memory(benchmark::State& state) {
     state.counters["caption_bytes_per_tag"] = static_cast<double>(Caption(1).size() * sizeof(char16_t));
 }
 
-// Best of three repetitions: other work on a shared machine only ever adds time.
+// Best of five repetitions: other work on a shared machine only ever adds time.
 void Sizes(benchmark::internal::Benchmark* b) {
     for (long n : kSizes) b->Arg(n);
-    b->Unit(benchmark::kMicrosecond)->Repetitions(3);
+    b->Unit(benchmark::kMicrosecond)->Repetitions(5);
 }
 
 BENCHMARK(BM_SetDelimitedText)->Apply(Sizes);
@@ -267,7 +267,7 @@ int main(int argc, char** argv) {
     quoril::bench::CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("Quoril benchmarks: multi-line control of 289 x 230 pixels, offscreen, captions like tag00001;\n"
-                "times are the processor time of the UI thread per operation, best of three runs.\n");
+                "times are the processor time of the UI thread per operation, best of five runs.\n");
     quoril::bench::PrintTable(reporter, kScenarios, kSizes);
     const bool ok = quoril::bench::PrintRatios(reporter, kSizes);
     quoril::bench::WriteAddTagPlot(reporter, kSizes, "docs/bench-add-tag.svg");
