@@ -130,8 +130,9 @@ bool PrintRatios(const CollectingReporter& r, const std::vector<long>& sizes) {
     }
     for (long n : sizes) {
         const double captionBytes = r.Counter("BM_Memory", n, "caption_bytes_per_tag");
-        ok &= Report(Text("memory at %s: bytes per tag / (caption bytes + 64)", Grouped(n)),
-                     Ratio(r.Counter("BM_Memory", n, "bytes_per_tag"), captionBytes >= 0 ? captionBytes + 64 : -1), 2.0);
+        // Budget per tag: twice the caption's bytes, plus 64 bytes for everything else.
+        ok &= Report(Text("memory at %s: bytes per tag / (2 x caption bytes + 64)", Grouped(n)),
+                     Ratio(r.Counter("BM_Memory", n, "bytes_per_tag"), captionBytes >= 0 ? 2 * captionBytes + 64 : -1), 1.0);
     }
     for (const std::string& error : r.Errors()) {
         std::printf("error: %s\n", error.c_str());
