@@ -353,6 +353,7 @@ struct SessionHarness::Impl {
     std::unique_ptr<TForm> form;
     TQuoril* control = nullptr;
     TEdit* other = nullptr;
+    std::unique_ptr<QWidget> elsewhere;  // another program's window
     std::vector<std::string> problems;
     int confirmMode = 0;  // 0: no handler, 1: a handler that allows, 2: one that refuses
     QtMessageHandler previousQtHandler = nullptr;
@@ -468,8 +469,8 @@ void SessionHarness::Impl::Pump() {
 }
 
 void SessionHarness::Impl::SendKey(const TypedKey& key) {
-    QWindow* window = QGuiApplication::focusWindow();
-    if (!window) window = Window()->windowHandle();
+    // Keys reach the window, which hands them to its focused control, or to an open menu.
+    QWindow* window = Window()->windowHandle();
     QTest::sendKeyEvent(QTest::Click, window, key.key, QString::fromUtf16(key.text.data(), static_cast<qsizetype>(key.text.size())),
                         key.modifiers);
 }
@@ -640,8 +641,16 @@ void SessionHarness::Impl::Focus(const Action& action) {
         case 0: control->SetFocus(); break;
         case 1: other->SetFocus(); break;
         default:
-            // Another window takes the focus for a moment (the user switches programs and back).
-            Window()->clearFocus();
+            // The user switches to another program and back: the window loses and regains the
+            // activation, and its focused control the focus.
+            if (!elsewhere) {
+                elsewhere = std::make_unique<QWidget>();
+                elsewhere->setGeometry(500, 0, 50, 50);
+            }
+            elsewhere->show();
+            elsewhere->activateWindow();
+            Pump();
+            Window()->activateWindow();
             break;
     }
 }
