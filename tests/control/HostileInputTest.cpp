@@ -239,6 +239,9 @@ TEST(HostileSize, ATagOf100000CharactersStandsAloneAndIsKept) {
     EXPECT_EQ(g.NumRows, 3);
     EXPECT_EQ(g.DesiredHeight, 128);
     EXPECT_EQ(host.q->HitTest(500'000, 60), 0u);
+    // The duplicate test of the editor finds it under any case (a collation key far longer than
+    // any buffer kept between searches).
+    EXPECT_EQ(host.q->Tags()->IndexOf(Repeat(u'W', 100'000)), 0);
     Exercise(host);
     EXPECT_TRUE(Holds(TagsIn(*host.q), tag));
 

@@ -706,6 +706,7 @@ void SessionHarness::Apply(Action& action) {
                            action.kind == ActionKind::Release || action.kind == ActionKind::DoubleClick ||
                            action.kind == ActionKind::Menu || action.kind == ActionKind::SetClipboard;
     if (!userInput) h.CloseMenu();
+    const int tagsBefore = h.control->Tags()->Count();
     h.modalChoice = static_cast<uint32_t>(action.d);
     h.modalAnswerer.start();
     switch (action.kind) {
@@ -733,6 +734,16 @@ void SessionHarness::Apply(Action& action) {
         case ActionKind::Count: break;
     }
     h.Pump();
+    // Only keys, button releases (a remove mark, the menu), the menu and writes of the tags or
+    // the clipboard commands remove tags; scrolling, sizes, properties, fonts, focus moves,
+    // presses and pointer moves keep every one (the focus may add one, from the editor).
+    const bool mayRemove = userInput || action.kind == ActionKind::WriteTags ||
+                           action.kind == ActionKind::ClipboardCommand;
+    const bool keepsTags = !mayRemove || action.kind == ActionKind::Press || action.kind == ActionKind::Move ||
+                           action.kind == ActionKind::SetClipboard;
+    if (keepsTags && h.control->Tags()->Count() < tagsBefore)
+        h.problems.push_back("tags lost: " + std::to_string(tagsBefore) + " before, " +
+                             std::to_string(h.control->Tags()->Count()) + " after");
 }
 
 std::string SessionHarness::Impl::LayoutProblem() {
