@@ -688,6 +688,8 @@ SessionHarness::~SessionHarness() {
     liveHarness = nullptr;
 }
 
+int SessionHarness::TagCount() const { return impl_->control->Tags()->Count(); }
+
 void SessionHarness::Settle() {
     impl_->CloseMenu();
     QWindow* window = impl_->Window()->windowHandle();
@@ -838,7 +840,7 @@ SessionOutcome RunSession(const uint8_t* data, size_t size, size_t maxSteps) {
         fail("before the first action: " + problem);
         return outcome;
     }
-    while (!bytes.AtEnd() && outcome.steps < maxSteps) {
+    while (!bytes.AtEnd() && outcome.steps < maxSteps && harness.TagCount() <= kSessionTagLimit) {
         Action action = DecodeAction(bytes);
         harness.Apply(action);
         ++outcome.steps;

@@ -85,6 +85,7 @@ public:
     std::string CheckInvariants();
     /// Releases the buttons still held and closes an open menu.
     void Settle();
+    int TagCount() const;
 
     struct Impl;
 
@@ -101,7 +102,10 @@ struct SessionOutcome {
 };
 
 /// Decodes and carries out actions until the bytes run out or maxSteps actions ran, checking
-/// the invariants after every one; stops at the first failure.
+/// the invariants after every one; stops at the first failure. A session also ends once the
+/// control holds more than kSessionTagLimit tags (pasting a copied list doubles it): every
+/// action costs time in proportion to the tags, and huge lists have tests of their own.
+inline constexpr int kSessionTagLimit = 5000;
 SessionOutcome RunSession(const uint8_t* data, size_t size, size_t maxSteps);
 
 }  // namespace quoril::session
