@@ -103,7 +103,9 @@ public:
     ~Host() {
         Screen->SetCursor(crDefault);
         SetMessageBoxHook({});
-        if (!expectBoxes) EXPECT_EQ(boxes, std::vector<std::string>{}) << "unexpected message boxes";
+        if (!expectBoxes) {
+            EXPECT_EQ(boxes, std::vector<std::string>{}) << "unexpected message boxes";
+        }
     }
 
     /// Moves the keyboard focus to another edit box of the window.
