@@ -22,7 +22,7 @@ using namespace std::string_literals;
 
 // ---- Measuring ------------------------------------------------------------------------------
 
-struct FontSpec {
+struct FontChoice {
     const char16_t* name;
     int height;
     TFontStyles style;
@@ -40,7 +40,7 @@ int LaidOut(const TFont& font, const std::u16string& text) {
         .horizontalAdvance(QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size())));
 }
 
-const FontSpec kFonts[] = {
+const FontChoice kFonts[] = {
     {u"Tahoma", -11, 0},      {u"Tahoma", -13, fsBold},     {u"DejaVu Sans", -17, fsItalic},
     {u"DejaVu Serif", 15, 0}, {u"Courier New", -12, 0},     {u"Tahoma", -9, fsBold | fsItalic},
 };
@@ -54,8 +54,8 @@ TEST(CanvasMeasuring, AddedUpAdvancesEqualTheLaidOutWidth) {
         if (c != 0xAD) alphabet += c;
     std::mt19937 random(7);
     TCanvas canvas;
-    for (const FontSpec& spec : kFonts) {
-        spec.ApplyTo(canvas.Font());
+    for (const FontChoice& choice : kFonts) {
+        choice.ApplyTo(canvas.Font());
         const TFont& font = canvas.Font();
         SCOPED_TRACE(ToUtf8(font.Name()) + " " + std::to_string(font.Height()));
         for (int round = 0; round < 400; ++round) {
@@ -88,8 +88,8 @@ TEST(CanvasMeasuring, ComplexTextIsLaidOutWhole) {
         u"\u0180\u01C4",                         // Latin Extended-B: beyond the table
     };
     TCanvas canvas;
-    for (const FontSpec& spec : kFonts) {
-        spec.ApplyTo(canvas.Font());
+    for (const FontChoice& choice : kFonts) {
+        choice.ApplyTo(canvas.Font());
         const TFont& font = canvas.Font();
         for (const std::u16string& text : texts)
             EXPECT_EQ(canvas.TextWidth(text), LaidOut(font, text)) << ToUtf8(font.Name()) << ": " << ToUtf8(text);
@@ -98,8 +98,8 @@ TEST(CanvasMeasuring, ComplexTextIsLaidOutWhole) {
 
 TEST(CanvasMeasuring, StampNamesTheMeasuringFontAndIsZeroUnderAHook) {
     TCanvas canvas;
-    const FontSpec tahomaSpec{u"Tahoma", -11, 0};
-    tahomaSpec.ApplyTo(canvas.Font());
+    const FontChoice tahomaChoice{u"Tahoma", -11, 0};
+    tahomaChoice.ApplyTo(canvas.Font());
     const uint32_t tahoma = canvas.TextWidthStamp();
     ASSERT_NE(tahoma, 0u);
     EXPECT_EQ(canvas.TextWidthStamp(), tahoma);
@@ -114,7 +114,7 @@ TEST(CanvasMeasuring, StampNamesTheMeasuringFontAndIsZeroUnderAHook) {
         change(canvas.Font());
         EXPECT_NE(canvas.TextWidthStamp(), tahoma);
         EXPECT_NE(canvas.TextWidthStamp(), 0u);
-        tahomaSpec.ApplyTo(canvas.Font());
+        tahomaChoice.ApplyTo(canvas.Font());
         EXPECT_EQ(canvas.TextWidthStamp(), tahoma) << "the same font again measures the same way";
     }
     canvas.Font().SetColor(clRed);  // colour is not measured
