@@ -2,6 +2,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Forms.h"
+#include "platform/qt/QtConvert.h"
 #include "platform/qt/VerticalScrollBar.h"
 #include "platform/qt/WindowBinding.h"
 
@@ -199,11 +200,9 @@ int ScrollWindowEx(HWND window, int dx, int dy, const TRect* scroll, const TRect
     if (!widget) return kError;
 
     const TRect client = window->ClientRect();
-    const QRect clientRect(0, 0, client.Width(), client.Height());
-    const QRect source = (scroll ? QRect(QPoint(scroll->Left, scroll->Top), QPoint(scroll->Right - 1, scroll->Bottom - 1))
-                                 : clientRect) & clientRect;
-    const QRect limit = clip ? QRect(QPoint(clip->Left, clip->Top), QPoint(clip->Right - 1, clip->Bottom - 1)) & clientRect
-                             : clientRect;
+    const QRect clientRect = ToQRect(client);
+    const QRect source = scroll ? ToQRect(*scroll) & clientRect : clientRect;
+    const QRect limit = clip ? ToQRect(*clip) & clientRect : clientRect;
     const QRect area = source & limit;
     if (area.isEmpty()) return kNullRegion;
 
@@ -213,10 +212,7 @@ int ScrollWindowEx(HWND window, int dx, int dy, const TRect* scroll, const TRect
     const QRegion uncovered = QRegion(area) - QRegion(covered);
     if ((dx != 0 || dy != 0) && !covered.isEmpty()) widget->scroll(dx, dy, area);
     if (flags & SW_INVALIDATE) binding->InvalidateRegion(uncovered);
-    if (updateRect) {
-        const QRect b = uncovered.boundingRect();
-        *updateRect = TRect{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
-    }
+    if (updateRect) *updateRect = FromQRect(uncovered.boundingRect());
     return uncovered.isEmpty() ? kNullRegion : kSimpleRegion;
 }
 
