@@ -359,9 +359,7 @@ bool WindowBinding::OnKeyRelease(QKeyEvent* event) {
 bool WindowBinding::OnInputMethod(QInputMethodEvent* event) {
     const QString commit = event->commitString();
     if (commit.isEmpty()) return input_ == Input::Own ? true : PassToWidget(event);
-    std::u16string units;
-    units.reserve(static_cast<size_t>(commit.size()));
-    for (QChar c : commit) units += c.unicode();
+    const UnicodeString units = FromQString(commit);
     QPointer<WindowBinding> self(this);
     const CharDelivery delivery = DeliverCharacters(units);
     if (!self) return true;
