@@ -385,11 +385,7 @@ void TQuoril::Paint() {
     }
 
     // Painting keeps the editor's window in step with scrolling.
-    if (FEdit->Visible()) {
-        FEdit->SetLeft(FEditPos.X);
-        FEdit->SetTop(SaturatedPx(int64_t{FEditPos.Y} - FScrollInfo.nPos));
-        FEdit->SetWidth(SaturatedPx(int64_t{ClientWidth()} - FEdit->Left() - FSpacing));
-    }
+    if (FEdit->Visible()) PlaceEditor();
 
     SelectClipRgn(canvas.Handle(), nullptr);
     if (Focused()) DrawFocusFrame();
@@ -420,10 +416,14 @@ void TQuoril::DrawFocusFrame() {
 
 // ---- Inline editor and keys -------------------------------------------------------------------
 
-void TQuoril::ShowEditor() {
+void TQuoril::PlaceEditor() {
     FEdit->SetLeft(FEditPos.X);
     FEdit->SetTop(SaturatedPx(int64_t{FEditPos.Y} - FScrollInfo.nPos));
     FEdit->SetWidth(SaturatedPx(int64_t{ClientWidth()} - FEdit->Left() - FSpacing));
+}
+
+void TQuoril::ShowEditor() {
+    PlaceEditor();
     FEdit->SetColor(FEditorColor);
     FEdit->SetText(UnicodeString());
     FEdit->Show();

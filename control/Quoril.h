@@ -133,6 +133,8 @@ private:
 
     void UpdateScrollInfo();
     void FixScrollPos();
+    /// Moves the editor to the layout's editor position, as seen at the current scroll position.
+    void PlaceEditor();
     void ShowEditor();
     void HideEditor();
     bool Accept();
