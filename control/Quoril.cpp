@@ -656,7 +656,7 @@ void TQuoril::WndProc(TMessage& Message) {
             break;
         case WM_SETFOCUS: Invalidate(); break;
         case WM_KILLFOCUS:
-            if (FCaretCreated) DestroyCaretIfNecessary();
+            DestroyCaretIfNecessary();
             if (FDragging) Screen->SetCursor(crDefault);
             FDragging = false;
             Invalidate();
