@@ -42,7 +42,8 @@ int32_t InsertionIndexAt(const HitGeometry& g, int32_t x, int32_t y) {
     for (size_t n = count; n-- > 0;) {
         if (top < g.Tops[n]) continue;
         const auto i = static_cast<int32_t>(n);
-        if (IsLastOnRow(g, i) && x >= g.Rights[n]) return i + 1;
+        const bool lastOnRow = n + 1 == count || g.Tops[n] < g.Tops[n + 1];
+        if (lastOnRow && x >= g.Rights[n]) return i + 1;
         if (x < g.Rights[n] && (n == 0 || g.Tops[n] > g.Tops[n - 1] || x >= g.Rights[n - 1])) return i;
     }
     return static_cast<int32_t>(count);
