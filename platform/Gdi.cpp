@@ -14,17 +14,17 @@ namespace quoril {
 // ---- Device context --------------------------------------------------------------------------
 
 DeviceContext::DeviceContext(QPainter& painter, const QRect& bounds)
-    : painter_(painter), bounds_(bounds), visible_(bounds), metrics_(font_) {
+    : painter_(painter), bounds_(bounds), visible_(bounds), metrics_(QFont()) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
 }
 
 void DeviceContext::SelectFont(const TFont& font) {
-    if (fontKey_ && fontKey_->height == font.Height() && fontKey_->style == font.Style() && fontKey_->name == font.Name())
-        return;
-    font_ = ToCanvasQFont(font);
-    metrics_ = QFontMetrics(font_);
-    painter_.setFont(font_);
-    fontKey_ = FontKey{font.Name(), font.Height(), font.Style()};
+    // The canvas measures in the same font: its measurer already holds the Qt font and metrics.
+    const FontMeasurer& measurer = MeasurerFor(font);
+    if (measurer.Stamp() == fontStamp_) return;
+    metrics_ = measurer.Metrics();
+    painter_.setFont(measurer.Font());
+    fontStamp_ = measurer.Stamp();
 }
 
 void DeviceContext::SetClip(const QRect* clip) {

@@ -5,12 +5,9 @@
 
 #include "platform/Graphics.h"
 
-#include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRect>
-
-#include <optional>
 
 namespace quoril {
 
@@ -33,7 +30,6 @@ public:
 
     /// Selects the font; does nothing when the same face, size and style are selected already.
     void SelectFont(const TFont& font);
-    const QFont& Font() const { return font_; }
     const QFontMetrics& Metrics() const { return metrics_; }
 
     COLORREF TextColor() const { return textColor_; }
@@ -53,15 +49,8 @@ private:
     QPainter& painter_;
     QRect bounds_;
     QRect visible_;
-    QFont font_;
     QFontMetrics metrics_;
-    struct FontKey {
-        UnicodeString name;
-        int height = 0;
-        TFontStyles style = 0;
-        bool operator==(const FontKey&) const = default;
-    };
-    std::optional<FontKey> fontKey_;
+    uint32_t fontStamp_ = 0;  // the selected font's measurer; 0 before any font is selected
     COLORREF textColor_ = 0;
     COLORREF bkColor_ = 0xFFFFFF;
     bool opaque_ = true;

@@ -18,7 +18,7 @@ QFont ToCanvasQFont(const TFont& font) {
 }
 
 FontMeasurer::FontMeasurer(const QFont& font, uint32_t stamp)
-    : metrics_(font), exactMetrics_(font), stamp_(stamp) {
+    : font_(font), metrics_(font), exactMetrics_(font), stamp_(stamp) {
     advances_.fill(kUnknown);
     for (char16_t c = 0; c < 0x20; ++c) advances_[c] = kComplex;
     for (char16_t c = 0x7F; c < 0xA0; ++c) advances_[c] = kComplex;

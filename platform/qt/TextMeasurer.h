@@ -31,6 +31,7 @@ public:
     int Width(std::u16string_view text);
     /// Nonzero and unique among all measurers made in this process.
     uint32_t Stamp() const { return stamp_; }
+    const QFont& Font() const { return font_; }
     const QFontMetrics& Metrics() const { return metrics_; }
 
 private:
@@ -40,6 +41,7 @@ private:
 
     int32_t Advance(char16_t c);
 
+    QFont font_;
     QFontMetrics metrics_;
     QFontMetricsF exactMetrics_;
     uint32_t stamp_;
