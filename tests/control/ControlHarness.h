@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Graphics.h"
+#include "platform/ScrollBar.h"
 #include "platform/QtEmbed.h"
 #include "platform/StdCtrls.h"
 
@@ -71,6 +72,14 @@ inline std::string TagsOf(const TQuoril& q) {
     std::string out;
     for (int i = 0; i < q.Tags()->Count(); ++i) out += (i ? "|" : "") + Utf8(q.Tags()->Strings(i));
     return out;
+}
+
+/// What the control's vertical scroll bar holds: range, page and position.
+inline SCROLLINFO ScrollInfoOf(TQuoril& q) {
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(q.Handle(), SB_VERT, info);
+    return info;
 }
 
 /// Lets queued Qt events (paints among them) run.

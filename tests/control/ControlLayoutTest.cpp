@@ -87,9 +87,7 @@ TEST_F(ControlLayout, AutoHeightActsOnlyInMultiLineMode) {
 TEST_F(ControlLayout, LowSingleLineControlScrollsByTheMissingHeight) {
     host = std::make_unique<Host>(289, 30, false);
     host->SetTags("t0");
-    SCROLLINFO info;
-    info.fMask = SIF_ALL;
-    GetScrollInfo(host->q->Handle(), SB_VERT, info);
+    const SCROLLINFO info = ScrollInfoOf(*host->q);
     EXPECT_EQ(host->q->LastLayout().ActualTagHeight, 30 - 16);
     EXPECT_EQ(info.nMax, 48 - 1);
     EXPECT_EQ(info.nPage, static_cast<uint32_t>(host->q->ClientHeight()));

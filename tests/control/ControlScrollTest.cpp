@@ -21,12 +21,7 @@ protected:
         Pump();
     }
 
-    SCROLLINFO Bar() const {
-        SCROLLINFO info;
-        info.fMask = SIF_ALL;
-        GetScrollInfo(host.q->Handle(), SB_VERT, info);
-        return info;
-    }
+    SCROLLINFO Bar() const { return ScrollInfoOf(*host.q); }
     int32_t Pos() const { return host.q->LastLayout().ScrollPos; }
     int32_t MaxPos() const { return host.q->LastLayout().DesiredHeight - host.q->ClientHeight(); }
     void Scroll(uint16_t code) { host.q->Perform(WM_VSCROLL, code, 0); }

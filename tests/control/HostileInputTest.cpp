@@ -28,13 +28,6 @@ std::vector<UnicodeString> TagsIn(const TQuoril& q) {
     return tags;
 }
 
-SCROLLINFO Bar(TQuoril& q) {
-    SCROLLINFO info;
-    info.fMask = SIF_ALL;
-    GetScrollInfo(q.Handle(), SB_VERT, info);
-    return info;
-}
-
 bool Holds(const std::vector<UnicodeString>& tags, const UnicodeString& tag) {
     return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
@@ -50,7 +43,7 @@ void ExpectConsistent(TQuoril& q, const std::string& where) {
     const auto count = static_cast<size_t>(q.Tags()->Count());
     for (const auto* a : {&g.Lefts, &g.Rights, &g.Widths, &g.Tops, &g.Bottoms, &g.CloseBtnLefts, &g.CloseBtnTops})
         EXPECT_EQ(a->size(), count) << where;
-    const SCROLLINFO info = Bar(q);
+    const SCROLLINFO info = ScrollInfoOf(q);
     EXPECT_EQ(info.nPos, g.ScrollPos) << where;
     EXPECT_GE(info.nPos, info.nMin) << where;
     EXPECT_LE(info.nPos, HighestPosition(info)) << where;
@@ -404,7 +397,7 @@ TEST(ScrollLimits, LineStepsOfTheLargestTagHeightStopAtTheEnds) {
     Host host;  // multi-line, 89 high
     host.SetTags("a,b");
     host.q->SetTagHeight(INT32_MAX);
-    const SCROLLINFO range = Bar(*host.q);
+    const SCROLLINFO range = ScrollInfoOf(*host.q);
     EXPECT_EQ(range.nMax, INT32_MAX - 1);  // the content height stops at the limit
     const int64_t bottom = HighestPosition(range);
 
