@@ -10,10 +10,8 @@ namespace quoril {
 
 namespace {
 
-UnicodeString AsciiToUtf16(std::string_view text) { return UnicodeString(text.begin(), text.end()); }
-
 [[noreturn]] void ThrowIndexOutOfBounds(int index) {
-    throw EStringListError(u"List index out of bounds (" + AsciiToUtf16(std::to_string(index)) + u")");
+    throw EStringListError(u"List index out of bounds (" + FromUtf8(std::to_string(index)) + u")");
 }
 
 /// Blanks and control characters U+0001..U+0020, the separators of the non-strict text form.
@@ -203,7 +201,7 @@ void TStringList::Move(int from, int to) {
 
 void TStringList::Assign(const TStringList* source) {
     if (!source) {
-        throw EConvertError(u"Cannot assign a nil to a " + AsciiToUtf16(ClassName()));
+        throw EConvertError(u"Cannot assign a nil to a " + FromUtf8(ClassName()));
     }
     // Copied before anything changes, so that assigning a list to itself keeps its entries.
     std::vector<Entry> entries = source->items_;
