@@ -32,6 +32,22 @@ run_fuzzer() {
         -artifact_prefix="$ARTIFACTS/" >"$4" 2>&1
 }
 
+# fuzz_all ROOT SECONDS: fuzzes every target at once for SECONDS, each on the corpus ROOT/NAME
+# (which must exist) with its log in ROOT/NAME.log, then reports each run.
+fuzz_all() {
+    local root=$1 seconds=$2 status=0 name i
+    local pids=()
+    for name in "${FUZZERS[@]}"; do
+        run_fuzzer "$name" "$root/$name" "$seconds" "$root/$name.log" &
+        pids+=($!)
+    done
+    for i in "${!pids[@]}"; do
+        wait "${pids[$i]}" || status=1
+    done
+    for name in "${FUZZERS[@]}"; do report_run "$name" "$root/$name.log" || status=1; done
+    return $status
+}
+
 # report_run NAME LOG: prints the run's counts, or the failure.
 report_run() {
     local name=$1 log=$2

@@ -11,16 +11,8 @@ source scripts/fuzz-common.sh
 seconds=${1:-600}
 build_fuzzers
 
-status=0
-pids=()
 for name in "${FUZZERS[@]}"; do
     mkdir -p "build/fuzz/work/$name"
     cp -rn "fuzz/corpus/$name/." "build/fuzz/work/$name/"
-    run_fuzzer "$name" "build/fuzz/work/$name" "$seconds" "build/fuzz/work/$name.log" &
-    pids+=($!)
 done
-for i in "${!pids[@]}"; do
-    wait "${pids[$i]}" || status=1
-done
-for name in "${FUZZERS[@]}"; do report_run "$name" "build/fuzz/work/$name.log" || status=1; done
-exit $status
+fuzz_all build/fuzz/work "$seconds"

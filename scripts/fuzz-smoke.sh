@@ -21,14 +21,6 @@ done
 ((status == 0)) || exit 1
 
 echo "=== Fuzzing each target for ${seconds} s ==="
-pids=()
-for name in "${FUZZERS[@]}"; do
-    cp -r "fuzz/corpus/$name" "$work/corpus-$name"
-    run_fuzzer "$name" "$work/corpus-$name" "$seconds" "$work/run-$name.log" &
-    pids+=($!)
-done
-for i in "${!pids[@]}"; do
-    wait "${pids[$i]}" || status=1
-done
-for name in "${FUZZERS[@]}"; do report_run "$name" "$work/run-$name.log" || status=1; done
-exit $status
+mkdir "$work/fuzzing"
+for name in "${FUZZERS[@]}"; do cp -r "fuzz/corpus/$name" "$work/fuzzing/$name"; done
+fuzz_all "$work/fuzzing" "$seconds"
