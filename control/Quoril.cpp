@@ -226,7 +226,7 @@ int32_t TQuoril::MeasureIntoMemo(TEntryMemo& memo, int32_t index, bool withMark)
 }
 
 int32_t TQuoril::MeasureCaptionNow(int32_t index, bool withMark) {
-    const UnicodeString& caption = FTags->Strings(index);
+    const std::u16string_view caption = FTags->View(index);
     if (!withMark) return Canvas().TextWidth(caption);
     FTextBuffer.assign(caption);
     FTextBuffer.append(kMarkSuffix);
@@ -378,7 +378,7 @@ void TQuoril::Paint() {
         canvas.Brush().SetStyle(bsClear);
         TRect textRect = box;
         textRect.Left = SaturatedPx(int64_t{textRect.Left} + FSpacing);
-        FTextBuffer.assign(FTags->Strings(static_cast<int>(i)));
+        FTextBuffer.assign(FTags->View(static_cast<int>(i)));
         if (!FShrunk) FTextBuffer.append(kMarkSuffix);
         DrawTextW(canvas.Handle(), FTextBuffer.c_str(), -1, textRect, kCaptionFormat);
         canvas.Brush().SetStyle(bsSolid);

@@ -29,7 +29,8 @@ public:
           quote_(quote),
           strict_(strict) {}
 
-    /// Calls emit(UnicodeString&&) for every item in order.
+    /// Calls emit(std::u16string_view) for every item in order; the view lasts until the next
+    /// call.
     template <class Emit>
     void Parse(Emit&& emit) {
         SkipBlanks();
@@ -38,7 +39,7 @@ public:
             SkipBlanks();
             if (pos_ != end_ && *pos_ == delimiter_) {
                 // A delimiter as the very last character closes one more, empty, item.
-                if (pos_ + 1 == end_) emit(UnicodeString());
+                if (pos_ + 1 == end_) emit(std::u16string_view());
                 ++pos_;
                 SkipBlanks();
             }
@@ -57,38 +58,44 @@ private:
     }
 
     // Up to the delimiter, or (not strict) to a blank or control character.
-    UnicodeString ReadPlain() {
+    std::u16string_view ReadPlain() {
         const char16_t* p = pos_;
         if (strict_) {
             while (p != end_ && *p != delimiter_) ++p;
         } else {
             while (p != end_ && *p > 0x20 && *p != delimiter_) ++p;
         }
-        UnicodeString item(pos_, p);
+        const std::u16string_view item(pos_, static_cast<size_t>(p - pos_));
         pos_ = p;
         return item;
     }
 
     // From an opening quotation mark to the next one that is not doubled; a doubled one stands
     // for one. Without a closing mark the item runs to the end of the text and keeps every
-    // character after the opening mark.
-    UnicodeString ReadQuoted() {
-        UnicodeString item;
+    // character after the opening mark. Items without doubled marks are read in place.
+    std::u16string_view ReadQuoted() {
         const char16_t* run = ++pos_;
+        UnicodeString& item = quoted_;
+        item.clear();
         for (const char16_t* p = run; p != end_; ++p) {
             if (*p != quote_) continue;
-            item.append(run, p);
             if (p + 1 != end_ && p[1] == quote_) {
-                item.push_back(quote_);
+                item.append(run, p + 1);
                 run = ++p + 1;
                 continue;
             }
             pos_ = p + 1;  // past the closing mark
-            return item;
+            return Joined(run, p);
         }
-        item.append(run, end_);
         pos_ = end_;
-        return item;
+        return Joined(run, end_);
+    }
+
+    // The quoted item read so far followed by [run, end).
+    std::u16string_view Joined(const char16_t* run, const char16_t* end) {
+        if (quoted_.empty()) return {run, static_cast<size_t>(end - run)};
+        quoted_.append(run, end);
+        return quoted_;
     }
 
     const char16_t* pos_;
@@ -96,6 +103,7 @@ private:
     WideChar delimiter_;
     WideChar quote_;
     bool strict_;
+    UnicodeString quoted_;  // a quoted item with doubled marks, put together
 };
 
 /// The first index from `from` on whose digest is `wanted` or not computed yet (0), or count.
@@ -119,18 +127,29 @@ void ReserveOneMore(std::vector<T>& v) {
     if (v.size() == v.capacity()) v.reserve(std::max<size_t>(8, 2 * v.capacity()));
 }
 
+/// Moves element `from` of a column to `to` of the column without it.
+template <class T>
+void MoveWithin(std::vector<T>& column, int from, int to) {
+    const auto first = column.begin();
+    if (from < to) {
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    } else {
+        std::rotate(first + to, first + from, first + from + 1);
+    }
+}
+
 }  // namespace
 
 TStringList::~TStringList() { OnChange = TNotifyEvent(); }
 
-const UnicodeString& TStringList::Strings(int index) const {
+std::u16string_view TStringList::View(int index) const {
     CheckIndex(index);
-    return items_[static_cast<size_t>(index)].text;
+    return texts_.View(static_cast<size_t>(index));
 }
 
 TObject* TStringList::Objects(int index) const {
     CheckIndex(index);
-    return items_[static_cast<size_t>(index)].object;
+    return objects_.empty() ? nullptr : objects_[static_cast<size_t>(index)];
 }
 
 TEntryMemo& TStringList::Memos(int index) const {
@@ -138,13 +157,20 @@ TEntryMemo& TStringList::Memos(int index) const {
     return memos_[static_cast<size_t>(index)];
 }
 
-int TStringList::Add(const UnicodeString& s) { return AddObject(s, nullptr); }
+int TStringList::Add(std::u16string_view s) { return AddObject(s, nullptr); }
 
-int TStringList::AddObject(const UnicodeString& s, TObject* object) {
-    ReserveOneMore(items_);
+int TStringList::AddObject(std::u16string_view s, TObject* object) {
+    // The first object that is not nil gives every entry its object slot.
+    const bool objectColumn = object || !objects_.empty();
+    if (objectColumn && objects_.empty()) objects_.reserve(texts_.Count() + 1);
+    if (objectColumn) ReserveOneMore(objects_);
     ReserveOneMore(digests_);
     ReserveOneMore(memos_);
-    items_.push_back(Entry{s, object});  // nothing below can fail: the columns stay in step
+    texts_.Append(s);  // the last step that can fail: the columns stay in step
+    if (objectColumn) {
+        objects_.resize(texts_.Count() - 1);
+        objects_.push_back(object);
+    }
     digests_.push_back(0);
     memos_.emplace_back();
     Changed();
@@ -153,7 +179,8 @@ int TStringList::AddObject(const UnicodeString& s, TObject* object) {
 
 void TStringList::Delete(int index) {
     CheckIndex(index);
-    items_.erase(items_.begin() + index);
+    texts_.Erase(static_cast<size_t>(index));
+    if (!objects_.empty()) objects_.erase(objects_.begin() + index);
     digests_.erase(digests_.begin() + index);
     memos_.erase(memos_.begin() + index);
     ++prefixStamp_;
@@ -161,10 +188,11 @@ void TStringList::Delete(int index) {
 }
 
 void TStringList::Clear() {
-    if (items_.empty()) return;
-    items_.clear();
-    digests_.clear();
-    memos_.clear();
+    if (texts_.Empty()) return;
+    texts_.Clear();
+    objects_ = std::vector<TObject*>();
+    digests_ = std::vector<uint32_t>();
+    memos_ = std::vector<TEntryMemo>();
     ++prefixStamp_;
     Changed();
 }
@@ -172,10 +200,10 @@ void TStringList::Clear() {
 int TStringList::IndexOf(const UnicodeString& s) const {
     const uint32_t wanted = SameTextLocaleDigest(s);
     uint32_t* const digests = digests_.data();
-    const size_t count = items_.size();
+    const size_t count = texts_.Count();
     for (size_t i = NextCandidate(digests, 0, count, wanted); i < count; i = NextCandidate(digests, i + 1, count, wanted)) {
-        if (digests[i] == 0) digests[i] = SameTextLocaleDigest(items_[i].text);
-        if (digests[i] == wanted && SameTextLocale(items_[i].text, s)) return static_cast<int>(i);
+        if (digests[i] == 0) digests[i] = SameTextLocaleDigest(texts_.View(i));
+        if (digests[i] == wanted && SameTextLocale(texts_.View(i), s)) return static_cast<int>(i);
     }
     return -1;
 }
@@ -184,17 +212,10 @@ void TStringList::Move(int from, int to) {
     CheckIndex(from);
     CheckIndex(to);
     if (from == to) return;
-    const auto move = [from, to](auto& column) {
-        const auto first = column.begin();
-        if (from < to) {
-            std::rotate(first + from, first + from + 1, first + to + 1);
-        } else {
-            std::rotate(first + to, first + from, first + from + 1);
-        }
-    };
-    move(items_);
-    move(digests_);
-    move(memos_);
+    texts_.Move(static_cast<size_t>(from), static_cast<size_t>(to));
+    if (!objects_.empty()) MoveWithin(objects_, from, to);
+    MoveWithin(digests_, from, to);
+    MoveWithin(memos_, from, to);
     ++prefixStamp_;
     Changed();
 }
@@ -204,11 +225,15 @@ void TStringList::Assign(const TStringList* source) {
         throw EConvertError(u"Cannot assign a nil to a " + FromUtf8(ClassName()));
     }
     // Copied before anything changes, so that assigning a list to itself keeps its entries.
-    std::vector<Entry> entries = source->items_;
+    StringColumn texts;
+    texts.Reserve(source->texts_.Count(), source->texts_.LiveChars());
+    for (size_t i = 0; i < source->texts_.Count(); ++i) texts.Append(source->texts_.View(i));
+    std::vector<TObject*> objects = source->objects_;
     std::vector<uint32_t> digests = source->digests_;  // the same texts: the same digests
-    std::vector<TEntryMemo> memos(entries.size());     // the source's memos belong to its owner
+    std::vector<TEntryMemo> memos(texts.Count());      // the source's memos belong to its owner
     BeginUpdate();
-    items_ = std::move(entries);
+    texts_ = std::move(texts);
+    objects_ = std::move(objects);
     digests_ = std::move(digests);
     memos_ = std::move(memos);
     ++prefixStamp_;
@@ -230,17 +255,16 @@ bool TStringList::NeedsQuotes(std::u16string_view entry) const {
 }
 
 UnicodeString TStringList::DelimitedText() const {
-    if (items_.size() == 1 && items_.front().text.empty()) return UnicodeString(2, quoteChar_);
+    const size_t count = texts_.Count();
+    if (count == 1 && texts_.View(0).empty()) return UnicodeString(2, quoteChar_);
 
     // Room for every entry quoted; doubled quotation marks inside may still grow it.
-    size_t capacity = 0;
-    for (const Entry& e : items_) capacity += e.text.size() + 3;
     UnicodeString text;
-    text.reserve(capacity);
+    text.reserve(texts_.LiveChars() + 3 * count);
 
-    for (size_t i = 0; i < items_.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         if (i > 0) text.push_back(delimiter_);
-        const UnicodeString& entry = items_[i].text;
+        const std::u16string_view entry = texts_.View(i);
         if (!NeedsQuotes(entry)) {
             text.append(entry);
             continue;
@@ -265,17 +289,20 @@ void TStringList::SetDelimitedText(std::u16string_view text) {
     text = text.substr(0, text.find(u'\0'));  // a NUL ends the text
 
     // Parsed aside first: the list changes in one step, and not at all if parsing fails.
-    std::vector<Entry> entries;
-    // Usually one item per delimiter: spares large pastes their reallocations.
-    entries.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), delimiter_)) + 1);
-    DelimitedParser(text, delimiter_, quoteChar_, strictDelimiter_).Parse([&entries](UnicodeString&& item) {
-        entries.emplace_back().text = std::move(item);
+    // Usually one item per delimiter, and never more characters than the text has: spares
+    // large pastes their reallocations.
+    StringColumn texts;
+    texts.Reserve(static_cast<size_t>(std::count(text.begin(), text.end(), delimiter_)) + 1, text.size());
+    DelimitedParser(text, delimiter_, quoteChar_, strictDelimiter_).Parse([&texts](std::u16string_view item) {
+        texts.Append(item);
     });
+    texts.Trim();
 
-    std::vector<uint32_t> digests(entries.size());
-    std::vector<TEntryMemo> memos(entries.size());
+    std::vector<uint32_t> digests(texts.Count());
+    std::vector<TEntryMemo> memos(texts.Count());
     BeginUpdate();
-    items_ = std::move(entries);
+    texts_ = std::move(texts);
+    objects_ = std::vector<TObject*>();
     digests_ = std::move(digests);
     memos_ = std::move(memos);
     ++prefixStamp_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Classes.h"
+#include "platform/StringColumn.h"
 
 #include <cstdint>
 #include <span>
@@ -38,10 +39,12 @@ public:
     ~TStringList() override;  // drops OnChange first: destroying raises nothing
     const char* ClassName() const override { return "TStringList"; }
 
-    int Count() const { return static_cast<int>(items_.size()); }
+    int Count() const { return static_cast<int>(texts_.Count()); }
     /// Entry i; raises EStringListError "List index out of bounds (%d)" outside 0..Count-1.
-    const UnicodeString& Strings(int index) const;
-    const UnicodeString& operator[](int index) const { return Strings(index); }
+    UnicodeString Strings(int index) const { return UnicodeString(View(index)); }
+    UnicodeString operator[](int index) const { return Strings(index); }
+    /// Entry i without a copy (same errors as Strings), valid until the list next changes.
+    std::u16string_view View(int index) const;
     TObject* Objects(int index) const;
     /// The owner's memo of entry i (same errors as Strings). The list never reads it. It moves
     /// with its entry (Move, Delete of another entry) and starts zeroed on every entry that
@@ -55,8 +58,11 @@ public:
     /// entries, in the same order, with the same texts and memos.
     uint32_t PrefixStamp() const { return prefixStamp_; }
 
-    int Add(const UnicodeString& s);
-    int AddObject(const UnicodeString& s, TObject* object);
+    /// Adds s at the end; s may be a view of one of the list's own entries. A list whose texts
+    /// would exceed 2^32 - 1 characters in all raises EStringListError "List capacity out of
+    /// bounds (%d)" and stays unchanged.
+    int Add(std::u16string_view s);
+    int AddObject(std::u16string_view s, TObject* object);
     /// Removes entry i; later entries move up. Out of range: EStringListError, nothing changes.
     void Delete(int index);
     /// Removes every entry; no notification on an empty list.
@@ -102,20 +108,17 @@ public:
     TNotifyEvent OnChange;
 
 private:
-    struct Entry {
-        UnicodeString text;
-        TObject* object = nullptr;
-    };
     void Changed();
     void CheckIndex(int index) const;
     bool NeedsQuotes(std::u16string_view entry) const;
 
-    std::vector<Entry> items_;
-    uint32_t prefixStamp_ = 1;
-    // Side columns, one value per entry, kept in step with items_: compact, so that a search
-    // or a layout over all entries reads little memory.
+    // The entries as columns, one value per entry in each: compact, so that long lists take
+    // little more memory than their text and a search or a layout over them reads little.
+    StringColumn texts_;
+    std::vector<TObject*> objects_;          // empty while every entry's object is nil
     mutable std::vector<uint32_t> digests_;  // SameTextLocaleDigest of the text; 0 until searched
     mutable std::vector<TEntryMemo> memos_;
+    uint32_t prefixStamp_ = 1;
     int updateCount_ = 0;
     bool sorted_ = false;
     TDuplicates duplicates_ = TDuplicates::dupIgnore;

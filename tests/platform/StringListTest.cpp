@@ -469,6 +469,30 @@ TEST(StringListTest, ParsedAndAddedEntriesCarryNoObject) {
     EXPECT_EQ(list.Objects(0), nullptr);
 }
 
+TEST(StringListTest, ObjectsStayWithTheirEntries) {
+    TObject first, second;
+    TStringList list;
+    Fill(list, {u"a", u"b"});
+    list.AddObject(u"c", &first);  // the first object comes after entries without one
+    list.AddObject(u"d", &second);
+    list.Move(3, 0);
+    list.Delete(2);
+    EXPECT_EQ(EntriesOf(list), (Entries{u"d", u"a", u"c"}));
+    EXPECT_EQ(list.Objects(0), &second);
+    EXPECT_EQ(list.Objects(1), nullptr);
+    EXPECT_EQ(list.Objects(2), &first);
+    list.Clear();
+    list.Add(u"e");
+    EXPECT_EQ(list.Objects(0), nullptr);
+}
+
+TEST(StringListTest, AddTakesAViewOfTheListsOwnEntry) {
+    TStringList list;
+    list.Add(u"a long entry that the next additions copy");
+    for (int i = 0; i < 100; ++i) list.Add(list.View(i));  // the buffer moves as it grows
+    for (int i = 0; i <= 100; ++i) ASSERT_EQ(list.View(i), u"a long entry that the next additions copy") << i;
+}
+
 TEST(StringListTest, IndexOfIgnoresCaseButNotAccents) {
     TStringList list;
     Fill(list, {u"t\u00e0g", u"tag", u"TAG", u""});

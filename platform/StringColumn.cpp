@@ -1,0 +1,107 @@
+#include "platform/StringColumn.h"
+
+#include "platform/Exceptions.h"
+
+#include <algorithm>
+#include <functional>
+#include <new>
+#include <string>
+
+namespace quoril {
+
+namespace {
+
+// Garbage below this many characters is never worth a rebuild.
+constexpr size_t kGarbageFloor = 256;
+// The smallest buffer worth allocating.
+constexpr size_t kMinBuffer = 16;
+
+}  // namespace
+
+StringColumn::StringColumn(size_t maxChars) : maxChars_(std::min<size_t>(maxChars, UINT32_MAX)) {}
+
+void StringColumn::Reserve(size_t count, size_t chars) {
+    spans_.reserve(spans_.size() + count);
+    chars = std::min(chars, maxChars_ - LiveChars());
+    if (chars_.capacity() - chars_.size() < chars) Compact(chars);
+}
+
+void StringColumn::Append(std::u16string_view s) {
+    if (Holds(s)) {
+        // The buffer may move below: add a copy.
+        const UnicodeString copy(s);
+        Append(copy);
+        return;
+    }
+    if (s.size() > maxChars_ - LiveChars()) ThrowCapacity();
+    if (spans_.size() == spans_.capacity()) spans_.reserve(std::max<size_t>(8, 2 * spans_.capacity()));
+    if (chars_.size() + s.size() > std::min(chars_.capacity(), maxChars_)) Compact(s.size());
+    // Nothing below allocates: the column changes only once every allocation has succeeded.
+    const Span span{static_cast<uint32_t>(chars_.size()), static_cast<uint32_t>(s.size())};
+    chars_.insert(chars_.end(), s.begin(), s.end());
+    spans_.push_back(span);
+}
+
+void StringColumn::Erase(size_t i) {
+    const Span gone = spans_[i];
+    spans_.erase(spans_.begin() + static_cast<ptrdiff_t>(i));
+    if (size_t{gone.Offset} + gone.Length == chars_.size()) {
+        chars_.resize(gone.Offset);  // the newest text, as after typing and taking back a tag
+    } else {
+        garbage_ += gone.Length;
+    }
+    if (garbage_ < kGarbageFloor || garbage_ <= LiveChars()) return;
+    try {
+        Compact(0);
+    } catch (const std::bad_alloc&) {
+        // The string is gone either way; the garbage waits for the next rebuild.
+    }
+}
+
+void StringColumn::Move(size_t from, size_t to) {
+    const auto first = spans_.begin();
+    const auto f = static_cast<ptrdiff_t>(from), t = static_cast<ptrdiff_t>(to);
+    if (from < to) {
+        std::rotate(first + f, first + f + 1, first + t + 1);
+    } else if (to < from) {
+        std::rotate(first + t, first + f, first + f + 1);
+    }
+}
+
+void StringColumn::Clear() {
+    chars_ = std::vector<char16_t>();
+    spans_ = std::vector<Span>();
+    garbage_ = 0;
+}
+
+void StringColumn::Trim() {
+    if (chars_.capacity() - chars_.size() > chars_.size() + kMinBuffer) chars_.shrink_to_fit();
+    if (spans_.capacity() - spans_.size() > spans_.size() + kMinBuffer) spans_.shrink_to_fit();
+}
+
+bool StringColumn::Holds(std::u16string_view s) const {
+    const std::less<const char16_t*> before;
+    const char16_t* const begin = chars_.data();
+    return !s.empty() && !before(s.data(), begin) && before(s.data(), begin + chars_.size());
+}
+
+void StringColumn::Compact(size_t spare) {
+    const size_t live = LiveChars();
+    // Room to double, as a growing vector would have, but measured from the live text.
+    const size_t capacity = std::max({live + spare, std::min(2 * live, maxChars_), kMinBuffer});
+    std::vector<char16_t> chars;
+    chars.reserve(capacity);  // the only step that can fail
+    for (Span& span : spans_) {
+        const char16_t* const text = chars_.data() + span.Offset;
+        span.Offset = static_cast<uint32_t>(chars.size());
+        chars.insert(chars.end(), text, text + span.Length);
+    }
+    chars_.swap(chars);
+    garbage_ = 0;
+}
+
+void StringColumn::ThrowCapacity() const {
+    throw EStringListError(u"List capacity out of bounds (" + FromUtf8(std::to_string(Count())) + u")");
+}
+
+}  // namespace quoril
