@@ -205,7 +205,11 @@ void BM_DragStep(benchmark::State& state) {
     if (!dragging) state.SkipWithError("the moves made no drag");
 }
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
+// Bytes in use from the heap, large blocks that malloc maps on their own included.
+size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
 
 // Heap growth of setting N tags (list, captions, geometry), per tag.
 void BM_Memory(benchmark::State& state) {

@@ -19,8 +19,17 @@ bool MarkHolds(const HitGeometry& g, size_t i, int32_t x, int32_t y) {
 
 THitCode HitTestAt(const HitGeometry& g, int32_t x, int32_t y) {
     if (x >= g.EditPos.X && y >= g.EditPos.Y) return EDITOR;
-    const size_t count = g.Count();
-    for (size_t i = 0; i < count; ++i) {
+    size_t i = 0, end = g.Count();
+    if (g.TopsAscend) {
+        // Boxes ending above y come first and boxes starting below it last: neither holds y.
+        const auto bottoms = g.Bottoms.begin();
+        i = static_cast<size_t>(std::partition_point(bottoms, bottoms + static_cast<ptrdiff_t>(end),
+                                                     [y](int32_t bottom) { return bottom < y; }) - bottoms);
+        const auto tops = g.Tops.begin();
+        end = static_cast<size_t>(std::partition_point(tops + static_cast<ptrdiff_t>(i), tops + static_cast<ptrdiff_t>(end),
+                                                       [y](int32_t top) { return top <= y; }) - tops);
+    }
+    for (; i < end; ++i) {
         if (!BoxHolds(g, i, x, y)) continue;
         if (i > kMaxHitIndex) return NOWHERE;
         const THitCode body = static_cast<THitCode>(i);
@@ -39,7 +48,15 @@ bool IsLastOnRow(const HitGeometry& g, int32_t index) {
 int32_t InsertionIndexAt(const HitGeometry& g, int32_t x, int32_t y) {
     const size_t count = g.Count();
     const int64_t top = std::max<int64_t>(y, int64_t{g.Spacing} + 1);
-    for (size_t n = count; n-- > 0;) {
+    // The search starts at the last tag whose top is not below the point: the tags after it are
+    // passed over in any case.
+    size_t start = count;
+    if (g.TopsAscend) {
+        const auto tops = g.Tops.begin();
+        start = static_cast<size_t>(std::partition_point(tops, tops + static_cast<ptrdiff_t>(count),
+                                                         [top](int32_t t) { return t <= top; }) - tops);
+    }
+    for (size_t n = start; n-- > 0;) {
         if (top < g.Tops[n]) continue;
         const auto i = static_cast<int32_t>(n);
         const bool lastOnRow = n + 1 == count || g.Tops[n] < g.Tops[n + 1];

@@ -34,6 +34,10 @@ struct HitGeometry {
     int32_t Spacing = 0;
     /// Tags that may be examined; owners can lower it below the arrays' length.
     size_t Limit = SIZE_MAX;
+    /// The owner's promise that neither Tops nor Bottoms decrease along the list (as in every
+    /// layout whose rows advance downwards): the queries then search for the rows that matter
+    /// instead of passing every tag, with the same results.
+    bool TopsAscend = false;
 
     size_t Count() const {
         return std::min({Lefts.size(), Rights.size(), Tops.size(), Bottoms.size(), CloseBtnLefts.size(),

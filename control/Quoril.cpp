@@ -252,6 +252,7 @@ void TQuoril::UpdateMetrics() {
     FMeasureStamp = Canvas().TextWidthStamp();
     RowCursor cursor = CanAppendTo(params) ? FAppendPoint.Cursor : RowCursor{};
     FAppendPoint = AppendPoint{};  // until this layout is complete
+    FTopsAscend = false;           // likewise
     CanvasWidths widths(*this);
     LayOutTags(params, widths, GeometryRefs(), cursor);
     if (FMeasureStamp != 0) FAppendPoint = AppendPoint{cursor, params, FMeasureStamp, FTags->PrefixStamp()};
@@ -331,6 +332,7 @@ HitGeometry TQuoril::HitGeometryOf() const {
     g.Spacing = FSpacing;
     // While an update of the list is open the geometry may describe more tags than exist.
     g.Limit = static_cast<size_t>(FTags->Count());
+    g.TopsAscend = FTopsAscend;
     return g;
 }
 

@@ -1,8 +1,11 @@
 // What lies at a point and where a dragged tag would be dropped, over fixed layouts.
 #include "control/HitTesting.h"
+#include "control/TagLayout.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace quoril {
@@ -211,6 +214,85 @@ TEST(InsertionIndex, SingleRowDependsOnXAlone) {
         EXPECT_EQ(InsertionIndexAt(l.View(), 70, y), 1);
         EXPECT_EQ(InsertionIndexAt(l.View(), 140, y), 2);
         EXPECT_EQ(InsertionIndexAt(l.View(), 207, y), 3);
+    }
+}
+
+/// Random caption widths, the same for every query.
+class RandomWidths final : public TagWidthSource {
+public:
+    explicit RandomWidths(uint32_t seed) : random_(seed) {}
+    int32_t MarkWidth() override { return 7; }
+    int32_t CaptionWidth(int32_t, bool withMark) override {
+        return std::uniform_int_distribution<int32_t>(5, 120)(random_) + (withMark ? 12 : 0);
+    }
+
+private:
+    std::mt19937 random_;
+};
+
+struct AscendingLayoutCase {
+    const char* name;
+    bool multiLine;
+    int32_t tags, spacing, tagHeight;
+};
+
+// Searching the rows must find exactly what passing every tag finds: over real layouts,
+// overlapping and empty boxes included, at every point of a grid that reaches past the edges.
+TEST(HitQueries, SearchingAscendingRowsFindsWhatAScanFinds) {
+    const AscendingLayoutCase cases[] = {
+        {"rows", true, 120, 8, 32},
+        {"rows without spacing", true, 120, 0, 20},
+        {"rows overlapping by negative spacing", true, 120, -10, 32},
+        {"rows of zero height", true, 60, 6, 0},
+        {"boxes of negative height", true, 60, 12, -5},
+        {"single row", false, 6, 8, 32},
+        {"single row, narrowed", false, 20, 4, 32},
+    };
+    for (const AscendingLayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutParams p;
+        p.TagCount = c.tags;
+        p.Spacing = c.spacing;
+        p.TagHeight = c.tagHeight;
+        p.MultiLine = c.multiLine;
+        p.ClientWidth = 289;
+        p.ClientHeight = 48;
+        p.EditorHeight = 14;
+        RandomWidths widths(static_cast<uint32_t>(c.tags));
+        TagGeometry layout;
+        LayOutTags(p, widths, layout.Refs());
+
+        HitGeometry scan;
+        scan.Lefts = layout.Lefts;
+        scan.Rights = layout.Rights;
+        scan.Tops = layout.Tops;
+        scan.Bottoms = layout.Bottoms;
+        scan.CloseBtnLefts = layout.CloseBtnLefts;
+        scan.CloseBtnTops = layout.CloseBtnTops;
+        scan.CloseBtnWidth = layout.CloseBtnWidth;
+        scan.ActualTagHeight = layout.ActualTagHeight;
+        scan.Shrunk = layout.Shrunk;
+        scan.Spacing = p.Spacing;
+        scan.EditPos = {INT32_MAX, INT32_MAX};  // keeps the editor from answering first
+        ASSERT_TRUE(std::is_sorted(layout.Tops.begin(), layout.Tops.end()));
+        ASSERT_TRUE(std::is_sorted(layout.Bottoms.begin(), layout.Bottoms.end()));
+        HitGeometry search = scan;
+        search.TopsAscend = true;
+
+        const int32_t low = std::min(layout.Tops.front(), layout.Bottoms.front()) - 12;
+        const int32_t high = std::max(layout.Tops.back(), layout.Bottoms.back()) + 12;
+        int tagHits = 0;
+        for (int32_t y = low; y <= high; y += 3) {
+            for (int32_t x = -10; x <= 300; x += 7) {
+                const THitCode hit = HitTestAt(search, x, y);
+                ASSERT_EQ(hit, HitTestAt(scan, x, y)) << "at (" << x << ", " << y << ")";
+                ASSERT_EQ(InsertionIndexAt(search, x, y), InsertionIndexAt(scan, x, y)) << "at (" << x << ", " << y << ")";
+                tagHits += HitIndex(hit) != NOWHERE;
+            }
+        }
+        if (c.tagHeight > 0) {
+            EXPECT_GT(tagHits, c.tags / 2) << "the grid must reach the boxes";
+        }
     }
 }
 
