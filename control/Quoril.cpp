@@ -200,37 +200,35 @@ TQuoril::Geometry TQuoril::LastLayout() const {
 // ---- Layout and scroll range ------------------------------------------------------------------
 
 int32_t TQuoril::MeasureCaption(int32_t index, bool withMark) {
-    if (FMeasureStamp == 0) return MeasureCaptionNow(index, withMark);
-    TEntryMemo& memo = FTags->Memos(index);
-    const int32_t kept = memo.Stamp == FMeasureStamp ? memo.Values[withMark ? 0 : 1] : kNotMeasured;
-    return kept != kNotMeasured ? kept : MeasureIntoMemo(memo, index, withMark);
+    int32_t width = 0;
+    MeasureCaptions(withMark, index, std::span<int32_t>(&width, 1));
+    return width;
 }
 
 void TQuoril::MeasureCaptions(bool withMark, int32_t first, std::span<int32_t> out) {
+    if (out.empty()) return;
+    // Both ends name tags, or the list's index error is raised before anything is read.
+    (void)FTags->View(first);
+    (void)FTags->View(static_cast<int32_t>(first + static_cast<int64_t>(out.size()) - 1));
+    const TCanvas::TextMeter meter = Canvas().Meter();
+    const std::u16string_view suffix = withMark ? kMarkSuffix : std::u16string_view();
+    const auto caption = [this, first](size_t i) { return FTags->View(first + static_cast<int32_t>(i)); };
     if (FMeasureStamp == 0) {
-        for (size_t i = 0; i < out.size(); ++i) out[i] = MeasureCaptionNow(first + static_cast<int32_t>(i), withMark);
+        for (size_t i = 0; i < out.size(); ++i) out[i] = meter.Width(caption(i), suffix);
         return;
     }
     // The common case, every width kept, reads one compact column.
     const std::span<TEntryMemo> memos = FTags->Memos().subspan(static_cast<size_t>(first), out.size());
     const size_t slot = withMark ? 0 : 1;
     for (size_t i = 0; i < out.size(); ++i) {
-        const int32_t kept = memos[i].Stamp == FMeasureStamp ? memos[i].Values[slot] : kNotMeasured;
-        out[i] = kept != kNotMeasured ? kept : MeasureIntoMemo(memos[i], first + static_cast<int32_t>(i), withMark);
+        TEntryMemo& memo = memos[i];
+        if (memo.Stamp == FMeasureStamp && memo.Values[slot] != kNotMeasured) {
+            out[i] = memo.Values[slot];
+            continue;
+        }
+        if (memo.Stamp != FMeasureStamp) memo = TEntryMemo{FMeasureStamp, {kNotMeasured, kNotMeasured}};
+        out[i] = memo.Values[slot] = meter.Width(caption(i), suffix);
     }
-}
-
-int32_t TQuoril::MeasureIntoMemo(TEntryMemo& memo, int32_t index, bool withMark) {
-    if (memo.Stamp != FMeasureStamp) memo = TEntryMemo{FMeasureStamp, {kNotMeasured, kNotMeasured}};
-    return memo.Values[withMark ? 0 : 1] = MeasureCaptionNow(index, withMark);
-}
-
-int32_t TQuoril::MeasureCaptionNow(int32_t index, bool withMark) {
-    const std::u16string_view caption = FTags->View(index);
-    if (!withMark) return Canvas().TextWidth(caption);
-    FTextBuffer.assign(caption);
-    FTextBuffer.append(kMarkSuffix);
-    return Canvas().TextWidth(FTextBuffer);
 }
 
 TagGeometryRefs TQuoril::GeometryRefs() {

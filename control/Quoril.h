@@ -153,8 +153,6 @@ private:
     /// True when the last layout can be continued for params: the same properties, size and
     /// measuring, and the list changed only by tags added at its end.
     bool CanAppendTo(const LayoutParams& params) const;
-    int32_t MeasureIntoMemo(TEntryMemo& memo, int32_t index, bool withMark);
-    int32_t MeasureCaptionNow(int32_t index, bool withMark);
     /// The tags [first, last) whose boxes can reach the rows of area (client coordinates).
     std::pair<size_t, size_t> TagsReaching(size_t count, const TRect& area) const;
     TagGeometryRefs GeometryRefs();
@@ -201,7 +199,7 @@ private:
     SCROLLINFO FScrollInfo{};
     int32_t FPrevScrollPos = 0;
 
-    UnicodeString FTextBuffer;  // reused for caption + " ×" when measuring and painting
+    UnicodeString FTextBuffer;  // reused for caption + " ×" when painting
     uint32_t FMeasureStamp = 0;  // the canvas's measuring stamp during a layout; 0: keep nothing
     bool FTopsAscend = true;     // the last layout's tops never decrease along the list
     /// Where the last layout ended, and under what it was made.

@@ -236,7 +236,10 @@ private:
         StoredProperty property;
         property.line = line.number;
         property.name = scanner.Identifier("a property name, 'object' or 'end'");
-        while (scanner.Take('.')) property.name += "." + scanner.Identifier("a property name after '.'");
+        while (scanner.Take('.')) {
+            property.name += '.';
+            property.name += scanner.Identifier("a property name after '.'");
+        }
         scanner.Expect('=', "'=' after the property name");
         property.value = scanner.Value();
         scanner.ExpectEnd();

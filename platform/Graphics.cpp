@@ -179,6 +179,26 @@ int TCanvas::TextWidth(std::u16string_view text) const {
     return MeasurerFor(font_).Width(text);
 }
 
+int TCanvas::TextWidth(std::u16string_view text, std::u16string_view suffix) const {
+    if (suffix.empty()) return TextWidth(text);
+    if (MeasureHook() || !GuiAvailable()) {
+        UnicodeString joined;
+        joined.reserve(text.size() + suffix.size());
+        joined.append(text).append(suffix);
+        return TextWidth(joined);
+    }
+    return MeasurerFor(font_).Width(text, suffix);
+}
+
+TCanvas::TextMeter TCanvas::Meter() const {
+    const bool direct = !MeasureHook() && GuiAvailable();
+    return TextMeter(*this, direct ? &MeasurerFor(font_) : nullptr);
+}
+
+int TCanvas::TextMeter::Width(std::u16string_view text, std::u16string_view suffix) const {
+    return font_ ? font_->Width(text, suffix) : canvas_.TextWidth(text, suffix);
+}
+
 uint32_t TCanvas::TextWidthStamp() const {
     if (MeasureHook() || !GuiAvailable()) return 0;
     return MeasurerFor(font_).Stamp();

@@ -107,6 +107,7 @@ private:
 };
 
 class DeviceContext;
+class FontMeasurer;
 /// A device context: the drawing surface a canvas is bound to while it paints.
 using HDC = DeviceContext*;
 
@@ -130,6 +131,23 @@ public:
     /// Width in pixels of text in the canvas's current font. Canvas text is neither kerned nor
     /// shaped where its script does not need it, so simple texts measure fast.
     int TextWidth(std::u16string_view text) const;
+    /// Width of text followed directly by suffix: the width of the joined text, found without
+    /// joining them where the font allows.
+    int TextWidth(std::u16string_view text, std::u16string_view suffix) const;
+
+    /// Measures as TextWidth does, with the way of measuring looked up once: for many texts in
+    /// a row. Valid while the canvas's font and the measuring hook stay as they were.
+    class TextMeter {
+    public:
+        int Width(std::u16string_view text, std::u16string_view suffix = {}) const;
+
+    private:
+        friend class TCanvas;
+        TextMeter(const TCanvas& canvas, FontMeasurer* font) : canvas_(canvas), font_(font) {}
+        const TCanvas& canvas_;
+        FontMeasurer* font_;  // null: every text goes through the canvas
+    };
+    TextMeter Meter() const;
     /// Names the way TextWidth measures right now: while it stays the same nonzero value, equal
     /// texts measure equal, so their widths may be kept. It changes with the canvas font's
     /// face, height or style and is 0 while a measuring hook is installed (its answers are not

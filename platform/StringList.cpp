@@ -142,11 +142,6 @@ void MoveWithin(std::vector<T>& column, int from, int to) {
 
 TStringList::~TStringList() { OnChange = TNotifyEvent(); }
 
-std::u16string_view TStringList::View(int index) const {
-    CheckIndex(index);
-    return texts_.View(static_cast<size_t>(index));
-}
-
 TObject* TStringList::Objects(int index) const {
     CheckIndex(index);
     return objects_.empty() ? nullptr : objects_[static_cast<size_t>(index)];
@@ -320,8 +315,6 @@ void TStringList::Changed() {
     if (updateCount_ == 0 && OnChange) OnChange(this);
 }
 
-void TStringList::CheckIndex(int index) const {
-    if (index < 0 || index >= Count()) ThrowIndexOutOfBounds(index);
-}
+void TStringList::ThrowIndexError(int index) { ThrowIndexOutOfBounds(index); }
 
 }  // namespace quoril

@@ -44,7 +44,10 @@ public:
     UnicodeString Strings(int index) const { return UnicodeString(View(index)); }
     UnicodeString operator[](int index) const { return Strings(index); }
     /// Entry i without a copy (same errors as Strings), valid until the list next changes.
-    std::u16string_view View(int index) const;
+    std::u16string_view View(int index) const {
+        CheckIndex(index);
+        return texts_.View(static_cast<size_t>(index));
+    }
     TObject* Objects(int index) const;
     /// The owner's memo of entry i (same errors as Strings). The list never reads it. It moves
     /// with its entry (Move, Delete of another entry) and starts zeroed on every entry that
@@ -109,7 +112,10 @@ public:
 
 private:
     void Changed();
-    void CheckIndex(int index) const;
+    void CheckIndex(int index) const {
+        if (index < 0 || index >= Count()) ThrowIndexError(index);
+    }
+    [[noreturn]] static void ThrowIndexError(int index);
     bool NeedsQuotes(std::u16string_view entry) const;
 
     // The entries as columns, one value per entry in each: compact, so that long lists take

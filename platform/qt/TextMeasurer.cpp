@@ -25,25 +25,21 @@ FontMeasurer::FontMeasurer(const QFont& font, uint32_t stamp)
     advances_[0xAD] = kComplex;  // the soft hyphen shows or not depending on its place
 }
 
-int32_t FontMeasurer::Advance(char16_t c) {
-    int32_t& advance = advances_[c];
-    if (advance == kUnknown) {
-        // Qt keeps advances in 1/64 pixel; the exact metrics hand them out unrounded.
-        const double exact = exactMetrics_.horizontalAdvance(QString(QChar(c))) * 64.0;
-        advance = exact >= 0 ? static_cast<int32_t>(std::lround(exact)) : kComplex;
-    }
-    return advance;
+int32_t FontMeasurer::MeasureAdvance(char16_t c) {
+    // Qt keeps advances in 1/64 pixel; the exact metrics hand them out unrounded.
+    const double exact = exactMetrics_.horizontalAdvance(QString(QChar(c))) * 64.0;
+    return advances_[c] = exact >= 0 ? static_cast<int32_t>(std::lround(exact)) : kComplex;
 }
 
 int FontMeasurer::Width(std::u16string_view text) {
     int64_t sum = 0;
-    for (const char16_t c : text) {
-        const int32_t advance = c < kTableEnd ? Advance(c) : kComplex;
-        if (advance < 0) return metrics_.horizontalAdvance(RawQString(text));
-        sum += advance;
-    }
-    // Rounded as Qt rounds its 1/64-pixel total.
-    return static_cast<int>((sum + 32) >> 6);
+    return AddAdvances(text, sum) ? Pixels(sum) : metrics_.horizontalAdvance(RawQString(text));
+}
+
+int FontMeasurer::Width(std::u16string_view text, std::u16string_view suffix) {
+    int64_t sum = 0;
+    if (AddAdvances(text, sum) && AddAdvances(suffix, sum)) return Pixels(sum);
+    return metrics_.horizontalAdvance(RawQString(text) + RawQString(suffix));
 }
 
 namespace {

@@ -29,6 +29,8 @@ public:
 
     /// Width in pixels, as QFontMetrics::horizontalAdvance gives it for this font.
     int Width(std::u16string_view text);
+    /// Width of text followed directly by suffix, as Width gives it for the joined text.
+    int Width(std::u16string_view text, std::u16string_view suffix);
     /// Nonzero and unique among all measurers made in this process.
     uint32_t Stamp() const { return stamp_; }
     const QFont& Font() const { return font_; }
@@ -39,7 +41,24 @@ private:
     static constexpr int32_t kUnknown = -1;  // not measured yet
     static constexpr int32_t kComplex = -2;  // never added up: such texts are laid out
 
-    int32_t Advance(char16_t c);
+    // The advance of a character below kTableEnd: a table read once it has been measured.
+    int32_t Advance(char16_t c) {
+        const int32_t advance = advances_[c];
+        return advance != kUnknown ? advance : MeasureAdvance(c);
+    }
+    int32_t MeasureAdvance(char16_t c);
+    // Adds the advances of text to sum (in 1/64 pixel); false at the first character that is
+    // not simple.
+    bool AddAdvances(std::u16string_view text, int64_t& sum) {
+        for (const char16_t c : text) {
+            const int32_t advance = c < kTableEnd ? Advance(c) : kComplex;
+            if (advance < 0) return false;
+            sum += advance;
+        }
+        return true;
+    }
+    // Rounded as Qt rounds its 1/64-pixel total.
+    static int Pixels(int64_t sum) { return static_cast<int>((sum + 32) >> 6); }
 
     QFont font_;
     QFontMetrics metrics_;
