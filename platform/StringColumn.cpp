@@ -3,7 +3,6 @@
 #include "platform/Exceptions.h"
 
 #include <algorithm>
-#include <functional>
 #include <new>
 #include <string>
 
@@ -77,12 +76,6 @@ void StringColumn::Clear() {
 void StringColumn::Trim() {
     if (chars_.capacity() - chars_.size() > chars_.size() + kMinBuffer) chars_.shrink_to_fit();
     if (spans_.capacity() - spans_.size() > spans_.size() + kMinBuffer) spans_.shrink_to_fit();
-}
-
-bool StringColumn::Holds(std::u16string_view s) const {
-    const std::less<const char16_t*> before;
-    const char16_t* const begin = chars_.data();
-    return !s.empty() && !before(s.data(), begin) && before(s.data(), begin + chars_.size());
 }
 
 void StringColumn::Compact(size_t spare) {

@@ -4,6 +4,7 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -61,7 +62,11 @@ private:
         uint32_t Offset = 0;
         uint32_t Length = 0;
     };
-    bool Holds(std::u16string_view s) const;
+    bool Holds(std::u16string_view s) const {
+        const std::less<const char16_t*> before;
+        const char16_t* const begin = chars_.data();
+        return !s.empty() && !before(s.data(), begin) && before(s.data(), begin + chars_.size());
+    }
     // Rebuilds the buffer in list order without garbage, with room for `spare` more characters.
     void Compact(size_t spare);
     [[noreturn]] void ThrowCapacity() const;

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -50,6 +51,23 @@ private:
     // Adds the advances of text to sum (in 1/64 pixel); false at the first character that is
     // not simple.
     bool AddAdvances(std::u16string_view text, int64_t& sum) {
+        // First without a branch per character, assuming every advance is known; the lowest
+        // value read tells whether one was not.
+        bool inTable = true;
+        for (const char16_t c : text) inTable &= c < kTableEnd;
+        if (inTable) {
+            int64_t total = 0;
+            int32_t lowest = 0;
+            for (const char16_t c : text) {
+                const int32_t advance = advances_[c];
+                lowest = std::min(lowest, advance);
+                total += advance;
+            }
+            if (lowest >= 0) {
+                sum += total;
+                return true;
+            }
+        }
         for (const char16_t c : text) {
             const int32_t advance = c < kTableEnd ? Advance(c) : kComplex;
             if (advance < 0) return false;
