@@ -210,11 +210,10 @@ void TQuoril::MeasureCaptions(bool withMark, int32_t first, std::span<int32_t> o
     // Both ends name tags, or the list's index error is raised before anything is read.
     (void)FTags->View(first);
     (void)FTags->View(static_cast<int32_t>(first + static_cast<int64_t>(out.size()) - 1));
-    const TCanvas::TextMeter meter = Canvas().Meter();
-    const std::u16string_view suffix = withMark ? kMarkSuffix : std::u16string_view();
+    const TCanvas::TextMeter meter = Canvas().Meter(withMark ? kMarkSuffix : std::u16string_view());
     const auto caption = [this, first](size_t i) { return FTags->View(first + static_cast<int32_t>(i)); };
     if (FMeasureStamp == 0) {
-        for (size_t i = 0; i < out.size(); ++i) out[i] = meter.Width(caption(i), suffix);
+        for (size_t i = 0; i < out.size(); ++i) out[i] = meter.Width(caption(i));
         return;
     }
     // The common case, every width kept, reads one compact column.
@@ -227,7 +226,7 @@ void TQuoril::MeasureCaptions(bool withMark, int32_t first, std::span<int32_t> o
             continue;
         }
         if (memo.Stamp != FMeasureStamp) memo = TEntryMemo{FMeasureStamp, {kNotMeasured, kNotMeasured}};
-        out[i] = memo.Values[slot] = meter.Width(caption(i), suffix);
+        out[i] = memo.Values[slot] = meter.Width(caption(i));
     }
 }
 

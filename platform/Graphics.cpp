@@ -190,13 +190,18 @@ int TCanvas::TextWidth(std::u16string_view text, std::u16string_view suffix) con
     return MeasurerFor(font_).Width(text, suffix);
 }
 
-TCanvas::TextMeter TCanvas::Meter() const {
+TCanvas::TextMeter TCanvas::Meter(std::u16string_view suffix) const {
     const bool direct = !MeasureHook() && GuiAvailable();
-    return TextMeter(*this, direct ? &MeasurerFor(font_) : nullptr);
+    return TextMeter(*this, direct ? &MeasurerFor(font_) : nullptr, suffix);
 }
 
-int TCanvas::TextMeter::Width(std::u16string_view text, std::u16string_view suffix) const {
-    return font_ ? font_->Width(text, suffix) : canvas_.TextWidth(text, suffix);
+TCanvas::TextMeter::TextMeter(const TCanvas& canvas, FontMeasurer* font, std::u16string_view suffix)
+    : canvas_(canvas), font_(font), suffix_(suffix) {
+    if (font_ && font_->AddAdvances(suffix, suffixAdvance_)) advances_ = font_->Advances();
+}
+
+int TCanvas::TextMeter::MeasuredWidth(std::u16string_view text) const {
+    return font_ ? font_->Width(text, suffix_) : canvas_.TextWidth(text, suffix_);
 }
 
 uint32_t TCanvas::TextWidthStamp() const {

@@ -108,6 +108,32 @@ private:
 
 class DeviceContext;
 class FontMeasurer;
+
+/// Characters below this have an entry in a canvas font's table of simple advances.
+inline constexpr char16_t kSimpleAdvanceEnd = 0x180;
+
+/// Adds the advances of text to sum, in 1/64 pixel, from a table of kSimpleAdvanceEnd entries
+/// in which a negative entry stands for a character not measured yet or not simple. False,
+/// with sum unchanged, when a character has no entry or a negative one.
+inline bool AddSimpleAdvances(const int32_t* table, std::u16string_view text, int64_t& sum) {
+    // Two passes without a branch per character: most texts are simple throughout.
+    bool inTable = true;
+    for (const char16_t c : text) inTable &= c < kSimpleAdvanceEnd;
+    if (!inTable) return false;
+    int64_t total = 0;
+    int32_t lowest = 0;
+    for (const char16_t c : text) {
+        const int32_t advance = table[c];
+        lowest = advance < lowest ? advance : lowest;
+        total += advance;
+    }
+    if (lowest < 0) return false;
+    sum += total;
+    return true;
+}
+
+/// A total of advances in 1/64 pixel, rounded to whole pixels (halves up).
+inline int PixelsOfAdvances(int64_t sum) { return static_cast<int>((sum + 32) >> 6); }
 /// A device context: the drawing surface a canvas is bound to while it paints.
 using HDC = DeviceContext*;
 
@@ -135,19 +161,29 @@ public:
     /// joining them where the font allows.
     int TextWidth(std::u16string_view text, std::u16string_view suffix) const;
 
-    /// Measures as TextWidth does, with the way of measuring looked up once: for many texts in
-    /// a row. Valid while the canvas's font and the measuring hook stay as they were.
+    /// Measures texts followed by one suffix as TextWidth(text, suffix) does, with the font
+    /// looked up once and simple texts added up inline: for many texts in a row. Valid while
+    /// the canvas's font, the measuring hook and the suffix's characters stay as they were.
     class TextMeter {
     public:
-        int Width(std::u16string_view text, std::u16string_view suffix = {}) const;
+        int Width(std::u16string_view text) const {
+            int64_t sum = suffixAdvance_;
+            if (advances_ && AddSimpleAdvances(advances_, text, sum)) return PixelsOfAdvances(sum);
+            return MeasuredWidth(text);
+        }
 
     private:
         friend class TCanvas;
-        TextMeter(const TCanvas& canvas, FontMeasurer* font) : canvas_(canvas), font_(font) {}
+        TextMeter(const TCanvas& canvas, FontMeasurer* font, std::u16string_view suffix);
+        int MeasuredWidth(std::u16string_view text) const;
+
         const TCanvas& canvas_;
         FontMeasurer* font_;  // null: every text goes through the canvas
+        std::u16string_view suffix_;
+        const int32_t* advances_ = nullptr;  // the font's simple advances; null: none to add up
+        int64_t suffixAdvance_ = 0;          // the suffix's advances, where advances_ is set
     };
-    TextMeter Meter() const;
+    TextMeter Meter(std::u16string_view suffix = {}) const;
     /// Names the way TextWidth measures right now: while it stays the same nonzero value, equal
     /// texts measure equal, so their widths may be kept. It changes with the canvas font's
     /// face, height or style and is 0 while a measuring hook is installed (its answers are not

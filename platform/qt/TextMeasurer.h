@@ -36,9 +36,23 @@ public:
     uint32_t Stamp() const { return stamp_; }
     const QFont& Font() const { return font_; }
     const QFontMetrics& Metrics() const { return metrics_; }
+    /// Advances in 1/64 pixel of the characters below kSimpleAdvanceEnd, negative for those
+    /// not measured yet or not simple; see AddSimpleAdvances.
+    const int32_t* Advances() const { return advances_.data(); }
+    // Adds the advances of text to sum (in 1/64 pixel), measuring characters met for the
+    // first time; false at the first character that is not simple.
+    bool AddAdvances(std::u16string_view text, int64_t& sum) {
+        if (AddSimpleAdvances(advances_.data(), text, sum)) return true;
+        for (const char16_t c : text) {
+            const int32_t advance = c < kTableEnd ? Advance(c) : kComplex;
+            if (advance < 0) return false;
+            sum += advance;
+        }
+        return true;
+    }
 
 private:
-    static constexpr char16_t kTableEnd = 0x180;
+    static constexpr char16_t kTableEnd = kSimpleAdvanceEnd;
     static constexpr int32_t kUnknown = -1;  // not measured yet
     static constexpr int32_t kComplex = -2;  // never added up: such texts are laid out
 
@@ -48,35 +62,8 @@ private:
         return advance != kUnknown ? advance : MeasureAdvance(c);
     }
     int32_t MeasureAdvance(char16_t c);
-    // Adds the advances of text to sum (in 1/64 pixel); false at the first character that is
-    // not simple.
-    bool AddAdvances(std::u16string_view text, int64_t& sum) {
-        // First without a branch per character, assuming every advance is known; the lowest
-        // value read tells whether one was not.
-        bool inTable = true;
-        for (const char16_t c : text) inTable &= c < kTableEnd;
-        if (inTable) {
-            int64_t total = 0;
-            int32_t lowest = 0;
-            for (const char16_t c : text) {
-                const int32_t advance = advances_[c];
-                lowest = std::min(lowest, advance);
-                total += advance;
-            }
-            if (lowest >= 0) {
-                sum += total;
-                return true;
-            }
-        }
-        for (const char16_t c : text) {
-            const int32_t advance = c < kTableEnd ? Advance(c) : kComplex;
-            if (advance < 0) return false;
-            sum += advance;
-        }
-        return true;
-    }
-    // Rounded as Qt rounds its 1/64-pixel total.
-    static int Pixels(int64_t sum) { return static_cast<int>((sum + 32) >> 6); }
+    // Qt rounds its 1/64-pixel totals the same way.
+    static int Pixels(int64_t sum) { return PixelsOfAdvances(sum); }
 
     QFont font_;
     QFontMetrics metrics_;

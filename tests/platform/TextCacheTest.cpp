@@ -96,6 +96,36 @@ TEST(CanvasMeasuring, ComplexTextIsLaidOutWhole) {
     }
 }
 
+// A meter measures text followed by its suffix as the joined text measures, whether both are
+// simple or either needs full layout (a combining suffix joins the text's last character).
+TEST(CanvasMeasuring, MeterWidthIsTheWidthOfTheJoinedText) {
+    const std::u16string texts[] = {u"", u"tag00001", u"\u0152uvre", u"e", u"\u4E2D\u6587", u"a\u00ADb", u"\U0001F600"};
+    const std::u16string suffixes[] = {u"", u" \u00D7", u"\u0301", u"\u05E9"};
+    for (const FontChoice& choice : {FontChoice{u"DejaVu Sans Mono", -23, fsBold}, kFonts[0], kFonts[2]}) {
+        TCanvas canvas;  // the first font is new here: its advances are measured through the meter
+        choice.ApplyTo(canvas.Font());
+        const TFont& font = canvas.Font();
+        for (const std::u16string& suffix : suffixes) {
+            const TCanvas::TextMeter meter = canvas.Meter(suffix);
+            for (const std::u16string& text : texts) {
+                EXPECT_EQ(meter.Width(text), LaidOut(font, text + suffix))
+                    << ToUtf8(font.Name()) << ": " << ToUtf8(text) << " + " << ToUtf8(suffix);
+                EXPECT_EQ(meter.Width(text), canvas.TextWidth(text, suffix));
+            }
+        }
+    }
+    // Under a hook every text goes to the hook, joined.
+    std::vector<std::u16string> asked;
+    SetTextMeasureHook([&asked](const TFont&, std::u16string_view text) {
+        asked.emplace_back(text);
+        return static_cast<int>(text.size());
+    });
+    TCanvas canvas;
+    EXPECT_EQ(canvas.Meter(u" \u00D7").Width(u"tag"), 5);
+    SetTextMeasureHook(nullptr);
+    EXPECT_EQ(asked, (std::vector<std::u16string>{u"tag \u00D7"}));
+}
+
 TEST(CanvasMeasuring, StampNamesTheMeasuringFontAndIsZeroUnderAHook) {
     TCanvas canvas;
     const FontChoice tahomaChoice{u"Tahoma", -11, 0};
