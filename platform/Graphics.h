@@ -116,18 +116,18 @@ inline constexpr char16_t kSimpleAdvanceEnd = 0x180;
 /// in which a negative entry stands for a character not measured yet or not simple. False,
 /// with sum unchanged, when a character has no entry or a negative one.
 inline bool AddSimpleAdvances(const int32_t* table, std::u16string_view text, int64_t& sum) {
-    // Two passes without a branch per character: most texts are simple throughout.
-    bool inTable = true;
-    for (const char16_t c : text) inTable &= c < kSimpleAdvanceEnd;
-    if (!inTable) return false;
+    // One pass without a branch per character (captions are short: a plain loop beats a
+    // vectorised one). A character past the table reads entry 0, whose value does not matter:
+    // `missing` already says the text is not simple.
     int64_t total = 0;
-    int32_t lowest = 0;
+    uint32_t missing = 0;
     for (const char16_t c : text) {
-        const int32_t advance = table[c];
-        lowest = advance < lowest ? advance : lowest;
+        const bool inTable = c < kSimpleAdvanceEnd;
+        const int32_t advance = table[inTable ? c : 0];
+        missing |= static_cast<uint32_t>(!inTable) | (static_cast<uint32_t>(advance) >> 31);
         total += advance;
     }
-    if (lowest < 0) return false;
+    if (missing) return false;
     sum += total;
     return true;
 }
