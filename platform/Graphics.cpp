@@ -196,12 +196,10 @@ TCanvas::TextMeter TCanvas::Meter(std::u16string_view suffix) const {
 }
 
 TCanvas::TextMeter::TextMeter(const TCanvas& canvas, FontMeasurer* font, std::u16string_view suffix)
-    : canvas_(canvas), font_(font), suffix_(suffix) {
-    if (font_ && font_->AddAdvances(suffix, suffixAdvance_)) advances_ = font_->Advances();
-}
-
-int TCanvas::TextMeter::MeasuredWidth(std::u16string_view text) const {
-    return font_ ? font_->Width(text, suffix_) : canvas_.TextWidth(text, suffix_);
+    : canvas_(canvas), suffix_(suffix) {
+    // Without a font to add up (a measuring hook, no font system), every text goes through the
+    // canvas.
+    if (font && font->AddAdvances(suffix, suffixAdvance_)) advances_ = font->Advances();
 }
 
 uint32_t TCanvas::TextWidthStamp() const {

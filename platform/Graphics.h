@@ -175,10 +175,9 @@ public:
     private:
         friend class TCanvas;
         TextMeter(const TCanvas& canvas, FontMeasurer* font, std::u16string_view suffix);
-        int MeasuredWidth(std::u16string_view text) const;
+        int MeasuredWidth(std::u16string_view text) const { return canvas_.TextWidth(text, suffix_); }
 
         const TCanvas& canvas_;
-        FontMeasurer* font_;  // null: every text goes through the canvas
         std::u16string_view suffix_;
         const int32_t* advances_ = nullptr;  // the font's simple advances; null: none to add up
         int64_t suffixAdvance_ = 0;          // the suffix's advances, where advances_ is set

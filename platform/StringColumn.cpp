@@ -57,16 +57,6 @@ void StringColumn::Erase(size_t i) {
     }
 }
 
-void StringColumn::Move(size_t from, size_t to) {
-    const auto first = spans_.begin();
-    const auto f = static_cast<ptrdiff_t>(from), t = static_cast<ptrdiff_t>(to);
-    if (from < to) {
-        std::rotate(first + f, first + f + 1, first + t + 1);
-    } else if (to < from) {
-        std::rotate(first + t, first + f, first + f + 1);
-    }
-}
-
 void StringColumn::Clear() {
     chars_ = std::vector<char16_t>();
     spans_ = std::vector<Span>();

@@ -3,12 +3,27 @@
 
 #include "platform/Types.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
 
 namespace quoril {
+
+/// Takes element `from` out of v and inserts it at `to` of the shortened vector (both indexes
+/// below v.size()); the elements between shift by one.
+template <class T>
+void MoveElement(std::vector<T>& v, size_t from, size_t to) {
+    const auto first = v.begin();
+    const auto f = static_cast<std::ptrdiff_t>(from), t = static_cast<std::ptrdiff_t>(to);
+    if (from < to) {
+        std::rotate(first + f, first + f + 1, first + t + 1);
+    } else if (to < from) {
+        std::rotate(first + t, first + f, first + f + 1);
+    }
+}
 
 /// An ordered sequence of UTF-16 strings whose characters all live in one shared buffer.
 ///
@@ -51,7 +66,7 @@ public:
     /// Removes string i (i < Count()); later strings move up.
     void Erase(size_t i);
     /// Takes string `from` out and inserts it at `to` of the shortened column (both < Count()).
-    void Move(size_t from, size_t to);
+    void Move(size_t from, size_t to) { MoveElement(spans_, from, to); }
     /// Removes every string and gives the memory back.
     void Clear();
     /// Gives back buffer room beyond what the strings need when it exceeds half of it.

@@ -10,10 +10,6 @@ namespace quoril {
 
 namespace {
 
-[[noreturn]] void ThrowIndexOutOfBounds(int index) {
-    throw EStringListError(u"List index out of bounds (" + FromUtf8(std::to_string(index)) + u")");
-}
-
 /// Blanks and control characters U+0001..U+0020, the separators of the non-strict text form.
 /// (NUL never gets here: it ends the text.)
 bool IsBlankOrControl(WideChar c) { return static_cast<unsigned>(c) - 1u < 0x20u; }
@@ -127,17 +123,6 @@ void ReserveOneMore(std::vector<T>& v) {
     if (v.size() == v.capacity()) v.reserve(std::max<size_t>(8, 2 * v.capacity()));
 }
 
-/// Moves element `from` of a column to `to` of the column without it.
-template <class T>
-void MoveWithin(std::vector<T>& column, int from, int to) {
-    const auto first = column.begin();
-    if (from < to) {
-        std::rotate(first + from, first + from + 1, first + to + 1);
-    } else {
-        std::rotate(first + to, first + from, first + from + 1);
-    }
-}
-
 }  // namespace
 
 TStringList::~TStringList() { OnChange = TNotifyEvent(); }
@@ -157,8 +142,8 @@ int TStringList::Add(std::u16string_view s) { return AddObject(s, nullptr); }
 int TStringList::AddObject(std::u16string_view s, TObject* object) {
     // The first object that is not nil gives every entry its object slot.
     const bool objectColumn = object || !objects_.empty();
-    if (objectColumn && objects_.empty()) objects_.reserve(texts_.Count() + 1);
-    if (objectColumn) ReserveOneMore(objects_);
+    if (objectColumn && objects_.capacity() <= texts_.Count())
+        objects_.reserve(std::max<size_t>(8, 2 * (texts_.Count() + 1)));
     ReserveOneMore(digests_);
     ReserveOneMore(memos_);
     texts_.Append(s);  // the last step that can fail: the columns stay in step
@@ -207,10 +192,11 @@ void TStringList::Move(int from, int to) {
     CheckIndex(from);
     CheckIndex(to);
     if (from == to) return;
-    texts_.Move(static_cast<size_t>(from), static_cast<size_t>(to));
-    if (!objects_.empty()) MoveWithin(objects_, from, to);
-    MoveWithin(digests_, from, to);
-    MoveWithin(memos_, from, to);
+    const auto f = static_cast<size_t>(from), t = static_cast<size_t>(to);
+    texts_.Move(f, t);
+    if (!objects_.empty()) MoveElement(objects_, f, t);
+    MoveElement(digests_, f, t);
+    MoveElement(memos_, f, t);
     ++prefixStamp_;
     Changed();
 }
@@ -315,6 +301,8 @@ void TStringList::Changed() {
     if (updateCount_ == 0 && OnChange) OnChange(this);
 }
 
-void TStringList::ThrowIndexError(int index) { ThrowIndexOutOfBounds(index); }
+void TStringList::ThrowIndexError(int index) {
+    throw EStringListError(u"List index out of bounds (" + FromUtf8(std::to_string(index)) + u")");
+}
 
 }  // namespace quoril
