@@ -206,9 +206,7 @@ void TStringList::Assign(const TStringList* source) {
         throw EConvertError(u"Cannot assign a nil to a " + FromUtf8(ClassName()));
     }
     // Copied before anything changes, so that assigning a list to itself keeps its entries.
-    StringColumn texts;
-    texts.Reserve(source->texts_.Count(), source->texts_.LiveChars());
-    for (size_t i = 0; i < source->texts_.Count(); ++i) texts.Append(source->texts_.View(i));
+    StringColumn texts = source->texts_;
     std::vector<TObject*> objects = source->objects_;
     std::vector<uint32_t> digests = source->digests_;  // the same texts: the same digests
     std::vector<TEntryMemo> memos(texts.Count());      // the source's memos belong to its owner
