@@ -12,6 +12,27 @@ namespace {
 // stored values are 32-bit pixels, limited to that range where a sum leaves it.
 inline int32_t Px(int64_t v) { return SaturatedPx(v); }
 
+// A pass known to stay inside 32 bits stores its values as they are; only the others pay for
+// limiting every one of them.
+template <bool kLimit>
+inline int32_t Store(int64_t v) {
+    if constexpr (kLimit) return SaturatedPx(v);
+    return static_cast<int32_t>(v);
+}
+
+// Every magnitude up to this bound, times every count up to it, fits in 64 bits with room to
+// add a few more such terms.
+constexpr int64_t kSmallMagnitude = int64_t{1} << 26;
+
+int64_t Magnitude(int64_t v) { return v < 0 ? -v : v; }
+
+// The largest magnitude among the measured widths.
+int64_t WidestOf(const int32_t* widths, size_t count) {
+    int64_t widest = 0;
+    for (size_t i = 0; i < count; ++i) widest = std::max(widest, Magnitude(widths[i]));
+    return widest;
+}
+
 // The output arrays as plain pointers, so that the loops below run over registers: nothing in
 // them can change the arrays' storage.
 struct Columns {
@@ -34,11 +55,16 @@ struct Columns {
           markTops(g.CloseBtnTops.data()),
           count(g.Lefts.size()) {}
 
-    void Place(size_t i, int64_t x, int64_t y, int64_t w, int64_t h) const {
-        lefts[i] = Px(x);
-        rights[i] = Px(x + w);
-        tops[i] = Px(y);
-        bottoms[i] = Px(y + h);
+    template <bool kLimit>
+    void Place(size_t i, int64_t x, int64_t y, int64_t w, int64_t h, int64_t markOffset) const {
+        lefts[i] = Store<kLimit>(x);
+        rights[i] = Store<kLimit>(x + w);
+        tops[i] = Store<kLimit>(y);
+        bottoms[i] = Store<kLimit>(y + h);
+        widths[i] = Store<kLimit>(w);
+        // From the stored right edge, which differs from x + w only where that was limited.
+        markLefts[i] = Store<kLimit>(int64_t{Store<kLimit>(x + w)} - markOffset);
+        markTops[i] = Store<kLimit>(y);
     }
 };
 
@@ -53,6 +79,22 @@ struct Layout {
         widths.CaptionWidths(withMark, static_cast<int32_t>(first), std::span<int32_t>(c.widths + first, c.count - first));
     }
 
+    // Whether a pass over the tags from `first` on, starting at (x, y), keeps every running
+    // value and every stored one inside 32 bits. Each step moves x by at most the widest box
+    // plus spacing and y by at most a row, so the start plus that many steps bounds them all.
+    bool StaysIn32Bits(const Columns& c, size_t first, int64_t x, int64_t y, int64_t height) const {
+        const int64_t steps = static_cast<int64_t>(c.count - first);
+        const int64_t spacing = Magnitude(p.Spacing), widest = WidestOf(c.widths + first, c.count - first);
+        const int64_t terms[] = {steps, Magnitude(x), Magnitude(y), spacing, Magnitude(height),
+                                 Magnitude(p.ClientWidth), Magnitude(g.CloseBtnWidth), widest};
+        for (const int64_t t : terms)
+            if (t > kSmallMagnitude) return false;
+        const int64_t step = widest + 3 * spacing + Magnitude(height);
+        const int64_t start = std::max({Magnitude(x), Magnitude(y), spacing, Magnitude(p.ClientWidth)});
+        const int64_t lastBox = widest + 3 * spacing + Magnitude(height) + Magnitude(g.CloseBtnWidth);
+        return start + (steps + 1) * step + lastBox <= INT32_MAX;
+    }
+
     // Rows of TagHeight; a tag that does not fit (with Spacing after it) starts the next row.
     // The test ignores whether the tag already begins its row, so a first tag too wide for the
     // client leaves row 1 empty, and a wrapped tag is never tested again. Starts at the cursor
@@ -62,6 +104,14 @@ struct Layout {
         const Columns c(g);
         const auto first = static_cast<size_t>(cursor.Placed);
         MeasureInto(c, true, first);
+        if (StaysIn32Bits(c, first, cursor.X, cursor.Y, p.TagHeight))
+            RowsFrom<false>(c, first, cursor);
+        else
+            RowsFrom<true>(c, first, cursor);
+    }
+
+    template <bool kLimit>
+    void RowsFrom(const Columns& c, size_t first, RowCursor& cursor) const {
         const int64_t spacing = p.Spacing, height = p.TagHeight, clientWidth = p.ClientWidth;
         const int64_t markOffset = int64_t{g.CloseBtnWidth} + spacing;
         int64_t x = cursor.X;
@@ -74,10 +124,7 @@ struct Layout {
                 y += height + spacing;
                 ++rows;
             }
-            c.widths[i] = Px(w);
-            c.Place(i, x, y, w, height);
-            c.markLefts[i] = Px(int64_t{c.rights[i]} - markOffset);
-            c.markTops[i] = Px(y);
+            c.Place<kLimit>(i, x, y, w, height, markOffset);
             x += w + spacing;
         }
         g.NumRows = rows;
@@ -88,15 +135,19 @@ struct Layout {
     int64_t RowPass(bool withMark) const {
         const Columns c(g);
         MeasureInto(c, withMark);
+        const int64_t spacing = p.Spacing;
+        if (StaysIn32Bits(c, 0, spacing, spacing, g.ActualTagHeight)) return RowPassOver<false>(c);
+        return RowPassOver<true>(c);
+    }
+
+    template <bool kLimit>
+    int64_t RowPassOver(const Columns& c) const {
         const int64_t spacing = p.Spacing, height = g.ActualTagHeight;
         const int64_t markOffset = int64_t{g.CloseBtnWidth} + spacing;
         int64_t x = spacing;
         for (size_t i = 0; i < c.count; ++i) {
             const int64_t w = int64_t{c.widths[i]} + 2 * spacing;
-            c.widths[i] = Px(w);
-            c.Place(i, x, spacing, w, height);
-            c.markLefts[i] = Px(int64_t{c.rights[i]} - markOffset);
-            c.markTops[i] = Px(spacing);
+            c.Place<kLimit>(i, x, spacing, w, height, markOffset);
             x += w + spacing;
         }
         return x;

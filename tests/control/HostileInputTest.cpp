@@ -5,6 +5,7 @@
 // plain one. The sanitizer build runs these under AddressSanitizer and UBSan.
 #include "ControlHarness.h"
 
+#include "control/PixelMath.h"
 #include "control/TagLayout.h"
 #include "platform/Clipboard.h"
 #include "platform/ScrollBar.h"
@@ -12,6 +13,7 @@
 #include <QWindow>
 
 #include <array>
+#include <random>
 #include <climits>
 #include <cstdio>
 
@@ -390,6 +392,116 @@ TEST(LayoutLimits, LargeValuesThatFitAreNotLimited) {
     EXPECT_EQ(g.NumRows, 4);
     EXPECT_EQ(g.EditPos.Y, 1'073'741'929);
     EXPECT_EQ(g.DesiredHeight, 1'342'177'408);
+}
+
+/// Widths for the layout function from a table: with the mark as given, without it 10 less.
+class TableWidths final : public TagWidthSource {
+public:
+    explicit TableWidths(std::vector<int32_t> withMark) : withMark_(std::move(withMark)) {}
+    int32_t MarkWidth() override { return kMark; }
+    int32_t CaptionWidth(int32_t index, bool withMark) override {
+        const int32_t w = withMark_.at(static_cast<size_t>(index));
+        return withMark ? w : SaturatedPx(int64_t{w} - 10);
+    }
+    static constexpr int32_t kMark = 7;
+
+private:
+    std::vector<int32_t> withMark_;
+};
+
+/// The layout's rules worked out in 64 bits, each stored value limited once: what the layout
+/// must give whether or not its sums come near the 32-bit limits.
+TagGeometry ModelLayout(const LayoutParams& p, const std::vector<int32_t>& withMark) {
+    TagGeometry g;
+    const size_t n = withMark.size();
+    for (auto* column : {&g.Lefts, &g.Rights, &g.Widths, &g.Tops, &g.Bottoms, &g.CloseBtnLefts, &g.CloseBtnTops})
+        column->assign(n, 0);
+    const int64_t s = p.Spacing, cw = p.ClientWidth;
+    const int64_t h = p.MultiLine ? p.TagHeight : SaturatedPx(int64_t{p.ClientHeight} - 2 * s);
+    const auto place = [&](size_t i, int64_t x, int64_t y, int64_t w) {
+        g.Lefts[i] = SaturatedPx(x);
+        g.Rights[i] = SaturatedPx(x + w);
+        g.Widths[i] = SaturatedPx(w);
+        g.Tops[i] = g.CloseBtnTops[i] = SaturatedPx(y);
+        g.Bottoms[i] = SaturatedPx(y + h);
+        g.CloseBtnLefts[i] = SaturatedPx(int64_t{g.Rights[i]} - TableWidths::kMark - s);
+    };
+    const auto rowPass = [&](int64_t drop) {
+        int64_t x = s;
+        for (size_t i = 0; i < n; ++i) {
+            const int64_t w = std::max<int64_t>(int64_t{withMark[i]} - drop, INT32_MIN) + 2 * s;
+            place(i, x, s, w);
+            x += w + s;
+        }
+        return cw < x + kEditorRoom;
+    };
+    if (p.MultiLine) {
+        int64_t x = s, y = s;
+        for (size_t i = 0; i < n; ++i) {
+            const int64_t w = int64_t{withMark[i]} + 2 * s;
+            if (cw < x + w + s) x = s, y += h + s;
+            place(i, x, y, w);
+            x += w + s;
+        }
+    } else if (rowPass(0) && rowPass(10) && n > 0) {
+        const int32_t cap = SaturatedPx((cw - 2 * s - kEditorRoom) / static_cast<int64_t>(n) - s);
+        int64_t x = s;
+        for (size_t i = 0; i < n; ++i) {
+            g.Widths[i] = std::min(g.Widths[i], cap);
+            g.Lefts[i] = SaturatedPx(x);
+            g.Rights[i] = SaturatedPx(x + g.Widths[i]);
+            x += int64_t{g.Widths[i]} + s;
+        }
+    }
+    return g;
+}
+
+TEST(LayoutLimits, LayoutsOnBothSidesOfTheLimitMatchTheLimitedExactSums) {
+    // Every value drawn with its own magnitude, from a few pixels to the full range, so that
+    // the sums of some layouts stay just inside 32 bits and others go just past them.
+    std::mt19937 random(20261215);
+    const auto drawn = [&random](int maxBits) {
+        const int bits = std::uniform_int_distribution<int>(0, maxBits)(random);
+        const int64_t limit = std::min<int64_t>(int64_t{1} << bits, INT32_MAX);
+        return static_cast<int32_t>(std::uniform_int_distribution<int64_t>(-limit, limit)(random));
+    };
+    int past = 0, inside = 0;
+    for (int round = 0; round < 3000; ++round) {
+        LayoutParams p;
+        p.TagCount = std::uniform_int_distribution<int>(1, 40)(random);
+        p.MultiLine = round % 2 == 0;
+        p.Spacing = drawn(31);
+        p.TagHeight = drawn(31);
+        p.ClientWidth = drawn(31);
+        p.ClientHeight = drawn(31);
+        p.EditorHeight = 14;
+        const int widthBits = std::uniform_int_distribution<int>(0, 31)(random);
+        std::vector<int32_t> withMark(static_cast<size_t>(p.TagCount));
+        for (int32_t& w : withMark) w = drawn(widthBits);
+
+        TableWidths widths(withMark);
+        TagGeometry laidOut;
+        LayOutTags(p, widths, laidOut.Refs());
+        const TagGeometry model = ModelLayout(p, withMark);
+        const std::string context = "round " + std::to_string(round);
+        EXPECT_EQ(laidOut.Lefts, model.Lefts) << context;
+        EXPECT_EQ(laidOut.Rights, model.Rights) << context;
+        EXPECT_EQ(laidOut.Widths, model.Widths) << context;
+        EXPECT_EQ(laidOut.Tops, model.Tops) << context;
+        EXPECT_EQ(laidOut.Bottoms, model.Bottoms) << context;
+        EXPECT_EQ(laidOut.CloseBtnLefts, model.CloseBtnLefts) << context;
+        EXPECT_EQ(laidOut.CloseBtnTops, model.CloseBtnTops) << context;
+        if (::testing::Test::HasFailure()) break;
+
+        const auto atLimit = [](const std::vector<int32_t>& v) {
+            return std::any_of(v.begin(), v.end(), [](int32_t x) { return x == INT32_MAX || x == INT32_MIN; });
+        };
+        ++(atLimit(model.Lefts) || atLimit(model.Rights) || atLimit(model.Tops) || atLimit(model.Bottoms) ? past
+                                                                                                          : inside);
+    }
+    // Both kinds of layout were drawn often enough to mean something.
+    EXPECT_GT(past, 300);
+    EXPECT_GT(inside, 300);
 }
 
 TEST(ScrollLimits, LineStepsOfTheLargestTagHeightStopAtTheEnds) {
