@@ -3,6 +3,7 @@
 
 #include "platform/Classes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -112,22 +113,21 @@ class FontMeasurer;
 /// Characters below this have an entry in a canvas font's table of simple advances.
 inline constexpr char16_t kSimpleAdvanceEnd = 0x180;
 
-/// Adds the advances of text to sum, in 1/64 pixel, from a table of kSimpleAdvanceEnd entries
-/// in which a negative entry stands for a character not measured yet or not simple. False,
-/// with sum unchanged, when a character has no entry or a negative one.
+/// Adds the advances of text to sum, in 1/64 pixel, from a table of kSimpleAdvanceEnd + 1
+/// entries in which a negative entry stands for a character not measured yet or not simple,
+/// and the last entry, which stands for every character past the others, is negative. False,
+/// with sum unchanged, when a character reads a negative entry.
 inline bool AddSimpleAdvances(const int32_t* table, std::u16string_view text, int64_t& sum) {
     // One pass without a branch per character (captions are short: a plain loop beats a
-    // vectorised one). A character past the table reads entry 0, whose value does not matter:
-    // `missing` already says the text is not simple.
+    // vectorised one); the sign bits of all entries read gather in `signs`.
     int64_t total = 0;
-    uint32_t missing = 0;
+    int32_t signs = 0;
     for (const char16_t c : text) {
-        const bool inTable = c < kSimpleAdvanceEnd;
-        const int32_t advance = table[inTable ? c : 0];
-        missing |= static_cast<uint32_t>(!inTable) | (static_cast<uint32_t>(advance) >> 31);
+        const int32_t advance = table[std::min(c, kSimpleAdvanceEnd)];
+        signs |= advance;
         total += advance;
     }
-    if (missing) return false;
+    if (signs < 0) return false;
     sum += total;
     return true;
 }

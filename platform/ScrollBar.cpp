@@ -91,11 +91,16 @@ void VerticalScrollBar::Place() {
 
 void VerticalScrollBar::SyncBar() {
     if (!bar_) return;
+    // Only what differs is set: the slider repaints itself on every step change, even to the
+    // same value, and a layout syncs the bar several times.
+    QScrollBar* bar = Bar();
+    const int highest = static_cast<int>(HighestPosition());
+    const int page = static_cast<int>(std::min<uint32_t>(page_, INT32_MAX));
     syncing_ = true;
-    Bar()->setRange(min_, static_cast<int>(HighestPosition()));
-    Bar()->setPageStep(static_cast<int>(std::min<uint32_t>(page_, INT32_MAX)));
-    Bar()->setSliderPosition(pos_);
-    Bar()->setValue(pos_);
+    if (bar->minimum() != min_ || bar->maximum() != highest) bar->setRange(min_, highest);
+    if (bar->pageStep() != page) bar->setPageStep(page);
+    bar->setSliderPosition(pos_);
+    bar->setValue(pos_);
     syncing_ = false;
 }
 

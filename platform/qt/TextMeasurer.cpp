@@ -23,6 +23,7 @@ FontMeasurer::FontMeasurer(const QFont& font, uint32_t stamp)
     for (char16_t c = 0; c < 0x20; ++c) advances_[c] = kComplex;
     for (char16_t c = 0x7F; c < 0xA0; ++c) advances_[c] = kComplex;
     advances_[0xAD] = kComplex;  // the soft hyphen shows or not depending on its place
+    advances_[kTableEnd] = kComplex;
 }
 
 int32_t FontMeasurer::MeasureAdvance(char16_t c) {

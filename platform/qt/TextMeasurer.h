@@ -37,7 +37,8 @@ public:
     const QFont& Font() const { return font_; }
     const QFontMetrics& Metrics() const { return metrics_; }
     /// Advances in 1/64 pixel of the characters below kSimpleAdvanceEnd, negative for those
-    /// not measured yet or not simple; see AddSimpleAdvances.
+    /// not measured yet or not simple, then a negative entry for all others; see
+    /// AddSimpleAdvances.
     const int32_t* Advances() const { return advances_.data(); }
     // Adds the advances of text to sum (in 1/64 pixel), measuring characters met for the
     // first time; false at the first character that is not simple.
@@ -69,7 +70,7 @@ private:
     QFontMetrics metrics_;
     QFontMetricsF exactMetrics_;
     uint32_t stamp_;
-    std::array<int32_t, kTableEnd> advances_;  // in 1/64 pixel
+    std::array<int32_t, kTableEnd + 1> advances_;  // in 1/64 pixel
 };
 
 /// The measurer of a font description, made at its first use and kept.

@@ -187,7 +187,8 @@ void WindowBinding::CheckClientSize() {
 
 void WindowBinding::Invalidate() {
     if (!widget_) return;
-    invalid_ = QRegion(widget_->rect());
+    const QRect whole = widget_->rect();
+    if (invalid_.rectCount() != 1 || invalid_.boundingRect() != whole) invalid_ = QRegion(whole);
     widget_->update();
 }
 
