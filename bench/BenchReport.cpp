@@ -28,10 +28,12 @@ void CollectingReporter::ReportRuns(const std::vector<Run>& runs) {
         // Processor time of the thread that runs the control: other work on a shared machine
         // stretches the wall clock, not this.
         const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+        // Every figure is the best of the repetitions: other work only ever adds time.
         Result& r = results_[name];
-        if (r.seconds < 0 || seconds < r.seconds) {
-            r.seconds = seconds;
-            for (const auto& [counterName, counter] : run.counters) r.counters[counterName] = counter.value;
+        if (r.seconds < 0 || seconds < r.seconds) r.seconds = seconds;
+        for (const auto& [counterName, counter] : run.counters) {
+            auto kept = r.counters.find(counterName);
+            if (kept == r.counters.end() || counter.value < kept->second) r.counters[counterName] = counter.value;
         }
         std::fprintf(stderr, "  %-28s %12.2f us\n", name.c_str(), seconds * 1e6);
     }
@@ -126,7 +128,8 @@ bool PrintRatios(const CollectingReporter& r, const std::vector<long>& sizes) {
                  Ratio(r.Seconds("BM_FullPaint", large), r.Seconds("BM_FullPaint", small)), 2.0);
     for (long n : sizes) {
         ok &= Report(Text("paste of %s items / parsing the same text alone", Grouped(n)),
-                     Ratio(r.Seconds("BM_Paste", n), r.Seconds("BM_ParseOnly", n)), 3.0);
+                     Ratio(r.Counter("BM_PasteAndParse", n, "paste_us"), r.Counter("BM_PasteAndParse", n, "parse_us")),
+                     3.0);
     }
     for (long n : sizes) {
         const double captionBytes = r.Counter("BM_Memory", n, "caption_bytes_per_tag");

@@ -18,7 +18,8 @@ struct Scenario {
 };
 
 /// Keeps the best (lowest) processor time per iteration of every run by "function/N" over its
-/// repetitions, and the user counters; prints only a progress mark per run (to stderr).
+/// repetitions, and the lowest value of each user counter; prints only a progress mark per run
+/// (to stderr).
 class CollectingReporter : public benchmark::BenchmarkReporter {
 public:
     bool ReportContext(const Context& context) override;

@@ -14,10 +14,13 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -147,22 +150,45 @@ void BM_AddTypedTag(benchmark::State& state) {
     if (!h.tags->InlineEditor()->Visible()) state.SkipWithError("the editor did not open again");
 }
 
-void BM_Paste(benchmark::State& state) {
-    Harness h;
-    Clipboard()->SetAsText(DelimitedTags(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        h.tags->Tags()->Clear();
-        state.ResumeTiming();
-        h.tags->Perform(WM_PASTE, 0, 0);
-    }
-    if (h.Count() != state.range(0)) state.SkipWithError("the paste did not give the N tags");
+/// Seconds that one call of operation takes on the steady clock.
+template <class Operation>
+double SecondsOf(Operation&& operation) {
+    const auto start = std::chrono::steady_clock::now();
+    operation();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_ParseOnly(benchmark::State& state) {
+double MedianMicroseconds(std::vector<double>& seconds) {
+    if (seconds.empty()) return -1;
+    auto middle = seconds.begin() + static_cast<std::ptrdiff_t>(seconds.size() / 2);
+    std::nth_element(seconds.begin(), middle, seconds.end());
+    return *middle * 1e6;
+}
+
+// Pasting N tags into an empty list, and parsing the same text alone into a list, by turns in
+// one loop, so that a change in the machine's speed reaches both figures alike. Each operation
+// is timed by itself (clearing the list before a paste is not timed, and no timer is paused),
+// and each figure is the median over all rounds, which a round cut into by other work on the
+// machine does not move. Every other round parses first, so neither always runs after the other.
+void BM_PasteAndParse(benchmark::State& state) {
+    Harness h;
     const UnicodeString text = DelimitedTags(state.range(0));
+    Clipboard()->SetAsText(text);
     TStringList list;
-    for (auto _ : state) list.SetDelimitedText(text);
+    std::vector<double> pastes, parses;
+    pastes.reserve(static_cast<size_t>(state.max_iterations));
+    parses.reserve(static_cast<size_t>(state.max_iterations));
+    bool parseFirst = false;
+    for (auto _ : state) {
+        if (parseFirst) parses.push_back(SecondsOf([&] { list.SetDelimitedText(text); }));
+        h.tags->Tags()->Clear();
+        pastes.push_back(SecondsOf([&] { h.tags->Perform(WM_PASTE, 0, 0); }));
+        if (!parseFirst) parses.push_back(SecondsOf([&] { list.SetDelimitedText(text); }));
+        parseFirst = !parseFirst;
+    }
+    state.counters["paste_us"] = MedianMicroseconds(pastes);
+    state.counters["parse_us"] = MedianMicroseconds(parses);
+    if (h.Count() != state.range(0)) state.SkipWithError("the paste did not give the N tags");
     if (list.Count() != state.range(0)) state.SkipWithError("parsing did not give the N tags");
 }
 
@@ -243,8 +269,7 @@ BENCHMARK(BM_SetDelimitedText)->Apply(Sizes);
 BENCHMARK(BM_FullLayout)->Apply(Sizes);
 BENCHMARK(BM_FullPaint)->Apply(Sizes);
 BENCHMARK(BM_AddTypedTag)->Apply(Sizes);
-BENCHMARK(BM_Paste)->Apply(Sizes);
-BENCHMARK(BM_ParseOnly)->Apply(Sizes);
+BENCHMARK(BM_PasteAndParse)->Apply(Sizes);
 BENCHMARK(BM_HoverMove)->Apply(Sizes);
 BENCHMARK(BM_DragStep)->Apply(Sizes);
 BENCHMARK(BM_Memory)->Apply(Sizes)->Iterations(1)->Repetitions(1);
@@ -254,8 +279,8 @@ const std::vector<quoril::bench::Scenario> kScenarios = {
     {"BM_FullLayout", "one full layout (UpdateMetrics over every tag)", "", "µs"},
     {"BM_FullPaint", "one full paint, scrolled to the end", "", "µs"},
     {"BM_AddTypedTag", "add one typed tag (keys, Enter, layout, events, repaint)", "", "µs"},
-    {"BM_Paste", "paste of an N-item text into an empty list", "", "µs"},
-    {"BM_ParseOnly", "parsing that text alone into a list", "", "µs"},
+    {"BM_PasteAndParse", "paste of an N-item text into an empty list (median)", "paste_us", "µs"},
+    {"BM_PasteAndParse", "parsing that text alone into a list (median)", "parse_us", "µs"},
     {"BM_HoverMove", "hover move over the last row", "", "µs"},
     {"BM_DragStep", "drag step over the last row", "", "µs"},
     {"BM_Memory", "memory: heap growth per tag, captions included", "bytes_per_tag", "bytes"},
