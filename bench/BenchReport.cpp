@@ -123,7 +123,7 @@ bool PrintRatios(const CollectingReporter& r, const std::vector<long>& sizes) {
     std::printf("\nTargets (ratios of figures measured in this run)\n");
     bool ok = true;
     ok &= Report(Text("add one typed tag: time at %s / time at %s", Grouped(large), Grouped(small)),
-                 Ratio(r.Seconds("BM_AddTypedTag", large), r.Seconds("BM_AddTypedTag", small)), 3.0);
+                 Ratio(r.Counter("BM_AddTypedTag", large, "add_us"), r.Counter("BM_AddTypedTag", small, "add_us")), 3.0);
     ok &= Report(Text("full paint: time at %s / time at %s", Grouped(large), Grouped(small)),
                  Ratio(r.Seconds("BM_FullPaint", large), r.Seconds("BM_FullPaint", small)), 2.0);
     for (long n : sizes) {
@@ -149,8 +149,8 @@ void WriteAddTagPlot(const CollectingReporter& r, const std::vector<long>& sizes
     const double width = 520, height = 320, left = 70, right = 20, top = 34, bottom = 50;
     std::vector<std::pair<double, double>> points;  // (N, microseconds)
     for (long n : sizes) {
-        const double s = r.Seconds("BM_AddTypedTag", n);
-        if (s > 0) points.emplace_back(static_cast<double>(n), s * 1e6);
+        const double us = r.Counter("BM_AddTypedTag", n, "add_us");
+        if (us > 0) points.emplace_back(static_cast<double>(n), us);
     }
     if (points.empty()) return;
     // The target: at most three times the time at the smallest N.
@@ -171,7 +171,7 @@ void WriteAddTagPlot(const CollectingReporter& r, const std::vector<long>& sizes
     svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << width << "' height='" << height
         << "' font-family='sans-serif' font-size='11'>\n<rect width='100%' height='100%' fill='white'/>\n"
         << "<text x='" << width / 2 << "' y='20' text-anchor='middle' font-size='13'>"
-        << "Add one typed tag: processor time against tags already in the list</text>\n";
+        << "Add one typed tag: median time against tags already in the list</text>\n";
     // Grid lines at 1, 2 and 5 of every decade; labels on 1 and on the others when few decades show.
     for (double e = yMin; e < yMax + 0.5; e += 1) {
         for (double m : {1.0, 2.0, 5.0}) {

@@ -126,30 +126,6 @@ bool TypeTag(Harness& h, long number) {
     return h.Count() == before + 1;
 }
 
-// The time from the first typed character to the repainted control with the new tag, the
-// editor open again after it. The tag is removed untimed after each round. One round before
-// the timing lets the list compute what it keeps per entry for the duplicate search, as the
-// first search after a paste does once.
-void BM_AddTypedTag(benchmark::State& state) {
-    Harness h;
-    const long n = state.range(0);
-    h.SetTags(n);
-    h.ScrollToEnd();
-    h.tags->SetFocus();
-    QTest::keyClick(h.Widget(), Qt::Key_End);  // opens the inline editor
-    long next = n + 1;
-    bool added = TypeTag(h, next++);
-    h.tags->Tags()->Delete(h.Count() - 1);
-    for (auto _ : state) {
-        added &= TypeTag(h, next++);
-        state.PauseTiming();
-        h.tags->Tags()->Delete(h.Count() - 1);
-        state.ResumeTiming();
-    }
-    if (!added) state.SkipWithError("a typed tag was not added");
-    if (!h.tags->InlineEditor()->Visible()) state.SkipWithError("the editor did not open again");
-}
-
 /// Seconds that one call of operation takes on the steady clock.
 template <class Operation>
 double SecondsOf(Operation&& operation) {
@@ -163,6 +139,31 @@ double MedianMicroseconds(std::vector<double>& seconds) {
     auto middle = seconds.begin() + static_cast<std::ptrdiff_t>(seconds.size() / 2);
     std::nth_element(seconds.begin(), middle, seconds.end());
     return *middle * 1e6;
+}
+
+// The time from the first typed character to the repainted control with the new tag, the
+// editor open again after it: the median over all rounds, each timed by itself. The tag is
+// removed untimed after each round. One round before the timing lets the list compute what it
+// keeps per entry for the duplicate search, as the first search after a paste does once.
+void BM_AddTypedTag(benchmark::State& state) {
+    Harness h;
+    const long n = state.range(0);
+    h.SetTags(n);
+    h.ScrollToEnd();
+    h.tags->SetFocus();
+    QTest::keyClick(h.Widget(), Qt::Key_End);  // opens the inline editor
+    long next = n + 1;
+    bool added = TypeTag(h, next++);
+    h.tags->Tags()->Delete(h.Count() - 1);
+    std::vector<double> adds;
+    adds.reserve(static_cast<size_t>(state.max_iterations));
+    for (auto _ : state) {
+        adds.push_back(SecondsOf([&] { added &= TypeTag(h, next++); }));
+        h.tags->Tags()->Delete(h.Count() - 1);
+    }
+    state.counters["add_us"] = MedianMicroseconds(adds);
+    if (!added) state.SkipWithError("a typed tag was not added");
+    if (!h.tags->InlineEditor()->Visible()) state.SkipWithError("the editor did not open again");
 }
 
 // Pasting N tags into an empty list, and parsing the same text alone into a list, by turns in
@@ -278,7 +279,7 @@ const std::vector<quoril::bench::Scenario> kScenarios = {
     {"BM_SetDelimitedText", "set all N tags through DelimitedText", "", "µs"},
     {"BM_FullLayout", "one full layout (UpdateMetrics over every tag)", "", "µs"},
     {"BM_FullPaint", "one full paint, scrolled to the end", "", "µs"},
-    {"BM_AddTypedTag", "add one typed tag (keys, Enter, layout, events, repaint)", "", "µs"},
+    {"BM_AddTypedTag", "add one typed tag (keys, Enter, layout, events, repaint; median)", "add_us", "µs"},
     {"BM_PasteAndParse", "paste of an N-item text into an empty list (median)", "paste_us", "µs"},
     {"BM_PasteAndParse", "parsing that text alone into a list (median)", "parse_us", "µs"},
     {"BM_HoverMove", "hover move over the last row", "", "µs"},
@@ -296,7 +297,8 @@ int main(int argc, char** argv) {
     quoril::bench::CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("Quoril benchmarks: multi-line control of 289 x 230 pixels, offscreen, captions like tag00001;\n"
-                "times are the processor time of the UI thread per operation, best of five runs.\n");
+                "times are the processor time of the UI thread per operation, best of five runs; rows marked\n"
+                "median time each operation alone on the steady clock and give the median of all rounds.\n");
     quoril::bench::PrintTable(reporter, kScenarios, kSizes);
     const bool ok = quoril::bench::PrintRatios(reporter, kSizes);
     quoril::bench::WriteAddTagPlot(reporter, kSizes, "docs/bench-add-tag.svg");
