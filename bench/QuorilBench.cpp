@@ -179,12 +179,13 @@ void BM_PasteAndParse(benchmark::State& state) {
     std::vector<double> pastes, parses;
     pastes.reserve(static_cast<size_t>(state.max_iterations));
     parses.reserve(static_cast<size_t>(state.max_iterations));
+    const auto parse = [&] { list.SetDelimitedText(text); };
     bool parseFirst = false;
     for (auto _ : state) {
-        if (parseFirst) parses.push_back(SecondsOf([&] { list.SetDelimitedText(text); }));
+        if (parseFirst) parses.push_back(SecondsOf(parse));
         h.tags->Tags()->Clear();
         pastes.push_back(SecondsOf([&] { h.tags->Perform(WM_PASTE, 0, 0); }));
-        if (!parseFirst) parses.push_back(SecondsOf([&] { list.SetDelimitedText(text); }));
+        if (!parseFirst) parses.push_back(SecondsOf(parse));
         parseFirst = !parseFirst;
     }
     state.counters["paste_us"] = MedianMicroseconds(pastes);

@@ -16,7 +16,7 @@ inline int32_t Px(int64_t v) { return SaturatedPx(v); }
 // limiting every one of them.
 template <bool kLimit>
 inline int32_t Store(int64_t v) {
-    if constexpr (kLimit) return SaturatedPx(v);
+    if constexpr (kLimit) return Px(v);
     return static_cast<int32_t>(v);
 }
 
@@ -57,13 +57,14 @@ struct Columns {
 
     template <bool kLimit>
     void Place(size_t i, int64_t x, int64_t y, int64_t w, int64_t h, int64_t markOffset) const {
+        const int32_t right = Store<kLimit>(x + w);
         lefts[i] = Store<kLimit>(x);
-        rights[i] = Store<kLimit>(x + w);
+        rights[i] = right;
         tops[i] = Store<kLimit>(y);
         bottoms[i] = Store<kLimit>(y + h);
         widths[i] = Store<kLimit>(w);
         // From the stored right edge, which differs from x + w only where that was limited.
-        markLefts[i] = Store<kLimit>(int64_t{Store<kLimit>(x + w)} - markOffset);
+        markLefts[i] = Store<kLimit>(int64_t{right} - markOffset);
         markTops[i] = Store<kLimit>(y);
     }
 };
@@ -81,7 +82,8 @@ struct Layout {
 
     // Whether a pass over the tags from `first` on, starting at (x, y), keeps every running
     // value and every stored one inside 32 bits. Each step moves x by at most the widest box
-    // plus spacing and y by at most a row, so the start plus that many steps bounds them all.
+    // plus spacing and y by at most a row, so the start plus that many steps, one more for the
+    // last box and the remove mark inside it, bounds them all.
     bool StaysIn32Bits(const Columns& c, size_t first, int64_t x, int64_t y, int64_t height) const {
         const int64_t steps = static_cast<int64_t>(c.count - first);
         const int64_t spacing = Magnitude(p.Spacing), widest = WidestOf(c.widths + first, c.count - first);
@@ -91,8 +93,7 @@ struct Layout {
             if (t > kSmallMagnitude) return false;
         const int64_t step = widest + 3 * spacing + Magnitude(height);
         const int64_t start = std::max({Magnitude(x), Magnitude(y), spacing, Magnitude(p.ClientWidth)});
-        const int64_t lastBox = widest + 3 * spacing + Magnitude(height) + Magnitude(g.CloseBtnWidth);
-        return start + (steps + 1) * step + lastBox <= INT32_MAX;
+        return start + (steps + 2) * step + Magnitude(g.CloseBtnWidth) <= INT32_MAX;
     }
 
     // Rows of TagHeight; a tag that does not fit (with Spacing after it) starts the next row.
