@@ -230,8 +230,8 @@ bool WindowBinding::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Show: OnShown(); return false;
         case QEvent::FocusIn: OnFocus(true, static_cast<QFocusEvent*>(event)->reason()); return false;
         case QEvent::FocusOut: OnFocus(false, static_cast<QFocusEvent*>(event)->reason()); return false;
-        case QEvent::KeyPress: return OnKeyPress(static_cast<QKeyEvent*>(event));
-        case QEvent::KeyRelease: return OnKeyRelease(static_cast<QKeyEvent*>(event));
+        case QEvent::KeyPress: return Consumed(event, OnKeyPress(static_cast<QKeyEvent*>(event)));
+        case QEvent::KeyRelease: return Consumed(event, OnKeyRelease(static_cast<QKeyEvent*>(event)));
         case QEvent::InputMethod: return OnInputMethod(static_cast<QInputMethodEvent*>(event));
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -239,6 +239,14 @@ bool WindowBinding::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseMove: return OnMouse(static_cast<QMouseEvent*>(event));
         default: return false;
     }
+}
+
+bool WindowBinding::Consumed(QEvent* event, bool handled) {
+    // A key message goes to the focused window and no other. Qt hands a key event that its
+    // receiver leaves ignored on to the parent widget, where another control would take it
+    // for its own (an edit box's unused chord running the keys of the control around it).
+    if (handled) event->accept();
+    return handled;
 }
 
 bool WindowBinding::PassToWidget(QEvent* event) {

@@ -112,9 +112,11 @@ private:
         bool selfDestroyed = false;
     };
     CharDelivery DeliverCharacters(std::u16string_view units);
-    /// Lets the native widget handle an event the control passed on; the event never travels
-    /// on to a parent window.
+    /// Lets the native widget handle an event the control passed on.
     bool PassToWidget(QEvent* event);
+    /// Marks a key event that was delivered here as taken, so that Qt does not hand it on to
+    /// the parent widget; returns handled.
+    static bool Consumed(QEvent* event, bool handled);
 
     TWinControl* control_;
     QPointer<QWidget> widget_;

@@ -263,6 +263,50 @@ TEST_F(Keyboard, ClipboardKeysInTheEditorLeaveTheListAlone) {
     EXPECT_TRUE(host->log.empty());
 }
 
+// A key goes to the window that has the focus and no further: a chord the open editor does
+// nothing with must not travel on to the control and run the control's own keys there (paste,
+// clear, cut, reopening the editor). Each chord must leave what a lone edit box leaves.
+TEST_F(Keyboard, ChordsTheOpenEditorIgnoresStayInTheEditor) {
+    struct Chord {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const Chord chords[] = {
+        {"Ctrl+Shift+X", Qt::Key_X, ctrlShift},          {"Insert", Qt::Key_Insert, Qt::NoModifier},
+        {"Alt+Insert", Qt::Key_Insert, Qt::AltModifier}, {"Ctrl+Shift+V", Qt::Key_V, ctrlShift},
+        {"Alt+Delete", Qt::Key_Delete, Qt::AltModifier}, {"Ctrl+Shift+Delete", Qt::Key_Delete, ctrlShift},
+        {"Ctrl+Shift+C", Qt::Key_C, ctrlShift},          {"Ctrl+G", Qt::Key_G, Qt::ControlModifier},
+        {"Ctrl+Q", Qt::Key_Q, Qt::ControlModifier},      {"Ctrl+R", Qt::Key_R, Qt::ControlModifier},
+        {"Ctrl+T", Qt::Key_T, Qt::ControlModifier},      {"Ctrl+]", Qt::Key_BracketRight, Qt::ControlModifier},
+        {"Alt+End", Qt::Key_End, Qt::AltModifier},       {"End", Qt::Key_End, Qt::NoModifier},
+        {"F2", Qt::Key_F2, Qt::NoModifier},              {"Ctrl+Shift+Insert", Qt::Key_Insert, ctrlShift},
+    };
+    for (const Chord& chord : chords) {
+        SCOPED_TRACE(chord.name);
+        auto host = Start("a,b");
+        // What a lone edit box makes of the chord.
+        host->FocusElsewhere();
+        Clipboard()->SetAsText(u"x,y");
+        Type("abc");
+        QTest::keyClick(WidgetOf(host->other), chord.key, chord.modifiers);
+        const std::string loneText = Utf8(host->other->Text());
+        const std::string loneClipboard = Utf8(Clipboard()->AsText());
+
+        host->q->SetFocus();
+        Clipboard()->SetAsText(u"x,y");
+        Type("abc");
+        ASSERT_TRUE(host->q->InlineEditor()->Focused());
+        QTest::keyClick(host->Editor(), chord.key, chord.modifiers);
+        EXPECT_EQ(TagsOf(*host->q), "a|b");
+        EXPECT_TRUE(host->log.empty()) << host->log.front();
+        EXPECT_EQ(Utf8(Clipboard()->AsText()), loneClipboard);
+        EXPECT_EQ(Utf8(host->q->InlineEditor()->Text()), loneText);
+        EXPECT_TRUE(host->q->InlineEditor()->Focused());
+    }
+}
+
 TEST_F(Keyboard, AcceptOnAHiddenEditorFailsTheAssertion) {
     auto host = Start("a");
     TEdit* editor = host->q->InlineEditor();
