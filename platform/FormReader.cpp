@@ -648,6 +648,7 @@ constexpr std::initializer_list<std::pair<const char*, TBorderStyle>> kBorderSty
 void RegisterStandardControls() {
     ClassRegistrar<TEdit>("TEdit", "TWinControl")
         .String("Text", &TEdit::SetText)
+        .Integer("MaxLength", &TEdit::SetMaxLength)
         .Enum("BorderStyle", &TEdit::SetBorderStyle, kBorderStyles)
         .Event("OnChange", &TEdit::OnChange);
 
@@ -660,7 +661,8 @@ void RegisterStandardControls() {
 
     ClassRegistrar<TMemo>("TMemo", "TWinControl")
         .Enum("BorderStyle", &TMemo::SetBorderStyle, kBorderStyles)
-        .Boolean("ReadOnly", &TMemo::SetReadOnly);
+        .Boolean("ReadOnly", &TMemo::SetReadOnly)
+        .Boolean("WantTabs", &TMemo::SetWantTabs);
 
     ClassRegistrar<TPageControl>("TPageControl", "TWinControl")
         .Property("ActivePage", [](TPageControl& pages, const StoredValue& v, ReadContext& context) {

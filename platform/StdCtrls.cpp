@@ -11,7 +11,9 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace quoril {
 
@@ -54,6 +56,21 @@ void TEdit::CreateWnd() {
         if (OnChange) GuardMessage([this] { OnChange(this); });
     });
     ApplyColor();
+    ApplyMaxLength();
+}
+
+void TEdit::SetMaxLength(int length) {
+    length = std::max(0, length);
+    if (length == maxLength_) return;
+    maxLength_ = length;
+    ApplyMaxLength();
+}
+
+void TEdit::ApplyMaxLength() {
+    // Qt's line edit cuts at 32,767 characters unless told otherwise, and cuts the program's
+    // own text too: without a limit of the user's, it gets the largest it can hold.
+    if (QLineEdit* edit = WidgetAs<QLineEdit>(binding_))
+        edit->setMaxLength(maxLength_ > 0 ? maxLength_ : std::numeric_limits<int>::max());
 }
 
 void TEdit::ApplyTabStop() {
@@ -209,6 +226,7 @@ void TMemo::CreateWnd() {
     auto* memo = new QPlainTextEdit;
     memo->setFrameShape(borderStyle_ == TBorderStyle::bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
     memo->setReadOnly(readOnly_);
+    memo->setTabChangesFocus(!wantTabs_);
     for (const UnicodeString& line : linesWithoutWindow_) memo->appendPlainText(ToQString(line));
     linesWithoutWindow_.clear();
     binding_ = std::make_unique<WindowBinding>(this, memo, WindowBinding::Input::Native, false);
@@ -276,6 +294,12 @@ void TMemo::SetBorderStyle(TBorderStyle style) {
     borderStyle_ = style;
     if (auto* memo = WidgetAs<QPlainTextEdit>(binding_))
         memo->setFrameShape(style == TBorderStyle::bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+}
+
+void TMemo::SetWantTabs(bool v) {
+    if (v == wantTabs_) return;
+    wantTabs_ = v;
+    if (auto* memo = WidgetAs<QPlainTextEdit>(binding_)) memo->setTabChangesFocus(!v);
 }
 
 void TMemo::SetReadOnly(bool v) {

@@ -26,6 +26,10 @@ public:
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle style);
     void SetColor(TColor color) override;
+    /// The most characters (UTF-16 units) the box's window holds, longer text being cut; 0,
+    /// the default, sets no limit short of memory.
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int length);
     /// The box's natural height for its font (AutoSize): set whenever the font changes.
     TNotifyEvent OnChange;
 
@@ -43,7 +47,10 @@ private:
     void Insert(std::u16string_view text);
     void Backspace();
 
+    void ApplyMaxLength();
+
     TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
+    int maxLength_ = 0;
     char16_t pendingHighSurrogate_ = 0;
     UnicodeString textWithoutWindow_;  // the text while no Qt application exists
 };
@@ -90,6 +97,10 @@ public:
     void SetBorderStyle(TBorderStyle style);
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool v);
+    /// Whether Tab types a tab into the text; when false (the default) it moves the focus on,
+    /// as from any other control.
+    bool WantTabs() const { return wantTabs_; }
+    void SetWantTabs(bool v);
 
     void SetColor(TColor color) override;
 
@@ -101,6 +112,7 @@ private:
     std::vector<UnicodeString> linesWithoutWindow_;  // the lines while no Qt application exists
     TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
     bool readOnly_ = false;
+    bool wantTabs_ = false;
 };
 
 }  // namespace quoril

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -377,6 +378,39 @@ TEST_F(MainWindowTest, Edit1TextWithoutEnterLeavesTheListAlone) {
     // The next change of the list overwrites the unconfirmed text.
     q.Tags()->Add(u"new");
     EXPECT_EQ(Utf8(form->Edit1->Text()), "keep,these,new");
+}
+
+// An edit box with no MaxLength holds any length: a long list makes the round trip through
+// Edit1 whole (Qt's line edit would cut it at 32,767 characters).
+TEST_F(MainWindowTest, AFiveThousandTagListMakesTheRoundTripThroughEdit1Unchanged) {
+    TQuoril& q = *form->Quoril1;
+    TStringList tags;
+    for (int i = 0; i < 5000; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "tag%05d", i);
+        tags.Add(FromUtf8(name));
+    }
+    q.SetTags(&tags);
+    const UnicodeString text = tags.DelimitedText();
+    ASSERT_GT(text.size(), 32767u);
+    EXPECT_EQ(form->Edit1->Text(), text);
+    PressEnterInEdit1();
+    ASSERT_EQ(q.Tags()->Count(), 5000);
+    EXPECT_EQ(q.Tags()->DelimitedText(), text);
+    EXPECT_EQ(form->Edit1->Text(), text);
+}
+
+// The log holds no tabs: Tab in it moves the focus on, as from any other control.
+TEST_F(MainWindowTest, TabInTheLogMovesTheFocusOn) {
+    ShowAndSettle();
+    form->PageControl1->SetActivePage(form->TabSheet2);
+    QApplication::processEvents();
+    QTest::mouseClick(WidgetOf(form->Memo1), Qt::LeftButton);
+    ASSERT_TRUE(form->Memo1->Focused());
+    QTest::keyClick(WidgetOf(form->Memo1), Qt::Key_Tab);
+    EXPECT_FALSE(form->Memo1->Focused());
+    EXPECT_EQ(form->Memo1->Text().find(u'\t'), UnicodeString::npos);
+    EXPECT_TRUE(form->Quoril1->Focused() || form->Edit1->Focused());
 }
 
 // ---------------------------------------------------------------------------------------------

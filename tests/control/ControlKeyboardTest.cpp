@@ -307,6 +307,20 @@ TEST_F(Keyboard, ChordsTheOpenEditorIgnoresStayInTheEditor) {
     }
 }
 
+// The inline editor has no length limit: a long text pasted into it becomes one whole tag.
+TEST_F(Keyboard, AHundredThousandCharacterPasteIntoTheEditorIsAcceptedWhole) {
+    auto host = Start("a");
+    const UnicodeString text(100000, u'x');
+    Clipboard()->SetAsText(text);
+    QTest::keyClick(host->Widget(), Qt::Key_End);
+    QTest::keyClick(host->Editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(host->q->InlineEditor()->Text().size(), text.size());
+    Type("\n");
+    ASSERT_EQ(host->q->Tags()->Count(), 2);
+    EXPECT_EQ(host->q->Tags()->Strings(1), text);
+    EXPECT_EQ(host->log, (Log{"change", "added"}));
+}
+
 TEST_F(Keyboard, AcceptOnAHiddenEditorFailsTheAssertion) {
     auto host = Start("a");
     TEdit* editor = host->q->InlineEditor();

@@ -213,6 +213,26 @@ TEST_F(KeyboardTest, ColourAndChangeNotification) {
     EXPECT_EQ(changes, 2);
 }
 
+// MaxLength 0 leaves the box unlimited (Qt's own default would cut at 32,767); a limit the
+// program sets stops typing there.
+TEST_F(KeyboardTest, MaxLengthZeroHoldsAnyLengthAndALimitStopsTyping) {
+    ASSERT_EQ(edit->MaxLength(), 0);
+    const UnicodeString longText(40000, u'q');
+    edit->SetText(longText);
+    EXPECT_EQ(edit->Text(), longText);
+    Key(Qt::Key_End);
+    Key(Qt::Key_Q);
+    EXPECT_EQ(edit->Text().size(), longText.size() + 1);
+
+    edit->SetText(u"");
+    edit->SetMaxLength(3);
+    for (int i = 0; i < 5; ++i) Key(Qt::Key_Q);
+    EXPECT_EQ(Utf8(edit->Text()), "qqq");
+    edit->SetMaxLength(0);
+    Key(Qt::Key_Q);
+    EXPECT_EQ(Utf8(edit->Text()), "qqqq");
+}
+
 TEST(KeyState, ModifiersAndMessageBeep) {
     Window window;
     auto* probe = window.Add<Probe>(0, 0, 50, 50);
