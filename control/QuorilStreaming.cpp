@@ -10,6 +10,9 @@ namespace {
 void RegisterQuoril() {
     RegisterPlatformClasses();
     ClassRegistrar<TQuoril>("TQuoril", "TCustomControl")
+        // The bounds every control stores, and the base properties the class republishes.
+        .Republishes({"Left", "Top", "Width", "Height", "TabOrder", "TabStop", "Color", "Anchors", "Align", "Tag",
+                      "Cursor"})
         .Color("BgColor", &TQuoril::SetBgColor)
         .Color("BorderColor", &TQuoril::SetBorderColor)
         .Color("TagBgColor", &TQuoril::SetTagBgColor)

@@ -258,6 +258,14 @@ struct ClassInfo {
     ComponentFactory factory;
     std::map<std::string, PropertyWriter> writers;
     ParentBinder binder;
+    /// The inherited properties the class publishes; empty when it publishes all of them.
+    std::vector<std::string> republished;
+
+    bool Republishes(const std::string& property) const {
+        if (republished.empty()) return true;
+        const std::string_view head = std::string_view(property).substr(0, property.find('.'));
+        return std::find(republished.begin(), republished.end(), head) != republished.end();
+    }
 };
 
 std::map<std::string, ClassInfo>& Classes() {
@@ -286,7 +294,8 @@ const PropertyWriter* FindWriter(const std::string& className, const std::string
     ForClassChain(className, [&](const ClassInfo& info) {
         const auto found = info.writers.find(property);
         if (found != info.writers.end()) writer = &found->second;
-        return writer != nullptr;
+        // A class that does not republish the property hides its bases' writer of it.
+        return writer != nullptr || !info.Republishes(property);
     });
     return writer;
 }
@@ -552,6 +561,10 @@ void RegisterPropertyWriter(const std::string& className, const std::string& pro
 
 void RegisterParentBinder(const std::string& className, ParentBinder binder) {
     Classes()[className].binder = std::move(binder);
+}
+
+void RegisterRepublished(const std::string& className, std::vector<std::string> names) {
+    Classes()[className].republished = std::move(names);
 }
 
 void ReadComponent(TComponent& root, std::string_view text, const FormBindings& bindings) {

@@ -189,6 +189,11 @@ using ParentBinder = std::function<void(TComponent& child, TComponent& enclosing
 void RegisterComponentClass(const std::string& name, const std::string& base, ComponentFactory factory);
 void RegisterPropertyWriter(const std::string& className, const std::string& property, PropertyWriter writer);
 void RegisterParentBinder(const std::string& className, ParentBinder binder);
+/// Limits the base classes' properties that a description may set on className (and on its
+/// descendants) to `names`: such a class publishes its own properties and the inherited ones it
+/// names; any other inherited property is unknown to the reader. A dotted property matches by
+/// its first part ("Font" admits "Font.Name"). Classes that name none publish all they inherit.
+void RegisterRepublished(const std::string& className, std::vector<std::string> names);
 
 /// Registers the platform's own classes (TControl, TWinControl, TForm, TEdit, TCheckBox, TMemo,
 /// TPageControl, TTabSheet, ...). Idempotent; ReadComponent calls it.
@@ -212,6 +217,11 @@ public:
         RegisterComponentClass(name, base, std::move(factory));
     }
 
+    /// The inherited properties this class publishes (RegisterRepublished).
+    ClassRegistrar& Republishes(std::initializer_list<const char*> names) {
+        RegisterRepublished(name_, std::vector<std::string>(names.begin(), names.end()));
+        return *this;
+    }
     /// A writer with any conversion: fn(C&, const StoredValue&, ReadContext&).
     template <class F>
     ClassRegistrar& Property(const std::string& property, F fn) {
