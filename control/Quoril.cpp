@@ -678,7 +678,7 @@ void TQuoril::WndProc(TMessage& Message) {
             if (FTags->Count() == 0)
                 FTags->SetDelimitedText(Clipboard()->AsText());
             else
-                FTags->SetDelimitedText(FTags->DelimitedText() + u"," + Clipboard()->AsText());
+                FTags->SetDelimitedText(FTags->DelimitedText() + FTags->Delimiter() + Clipboard()->AsText());
             break;
         case WM_CLEAR: FTags->Clear(); break;
         default: break;

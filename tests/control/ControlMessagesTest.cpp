@@ -64,6 +64,22 @@ TEST_F(Messages, CommandsAndTheirNotifications) {
     }
 }
 
+// Tags set from a list with another delimiter bring that delimiter along: a paste joins the
+// existing tags and the clipboard text with it, so that the last tag and the first pasted item
+// stay apart (joined with a comma they merged into one tag "b,x,y").
+TEST_F(Messages, PasteJoinsWithTheListsOwnDelimiter) {
+    TStringList source;
+    source.SetDelimiter(u';');
+    source.Add(u"a");
+    source.Add(u"b");
+    host.q->SetTags(&source);
+    Clipboard()->SetAsText(u"x;y");
+    host.log.clear();
+    host.q->Perform(WM_PASTE, 0, 0);
+    EXPECT_EQ(TagsOf(*host.q), "a|b|x|y");
+    EXPECT_EQ(host.log, Log{"change"});
+}
+
 TEST_F(Messages, CutThenPasteGivesBackTheSameTags) {
     const char* lists[] = {"red,green", "\"dark blue\",\"x,y\",\"say \"\"hi\"\"\"", "a,,b", "\"\"", ","};
     for (const char* text : lists) {
