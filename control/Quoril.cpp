@@ -618,8 +618,11 @@ void TQuoril::RemoveTagAsked(int32_t index) {
     if (OnRemoveConfirm) {
         bool canRemove = false;
         const UnicodeString caption = FTags->Strings(index);
+        const uint64_t asked = FTags->Revision();
         OnRemoveConfirm(this, index, caption, canRemove);
-        if (!canRemove) return;
+        // The answer is about the tag that was asked about: if the list changed meanwhile,
+        // the index may name another tag, and nothing is removed.
+        if (!canRemove || FTags->Revision() != asked) return;
     }
     FTags->Delete(index);
     if (OnTagRemoved) OnTagRemoved(this);
@@ -632,12 +635,16 @@ void TQuoril::OpenTagMenu(int32_t index, int X, int contentY) {
     // before the screen offset is added, so that no sum leaves the 32-bit range.
     const TPoint p = ClientToScreen(TPoint{X, SaturatedPx(int64_t{contentY} - FScrollInfo.nPos)});
     item->SetCaption(u"Delete tag \"" + FTags->Strings(index) + u"\"");
+    FMenuRevision = FTags->Revision();
     FTagMenu->Popup(p.X, p.Y);
 }
 
 void TQuoril::mnuDeleteClick(TObject* Sender) {
     auto* item = dynamic_cast<TMenuItem*>(Sender);
     if (!item) return;
+    // The item's index was taken when the menu opened; a list changed since then (by a timer,
+    // a message from another window) may hold another tag there, or none.
+    if (FTags->Revision() != FMenuRevision) return;
     FTags->Delete(item->Tag());
     if (OnTagRemoved) OnTagRemoved(this);
 }

@@ -198,6 +198,7 @@ private:
     int32_t FDesiredHeight = 0;
     SCROLLINFO FScrollInfo{};
     int32_t FPrevScrollPos = 0;
+    uint64_t FMenuRevision = 0;  // the tag list's revision when the context menu last opened
 
     UnicodeString FTextBuffer;  // reused for caption + " ×" when painting
     uint32_t FMeasureStamp = 0;  // the canvas's measuring stamp during a layout; 0: keep nothing

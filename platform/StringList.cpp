@@ -216,6 +216,7 @@ void TStringList::Assign(const TStringList* source) {
     digests_ = std::move(digests);
     memos_ = std::move(memos);
     ++prefixStamp_;
+    ++revision_;
     delimiter_ = source->delimiter_;
     quoteChar_ = source->quoteChar_;
     strictDelimiter_ = source->strictDelimiter_;
@@ -285,6 +286,7 @@ void TStringList::SetDelimitedText(std::u16string_view text) {
     digests_ = std::move(digests);
     memos_ = std::move(memos);
     ++prefixStamp_;
+    ++revision_;
     EndUpdate();
 }
 
@@ -296,6 +298,7 @@ void TStringList::EndUpdate() {
 }
 
 void TStringList::Changed() {
+    ++revision_;
     if (updateCount_ == 0 && OnChange) OnChange(this);
 }
 

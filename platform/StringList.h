@@ -60,6 +60,10 @@ public:
     /// AddObject). While it stays the same, the entries seen before are still the list's first
     /// entries, in the same order, with the same texts and memos.
     uint32_t PrefixStamp() const { return prefixStamp_; }
+    /// Goes up with every change of the entries (each operation that raises or, inside an
+    /// update, would raise a notification). Equal revisions mean that the list has not changed
+    /// in between, so an index taken at the first still names the same entry.
+    uint64_t Revision() const { return revision_; }
 
     /// Adds s at the end; s may be a view of one of the list's own entries. A list whose texts
     /// would exceed 2^32 - 1 characters in all raises EStringListError "List capacity out of
@@ -125,6 +129,7 @@ private:
     mutable std::vector<uint32_t> digests_;  // SameTextLocaleDigest of the text; 0 until searched
     mutable std::vector<TEntryMemo> memos_;
     uint32_t prefixStamp_ = 1;
+    uint64_t revision_ = 0;
     int updateCount_ = 0;
     bool sorted_ = false;
     TDuplicates duplicates_ = TDuplicates::dupIgnore;

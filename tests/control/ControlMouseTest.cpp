@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <functional>
+
 namespace quoril {
 namespace {
 
@@ -25,6 +27,7 @@ protected:
         widths.Set(u"C \u00D7", 50);
         widths.Set(u"D \u00D7", 46);
         widths.Set(u"E \u00D7", 56);
+        host.reset();  // before the next host: the old one's tear-down drops the message box hook
         host = std::make_unique<Host>(270, 89, true);
         host->SetTags("A,B,C,D,E");
         host->Record();
@@ -155,6 +158,46 @@ TEST_F(Mouse, RightClickOffersDeleteWhichRemovesWithoutAsking) {
         EXPECT_EQ(TagsOf(*host->q), "A|C|D|E");
         EXPECT_EQ(host->log, (Log{"change", "removed(control)"}));
     }
+}
+
+// The menu's item removes the tag it was opened for, or nothing: once the list has changed
+// while the menu was open, the stored index may name another tag.
+TEST_F(Mouse, TheMenuRemovesNothingOnceTheListChangedWhileItWasOpen) {
+    struct Case {
+        const char* name;
+        std::function<void(TQuoril&)> change;
+        const char* tagsAfter;
+    };
+    const Case cases[] = {
+        {"a tag before it removed", [](TQuoril& q) { q.Tags()->Delete(0); }, "B|C|D|E"},
+        {"a tag added", [](TQuoril& q) { q.Tags()->Add(u"F"); }, "A|B|C|D|E|F"},
+        {"the same list set again", [](TQuoril& q) { q.Tags()->SetDelimitedText(u"A,B,C,D,E"); }, "A|B|C|D|E"},
+        {"a clear sent by another window", [](TQuoril& q) { q.Perform(WM_CLEAR, 0, 0); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Click(Qt::RightButton, {100, 20});  // B
+        TPopupMenu* menu = host->q->TagMenu();
+        ASSERT_TRUE(menu->IsOpen());
+        c.change(*host->q);
+        host->log.clear();
+        menu->ChooseForTesting(0);
+        EXPECT_EQ(TagsOf(*host->q), c.tagsAfter);
+        EXPECT_TRUE(host->log.empty());
+    }
+}
+
+// A confirmation handler that changes the list answers for a tag whose index may have moved:
+// nothing more is removed than what the handler removed itself.
+TEST_F(Mouse, ARemovalConfirmedAfterTheListChangedRemovesNothing) {
+    host->q->OnRemoveConfirm = [this](TObject*, int32_t, const UnicodeString&, bool& canRemove) {
+        host->q->Tags()->Delete(0);
+        canRemove = true;
+    };
+    Click(Qt::LeftButton, {115, 20});  // B's mark
+    EXPECT_EQ(TagsOf(*host->q), "B|C|D|E");
+    EXPECT_EQ(host->log, (Log{"change"}));
 }
 
 TEST_F(Mouse, AnyButtonOnTheEditorAreaOpensTheEditor) {
@@ -326,6 +369,7 @@ TEST_F(Mouse, AnotherButtonsPressDuringADragDecidesTheDrop) {
 class LongList : public Mouse {
 protected:
     void SetUp() override {
+        host.reset();  // before the next host: the old one's tear-down drops the message box hook
         host = std::make_unique<Host>(270, 89, true);
         TStringList many;
         many.BeginUpdate();

@@ -341,6 +341,43 @@ INSTANTIATE_TEST_SUITE_P(
                          1, {u"c", u"d"}}),
     [](const ::testing::TestParamInfo<NotificationCase>& info) { return info.param.name; });
 
+// The revision names a state of the entries: every change moves it on (also one that leaves
+// equal entries, as a replacement does), and nothing else does.
+TEST(StringListTest, RevisionMovesWithEveryChangeAndNothingElse) {
+    struct Case {
+        const char* name;
+        std::function<void(TStringList&)> operation;
+        bool revises;
+    };
+    const Case cases[] = {
+        {"Add", [](TStringList& l) { l.Add(u"x"); }, true},
+        {"Delete", [](TStringList& l) { l.Delete(0); }, true},
+        {"Clear", [](TStringList& l) { l.Clear(); }, true},
+        {"Move", [](TStringList& l) { l.Move(0, 1); }, true},
+        {"Assign of an equal list", [](TStringList& l) { TStringList same; Fill(same, kAbc); l.Assign(&same); }, true},
+        {"Assign of itself", [](TStringList& l) { l.Assign(&l); }, true},
+        {"the same DelimitedText", [](TStringList& l) { l.SetDelimitedText(u"a,b,c"); }, true},
+        {"a change inside an update", [](TStringList& l) { l.BeginUpdate(); l.Add(u"x"); l.Delete(3); l.EndUpdate(); }, true},
+        {"Move to itself", [](TStringList& l) { l.Move(1, 1); }, false},
+        {"an empty update", [](TStringList& l) { l.BeginUpdate(); l.EndUpdate(); }, false},
+        {"reading and searching", [](TStringList& l) { (void)l.DelimitedText(); (void)l.IndexOf(u"B"); }, false},
+        {"a failed Delete", [](TStringList& l) { EXPECT_THROW(l.Delete(7), EStringListError); }, false},
+        {"a failed Move", [](TStringList& l) { EXPECT_THROW(l.Move(0, 3), EStringListError); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TStringList list;
+        Fill(list, kAbc);
+        const uint64_t before = list.Revision();
+        c.operation(list);
+        EXPECT_EQ(list.Revision() != before, c.revises);
+    }
+    TStringList empty;
+    const uint64_t before = empty.Revision();
+    empty.Clear();
+    EXPECT_EQ(empty.Revision(), before) << "clearing an empty list changes nothing";
+}
+
 TEST(StringListTest, InnerEndUpdateRaisesNothing) {
     CountingList counted(kAbc);
     counted.list.BeginUpdate();
