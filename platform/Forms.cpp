@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/Input.h"
+#include "platform/qt/AppIcon.h"
 #include "platform/qt/Cursors.h"
 #include "platform/qt/Lifetime.h"
 #include "platform/qt/QtConvert.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPointer>
 #include <QScreen>
 
@@ -380,6 +382,12 @@ void TApplication::Initialize(int argc, char** argv) {
     if (GuiAvailable() && !QFontDatabase::families().contains(QStringLiteral("Tahoma"), Qt::CaseInsensitive)) {
         const QString substitute = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
         if (QFile::exists(substitute)) QFontDatabase::addApplicationFont(substitute);
+    }
+    // The program's own icon, as a desktop shows it for every window that sets none itself.
+    if (GuiAvailable()) {
+        QIcon icon;
+        iconSizes_ = ReadIconFolder(QString::fromLatin1(AppIconResourceFolder), icon);
+        if (!iconSizes_.empty()) QGuiApplication::setWindowIcon(icon);
     }
 }
 

@@ -93,6 +93,10 @@ private:
     std::vector<std::pair<TCursor, HCURSOR>> cursors_;
 };
 
+/// Where a program keeps its main icon among its Qt resources: a folder of square PNG pictures,
+/// one for each size, each named after its size in pixels (16.png, 32.png, 256.png, ...).
+inline constexpr char AppIconResourceFolder[] = ":/quoril/app-icon/";
+
 /// The application object: start-up, the message loop and the standard error box.
 class TApplication : public TComponent {
 public:
@@ -101,8 +105,13 @@ public:
     const char* ClassName() const override { return "TApplication"; }
 
     /// Creates the Qt application object unless one exists (tests and host programs make their
-    /// own), registers the platform's fonts and readies the platform.
+    /// own), registers the platform's fonts and readies the platform. The program's main icon,
+    /// when its resources hold one in AppIconResourceFolder, becomes the icon of all its windows;
+    /// a program without one keeps the windows' icon as it was.
     void Initialize(int argc = 0, char** argv = nullptr);
+    /// The sizes in pixels of the main icon that Initialize found, ascending; empty when the
+    /// program has none.
+    const std::vector<int>& IconSizes() const { return iconSizes_; }
     bool MainFormOnTaskBar() const { return mainFormOnTaskBar_; }
     void SetMainFormOnTaskBar(bool v) { mainFormOnTaskBar_ = v; }
     const UnicodeString& Title() const { return title_; }
@@ -136,6 +145,7 @@ private:
     UnicodeString title_;
     TForm* mainForm_ = nullptr;
     bool running_ = false;
+    std::vector<int> iconSizes_;
 };
 
 extern TApplication* Application;
