@@ -137,6 +137,11 @@ bool PrintRatios(const CollectingReporter& r, const std::vector<long>& sizes) {
         ok &= Report(Text("memory at %s: bytes per tag / (2 x caption bytes + 64)", Grouped(n)),
                      Ratio(r.Counter("BM_Memory", n, "bytes_per_tag"), captionBytes >= 0 ? 2 * captionBytes + 64 : -1), 1.0);
     }
+    // Linear work at four times the size takes four times as long; 6 leaves room for caches.
+    ok &= Report("text of a million items: time at 1,000,000 / time at 250,000",
+                 Ratio(r.Seconds("BM_DelimitedRoundTrip", 1'000'000), r.Seconds("BM_DelimitedRoundTrip", 250'000)), 6.0);
+    ok &= Report("one long quoted item: time at 2,000,000 / time at 500,000",
+                 Ratio(r.Seconds("BM_LongQuotedItem", 2'000'000), r.Seconds("BM_LongQuotedItem", 500'000)), 6.0);
     for (const std::string& error : r.Errors()) {
         std::printf("error: %s\n", error.c_str());
         ok = false;

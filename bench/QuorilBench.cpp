@@ -261,6 +261,40 @@ void BM_Memory(benchmark::State& state) {
     state.counters["caption_bytes_per_tag"] = static_cast<double>(Caption(1).size() * sizeof(char16_t));
 }
 
+// Text-form work on texts of a million items: parsing, producing the text again, copying the
+// list and clearing the copy, at N and 4N items. Linear work takes four times as long at 4N.
+void BM_DelimitedRoundTrip(benchmark::State& state) {
+    const long items = state.range(0);
+    std::u16string text;
+    for (long i = 0; i < items; ++i) {
+        if (i > 0) text += u',';
+        text += (i % 3 == 0) ? u"\"t,q\"" : u"tag";
+    }
+    TStringList list;
+    bool same = true;
+    for (auto _ : state) {
+        list.SetDelimitedText(text);
+        same &= list.DelimitedText() == text;
+        TStringList copy;
+        copy.Assign(&list);
+        copy.Clear();
+    }
+    if (!same || list.Count() != items) state.SkipWithError("the text did not come back unchanged");
+}
+
+// One quoted item of N/2 doubled quotation marks followed by N blanks, at N and 4N.
+void BM_LongQuotedItem(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    std::u16string text = u"\"";
+    for (size_t i = 0; i < n / 2; ++i) text += u"\"\"";
+    text += u"\"";
+    text += std::u16string(n, u' ');
+    text += u"end";
+    TStringList list;
+    for (auto _ : state) list.SetDelimitedText(text);
+    if (list.Count() != 2 || list.View(0).size() != n / 2) state.SkipWithError("the item was not read whole");
+}
+
 // Best of five repetitions: other work on a shared machine only ever adds time.
 void Sizes(benchmark::internal::Benchmark* b) {
     for (long n : kSizes) b->Arg(n);
@@ -275,6 +309,8 @@ BENCHMARK(BM_PasteAndParse)->Apply(Sizes);
 BENCHMARK(BM_HoverMove)->Apply(Sizes);
 BENCHMARK(BM_DragStep)->Apply(Sizes);
 BENCHMARK(BM_Memory)->Apply(Sizes)->Iterations(1)->Repetitions(1);
+BENCHMARK(BM_DelimitedRoundTrip)->Arg(250'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_LongQuotedItem)->Arg(500'000)->Arg(2'000'000)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 const std::vector<quoril::bench::Scenario> kScenarios = {
     {"BM_SetDelimitedText", "set all N tags through DelimitedText", "", "µs"},

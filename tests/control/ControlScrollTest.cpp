@@ -146,12 +146,18 @@ TEST_F(ControlScroll, OpeningTheEditorBelowTheViewScrollsItsBottomToTheEdge) {
     EXPECT_EQ(host.q->InlineEditor()->Top() + editorHeight, host.q->ClientHeight());
 }
 
+// Scrolled to the end, the editor shows above the bottom edge: opening it keeps the position
+// (lining its bottom up with the edge would scroll back up).
 TEST_F(ControlScroll, EditorAlreadyInViewKeepsThePosition) {
-    host.SetTags("t0,t1");
+    Scroll(SB_BOTTOM);
+    const int32_t bottom = Pos();
+    ASSERT_GT(bottom, 0);
     host.q->SetFocus();
     QTest::keyClick(host.Widget(), Qt::Key_End);
-    EXPECT_TRUE(host.q->InlineEditor()->Visible());
-    EXPECT_EQ(Pos(), 0);
+    ASSERT_TRUE(host.q->InlineEditor()->Visible());
+    const auto g = host.q->LastLayout();
+    ASSERT_LT(g.EditPos.Y + host.q->InlineEditor()->Height(), bottom + host.q->ClientHeight());
+    EXPECT_EQ(Pos(), bottom);
 }
 
 TEST_F(ControlScroll, EachTypedTagBringsTheReopenedEditorIntoView) {

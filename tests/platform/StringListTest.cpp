@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <functional>
 #include <random>
 #include <string>
@@ -30,10 +29,6 @@ Entries Parse(std::u16string_view text) {
     list.SetDelimitedText(text);
     return EntriesOf(list);
 }
-
-/// Processor time spent by this process, in seconds: unlike the wall clock it does not grow
-/// when other programs share the machine.
-double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 std::u16string Produce(const Entries& entries) {
     TStringList list;
@@ -219,7 +214,8 @@ TEST(DelimitedTextTest, FollowsDelimiterQuoteCharAndStrictDelimiter) {
     }
 }
 
-TEST(DelimitedTextTest, MillionItemTextParsesProducesCopiesAndClearsInLinearTime) {
+// Their growth with the text's length is measured in bench/ (BM_DelimitedRoundTrip).
+TEST(DelimitedTextTest, MillionItemTextParsesProducesCopiesAndClears) {
     std::u16string text;
     const int items = 1'000'000;
     for (int i = 0; i < items; ++i) {
@@ -229,14 +225,12 @@ TEST(DelimitedTextTest, MillionItemTextParsesProducesCopiesAndClearsInLinearTime
     TStringList list;
     int notifications = 0;
     list.OnChange = [&](TObject*) { ++notifications; };
-    const double start = CpuSeconds();
     list.SetDelimitedText(text);
     const std::u16string produced = list.DelimitedText();
     TStringList copy;
     copy.Assign(&list);
     const int copied = copy.Count();
     copy.Clear();
-    const double seconds = CpuSeconds() - start;
 
     ASSERT_EQ(list.Count(), items);
     EXPECT_EQ(list.Strings(items - 2), u"tag");
@@ -244,25 +238,22 @@ TEST(DelimitedTextTest, MillionItemTextParsesProducesCopiesAndClearsInLinearTime
     EXPECT_EQ(produced, text);
     EXPECT_EQ(copied, items);
     EXPECT_EQ(notifications, 1);
-    EXPECT_LT(seconds, 2.0);
+    EXPECT_EQ(copy.Count(), 0);
 }
 
-// One huge quoted item full of doubled quotation marks, and a long run of blanks, are read in
-// linear time too.
-TEST(DelimitedTextTest, LongQuotedItemAndLongBlankRunAreLinear) {
+// One huge quoted item full of doubled quotation marks, and a long run of blanks (their growth
+// is measured in bench/, BM_LongQuotedItem).
+TEST(DelimitedTextTest, LongQuotedItemAndLongBlankRun) {
     const size_t n = 2'000'000;
     std::u16string text = u"\"";
     for (size_t i = 0; i < n / 2; ++i) text += u"\"\"";
     text += u"\"";
     text += std::u16string(n, u' ');
     text += u"end";
-    const double start = CpuSeconds();
     const Entries entries = Parse(text);
-    const double seconds = CpuSeconds() - start;
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0], std::u16string(n / 2, u'"'));
     EXPECT_EQ(entries[1], u"end");
-    EXPECT_LT(seconds, 2.0);
 }
 
 // ---------------------------------------------------------------------------------------------
