@@ -114,7 +114,7 @@ void BM_FullPaint(benchmark::State& state) {
     for (auto _ : state) w->repaint();
     if (h.tags->paints - paintsBefore != static_cast<long>(state.iterations()))
         state.SkipWithError("a repaint did not reach the control's Paint");
-    if (h.tags->LastLayout().ScrollPos == 0) state.SkipWithError("the control is not scrolled to the end");
+    if (h.tags->ScrollPos() == 0) state.SkipWithError("the control is not scrolled to the end");
 }
 
 /// Types "new<number>" and Enter into the open editor; returns true when the tag was added.
@@ -204,9 +204,9 @@ void MoveMouse(QWidget* w, QPoint p, Qt::MouseButtons buttons) {
 
 /// A point on the last tag, dx pixels left of its middle, in client coordinates.
 QPoint LastTagPoint(const Harness& h, int dx) {
-    auto g = h.tags->LastLayout();
+    const TagGeometry& g = h.tags->LastLayout();
     const size_t last = g.Tops.size() - 1;
-    const int y = g.Tops[last] - g.ScrollPos + g.ActualTagHeight / 2;
+    const int y = g.Tops[last] - h.tags->ScrollPos() + g.ActualTagHeight / 2;
     return QPoint(g.Lefts[last] + g.Widths[last] / 2 - dx, y);
 }
 
@@ -228,7 +228,7 @@ void BM_DragStep(benchmark::State& state) {
     QTest::mousePress(w, Qt::LeftButton, {}, LastTagPoint(h, 0));
     int flip = 0;
     for (auto _ : state) MoveMouse(w, LastTagPoint(h, (flip ^= 1) ? 5 : 40), Qt::LeftButton);
-    const bool dragging = h.tags->LastLayout().Dragging;
+    const bool dragging = h.tags->Dragging();
     QTest::mouseRelease(w, Qt::LeftButton, {}, LastTagPoint(h, 0));
     if (!dragging) state.SkipWithError("the moves made no drag");
 }

@@ -1,25 +1,27 @@
 #include "control/HitTesting.h"
 
+#include <algorithm>
+
 namespace quoril {
 
 namespace {
 
 inline bool Between(int64_t lo, int64_t v, int64_t hi) { return lo <= v && v <= hi; }
 
-bool BoxHolds(const HitGeometry& g, size_t i, int32_t x, int32_t y) {
+bool BoxHolds(const TagGeometry& g, size_t i, int32_t x, int32_t y) {
     return Between(g.Lefts[i], x, g.Rights[i]) && Between(g.Tops[i], y, g.Bottoms[i]);
 }
 
-bool MarkHolds(const HitGeometry& g, size_t i, int32_t x, int32_t y) {
+bool MarkHolds(const TagGeometry& g, size_t i, int32_t x, int32_t y) {
     return Between(g.CloseBtnLefts[i], x, int64_t{g.CloseBtnLefts[i]} + g.CloseBtnWidth) &&
            Between(g.CloseBtnTops[i], y, int64_t{g.CloseBtnTops[i]} + g.ActualTagHeight);
 }
 
 }  // namespace
 
-THitCode HitTestAt(const HitGeometry& g, int32_t x, int32_t y) {
+THitCode HitTestAt(const TagGeometry& g, int32_t x, int32_t y, size_t limit) {
     if (x >= g.EditPos.X && y >= g.EditPos.Y) return EDITOR;
-    size_t i = 0, end = g.Count();
+    size_t i = 0, end = std::min(g.Count(), limit);
     if (g.TopsAscend) {
         // Boxes ending above y come first and boxes starting below it last: neither holds y.
         const auto bottoms = g.Bottoms.begin();
@@ -38,15 +40,15 @@ THitCode HitTestAt(const HitGeometry& g, int32_t x, int32_t y) {
     return NOWHERE;
 }
 
-bool IsLastOnRow(const HitGeometry& g, int32_t index) {
-    const int64_t count = static_cast<int64_t>(g.Count());
+bool IsLastOnRow(const TagGeometry& g, int32_t index, size_t limit) {
+    const int64_t count = static_cast<int64_t>(std::min(g.Count(), limit));
     if (index < 0 || index >= count - 1) return true;
     const size_t i = static_cast<size_t>(index);
     return g.Tops[i] < g.Tops[i + 1];
 }
 
-int32_t InsertionIndexAt(const HitGeometry& g, int32_t x, int32_t y) {
-    const size_t count = g.Count();
+int32_t InsertionIndexAt(const TagGeometry& g, int32_t x, int32_t y, size_t limit) {
+    const size_t count = std::min(g.Count(), limit);
     const int64_t top = std::max<int64_t>(y, int64_t{g.Spacing} + 1);
     // The search starts at the last tag whose top is not below the point: the tags after it are
     // passed over in any case.

@@ -1,12 +1,13 @@
 // Hit testing over a tag layout: what lies at a point, and where a dragged tag would be dropped.
-// Pure queries over the geometry of the last layout; points are in content coordinates.
+// Pure queries over the geometry of the last layout; points are in content coordinates. Each
+// query looks at no more than `limit` tags: an owner whose list shrank while an update of it
+// was open may hold geometry of more tags than exist.
 #pragma once
 
-#include "platform/Types.h"
+#include "control/TagGeometry.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <span>
 
 namespace quoril {
 
@@ -23,40 +24,18 @@ inline constexpr uint32_t HitIndex(THitCode code) { return code & 0xFFFFu; }
 /// The part of a hit code: 0 (a tag's body) or PART_REMOVE_BUTTON.
 inline constexpr uint32_t HitPart(THitCode code) { return code & 0xFFFF0000u; }
 
-/// The geometry the queries read. The arrays hold one entry per tag in list order; a query
-/// only looks at the first Count() entries, so it never reads past the shortest array.
-struct HitGeometry {
-    std::span<const int32_t> Lefts, Rights, Tops, Bottoms, CloseBtnLefts, CloseBtnTops;
-    int32_t CloseBtnWidth = 0;
-    int32_t ActualTagHeight = 0;
-    bool Shrunk = false;
-    TPoint EditPos;
-    int32_t Spacing = 0;
-    /// Tags that may be examined; owners can lower it below the arrays' length.
-    size_t Limit = SIZE_MAX;
-    /// The owner's promise that neither Tops nor Bottoms decrease along the list (as in every
-    /// layout whose rows advance downwards): the queries then search for the rows that matter
-    /// instead of passing every tag, with the same results.
-    bool TopsAscend = false;
-
-    size_t Count() const {
-        return std::min({Lefts.size(), Rights.size(), Tops.size(), Bottoms.size(), CloseBtnLefts.size(),
-                         CloseBtnTops.size(), Limit});
-    }
-};
-
 /// What lies at (x, y). The editor's quarter-plane (right of and below EditPos) wins over every
 /// tag; then the first tag whose box holds the point, edges included. A tag whose index a hit
 /// code cannot name (above kMaxHitIndex) yields NOWHERE rather than a code that would read as
 /// EDITOR, NOWHERE or another tag.
-THitCode HitTestAt(const HitGeometry& g, int32_t x, int32_t y);
+THitCode HitTestAt(const TagGeometry& g, int32_t x, int32_t y, size_t limit = SIZE_MAX);
 
 /// True when tag index is the last of its row. Indexes with no following tag count as last.
-bool IsLastOnRow(const HitGeometry& g, int32_t index);
+bool IsLastOnRow(const TagGeometry& g, int32_t index, size_t limit = SIZE_MAX);
 
-/// The list position (0..Count()) at which a tag dropped at (x, y) would be inserted: points
+/// The list position (0..the tag count) at which a tag dropped at (x, y) would be inserted: points
 /// belong to the band of the row at or above them (everything above the first row to the first
 /// row); within a row, to the first tag whose right edge lies right of x, or after the row.
-int32_t InsertionIndexAt(const HitGeometry& g, int32_t x, int32_t y);
+int32_t InsertionIndexAt(const TagGeometry& g, int32_t x, int32_t y, size_t limit = SIZE_MAX);
 
 }  // namespace quoril

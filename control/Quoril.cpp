@@ -9,29 +9,17 @@
 #include "platform/Input.h"
 
 #include <algorithm>
-#include <climits>
 #include <utility>
 
 namespace quoril {
 
 namespace {
 
-constexpr std::u16string_view kMark = u"\u00D7";
-constexpr std::u16string_view kMarkSuffix = u" \u00D7";
 constexpr uint32_t kCaptionFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;  // $8824
 constexpr int32_t kTagAreaInset = 3;
 constexpr int32_t kFocusFrameInset = 2;
-constexpr int32_t kNotMeasured = INT32_MIN;  // a memo's width that is yet to be measured
 
 bool IsKeyDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
-
-// Removes every character up to the blank (control characters included) from both ends.
-UnicodeString Trim(const UnicodeString& s) {
-    size_t first = 0, last = s.size();
-    while (first < last && s[first] <= u' ') ++first;
-    while (last > first && s[last - 1] <= u' ') --last;
-    return s.substr(first, last - first);
-}
 
 // Draws the focus rectangle in black on white whatever colours the context holds, and puts
 // back each colour whose change succeeded.
@@ -51,22 +39,9 @@ const bool kHandCursorMapped = [] {
 
 }  // namespace
 
-class TQuoril::CanvasWidths final : public TagWidthSource {
-public:
-    explicit CanvasWidths(TQuoril& owner) : owner_(owner) {}
-    int32_t MarkWidth() override { return owner_.Canvas().TextWidth(kMark); }
-    int32_t CaptionWidth(int32_t index, bool withMark) override { return owner_.MeasureCaption(index, withMark); }
-    void CaptionWidths(bool withMark, int32_t first, std::span<int32_t> out) override {
-        owner_.MeasureCaptions(withMark, first, out);
-    }
-
-private:
-    TQuoril& owner_;
-};
-
 // ---- Construction and properties --------------------------------------------------------------
 
-TQuoril::TQuoril(TComponent* owner) : TCustomControl(owner) {
+TQuoril::TQuoril(TComponent* owner) : TCustomControl(owner), FTags(new TStringList), FEntry(*FTags) {
     FEdit = new TEdit(this);
     FEdit->SetParent(this);
     FEdit->SetBorderStyle(TBorderStyle::bsNone);
@@ -75,7 +50,6 @@ TQuoril::TQuoril(TComponent* owner) : TCustomControl(owner) {
     FEdit->OnEnter = MethodOf(this, &TQuoril::EditEnter);
     FEdit->OnExit = MethodOf(this, &TQuoril::EditExit);
 
-    FTags = new TStringList;
     FTags->OnChange = MethodOf(this, &TQuoril::TagChange);
 
     FScrollInfo.cbSize = sizeof(SCROLLINFO);
@@ -191,49 +165,7 @@ void TQuoril::GetShrunkClientRect(int32_t Amount, TRect& R) const {
     R = {Amount, Amount, ClientWidth() - Amount, ClientHeight() - Amount};
 }
 
-TQuoril::Geometry TQuoril::LastLayout() const {
-    return {FLefts,          FRights,  FWidths,   FTops,    FBottoms,       FCloseBtnLefts,
-            FCloseBtnTops,   FCloseBtnWidth, FActualTagHeight, FShrunk, FEditPos, FNumRows,
-            FDesiredHeight,  FScrollInfo.nPos, FDragging, FMouseDownHit};
-}
-
 // ---- Layout and scroll range ------------------------------------------------------------------
-
-int32_t TQuoril::MeasureCaption(int32_t index, bool withMark) {
-    int32_t width = 0;
-    MeasureCaptions(withMark, index, std::span<int32_t>(&width, 1));
-    return width;
-}
-
-void TQuoril::MeasureCaptions(bool withMark, int32_t first, std::span<int32_t> out) {
-    if (out.empty()) return;
-    // Both ends name tags, or the list's index error is raised before anything is read.
-    (void)FTags->View(first);
-    (void)FTags->View(static_cast<int32_t>(first + static_cast<int64_t>(out.size()) - 1));
-    const TCanvas::TextMeter meter = Canvas().Meter(withMark ? kMarkSuffix : std::u16string_view());
-    const auto caption = [this, first](size_t i) { return FTags->View(first + static_cast<int32_t>(i)); };
-    if (FMeasureStamp == 0) {
-        for (size_t i = 0; i < out.size(); ++i) out[i] = meter.Width(caption(i));
-        return;
-    }
-    // The common case, every width kept, reads one compact column.
-    const std::span<TEntryMemo> memos = FTags->Memos().subspan(static_cast<size_t>(first), out.size());
-    const size_t slot = withMark ? 0 : 1;
-    for (size_t i = 0; i < out.size(); ++i) {
-        TEntryMemo& memo = memos[i];
-        if (memo.Stamp == FMeasureStamp && memo.Values[slot] != kNotMeasured) {
-            out[i] = memo.Values[slot];
-            continue;
-        }
-        if (memo.Stamp != FMeasureStamp) memo = TEntryMemo{FMeasureStamp, {kNotMeasured, kNotMeasured}};
-        out[i] = memo.Values[slot] = meter.Width(caption(i));
-    }
-}
-
-TagGeometryRefs TQuoril::GeometryRefs() {
-    return {FLefts,         FRights,          FWidths, FTops,     FBottoms, FCloseBtnLefts, FCloseBtnTops,
-            FCloseBtnWidth, FActualTagHeight, FShrunk, FEditPos, FNumRows, FDesiredHeight};
-}
 
 void TQuoril::UpdateMetrics() {
     LayoutParams params;
@@ -244,41 +176,18 @@ void TQuoril::UpdateMetrics() {
     params.ClientWidth = ClientWidth();
     params.ClientHeight = ClientHeight();
     params.EditorHeight = FEdit->Height();
-    // Widths kept from earlier layouts hold while the canvas measures the same way; tags only
-    // appended since the last layout are placed after the others without placing those again.
-    FMeasureStamp = Canvas().TextWidthStamp();
-    RowCursor cursor = CanAppendTo(params) ? FAppendPoint.Cursor : RowCursor{};
-    FAppendPoint = AppendPoint{};  // until this layout is complete
-    FTopsAscend = false;           // likewise
-    CanvasWidths widths(*this);
-    LayOutTags(params, widths, GeometryRefs(), cursor);
-    if (FMeasureStamp != 0) FAppendPoint = AppendPoint{cursor, params, FMeasureStamp, FTags->PrefixStamp()};
-    FMeasureStamp = 0;
-    // Rows advance by TagHeight + Spacing; while that is not negative and the last row's top
-    // fits in 32 bits, tops never decrease along the list and painting can search them.
-    const int64_t rowAdvance = int64_t{FTagHeight} + FSpacing;
-    FTopsAscend = !FMultiLine || (rowAdvance >= 0 && FSpacing + rowAdvance * (params.TagCount + 1) <= INT32_MAX);
+    const TagGeometry& g = FLayout.Update(params, *FTags, Canvas());
 
     // A new client height comes back as WM_SIZE and lays out again for that size.
-    const int32_t height = std::min(FDesiredHeight, FMaxHeight);
+    const int32_t height = std::min(g.DesiredHeight, FMaxHeight);
     if (FMultiLine && FAutoHeight && height != ClientHeight()) SetClientHeight(height);
     UpdateScrollInfo();
-}
-
-bool TQuoril::CanAppendTo(const LayoutParams& params) const {
-    const AppendPoint& a = FAppendPoint;
-    const LayoutParams& last = a.Params;
-    return FMeasureStamp != 0 && a.MeasureStamp == FMeasureStamp && a.ListStamp == FTags->PrefixStamp() &&
-           a.Cursor.Placed <= params.TagCount && last.Spacing == params.Spacing &&
-           last.TagHeight == params.TagHeight && last.MultiLine == params.MultiLine &&
-           last.ClientWidth == params.ClientWidth && last.ClientHeight == params.ClientHeight &&
-           last.EditorHeight == params.EditorHeight;
 }
 
 void TQuoril::UpdateScrollInfo() {
     FScrollInfo.fMask = SIF_RANGE | SIF_PAGE;
     FScrollInfo.nMin = 0;
-    FScrollInfo.nMax = SaturatedPx(int64_t{FDesiredHeight} - 1);
+    FScrollInfo.nMax = SaturatedPx(int64_t{LastLayout().DesiredHeight} - 1);
     FScrollInfo.nPage = static_cast<uint32_t>(ClientHeight());
     SetScrollInfo(Handle(), SB_VERT, FScrollInfo, true);
     FixScrollPos();
@@ -314,33 +223,17 @@ void TQuoril::ScrollByCode(uint16_t code) {
 
 // ---- Hit testing ------------------------------------------------------------------------------
 
-HitGeometry TQuoril::HitGeometryOf() const {
-    HitGeometry g;
-    g.Lefts = FLefts;
-    g.Rights = FRights;
-    g.Tops = FTops;
-    g.Bottoms = FBottoms;
-    g.CloseBtnLefts = FCloseBtnLefts;
-    g.CloseBtnTops = FCloseBtnTops;
-    g.CloseBtnWidth = FCloseBtnWidth;
-    g.ActualTagHeight = FActualTagHeight;
-    g.Shrunk = FShrunk;
-    g.EditPos = FEditPos;
-    g.Spacing = FSpacing;
+size_t TQuoril::LaidOutCount() const {
     // While an update of the list is open the geometry may describe more tags than exist.
-    g.Limit = static_cast<size_t>(FTags->Count());
-    g.TopsAscend = FTopsAscend;
-    return g;
+    return std::min(LastLayout().Count(), static_cast<size_t>(FTags->Count()));
 }
 
-THitCode TQuoril::HitTest(int32_t X, int32_t Y) const { return HitTestAt(HitGeometryOf(), X, Y); }
+THitCode TQuoril::HitTest(int32_t X, int32_t Y) const { return HitTestAt(LastLayout(), X, Y, LaidOutCount()); }
 
-bool TQuoril::IsLastOnRow(int32_t Index) const { return quoril::IsLastOnRow(HitGeometryOf(), Index); }
+bool TQuoril::IsLastOnRow(int32_t Index) const { return quoril::IsLastOnRow(LastLayout(), Index, LaidOutCount()); }
 
-int32_t TQuoril::InsertionIndex(int32_t X, int32_t Y) const { return InsertionIndexAt(HitGeometryOf(), X, Y); }
-
-bool TQuoril::NamesExistingTag(uint32_t index) const {
-    return index <= kMaxHitIndex && index < HitGeometryOf().Count();
+int32_t TQuoril::InsertionIndex(int32_t X, int32_t Y) const {
+    return InsertionIndexAt(LastLayout(), X, Y, LaidOutCount());
 }
 
 // ---- Painting ---------------------------------------------------------------------------------
@@ -360,15 +253,24 @@ void TQuoril::Paint() {
     HRGN clip = CreateRectRgnIndirect(tagArea);
     SelectClipRgn(canvas.Handle(), clip);
     DeleteObject(clip);
+    PaintTags(canvas);
 
+    // Painting keeps the editor's window in step with scrolling.
+    if (FEdit->Visible()) PlaceEditor();
+
+    SelectClipRgn(canvas.Handle(), nullptr);
+    if (Focused()) DrawFocusFrame();
+}
+
+void TQuoril::PaintTags(TCanvas& canvas) {
+    const TagGeometry& g = LastLayout();
     // Only tags that can reach the area being painted are drawn: the others would leave no
     // pixel, so the picture is the one that drawing every tag gives.
-    const size_t count = std::min(static_cast<size_t>(FTags->Count()), FLefts.size());
-    const auto [first, last] = TagsReaching(count, canvas.ClipRect());
+    const auto [first, last] = TagsReaching(canvas.ClipRect());
     for (size_t i = first; i < last; ++i) {
-        const int32_t top = SaturatedPx(int64_t{FTops[i]} - FScrollInfo.nPos);
-        const TRect box{FLefts[i], top, SaturatedPx(int64_t{FLefts[i]} + FWidths[i]),
-                        SaturatedPx(int64_t{top} + FActualTagHeight)};
+        const int32_t top = SaturatedPx(int64_t{g.Tops[i]} - FScrollInfo.nPos);
+        const TRect box{g.Lefts[i], top, SaturatedPx(int64_t{g.Lefts[i]} + g.Widths[i]),
+                        SaturatedPx(int64_t{top} + g.ActualTagHeight)};
         canvas.Brush().SetColor(FTagBgColor);
         canvas.Pen().SetColor(FTagBorderColor);
         canvas.Rectangle(box);
@@ -378,25 +280,21 @@ void TQuoril::Paint() {
         TRect textRect = box;
         textRect.Left = SaturatedPx(int64_t{textRect.Left} + FSpacing);
         FTextBuffer.assign(FTags->View(static_cast<int>(i)));
-        if (!FShrunk) FTextBuffer.append(kMarkSuffix);
+        if (!g.Shrunk) FTextBuffer.append(kRemoveMarkSuffix);
         DrawTextW(canvas.Handle(), FTextBuffer.c_str(), -1, textRect, kCaptionFormat);
         canvas.Brush().SetStyle(bsSolid);
     }
-
-    // Painting keeps the editor's window in step with scrolling.
-    if (FEdit->Visible()) PlaceEditor();
-
-    SelectClipRgn(canvas.Handle(), nullptr);
-    if (Focused()) DrawFocusFrame();
 }
 
-std::pair<size_t, size_t> TQuoril::TagsReaching(size_t count, const TRect& area) const {
-    if (!FTopsAscend) return {0, count};
-    // A box covers the rows from its top to its top + FActualTagHeight, whichever is lower.
-    const int64_t below = std::max(0, FActualTagHeight);
-    const int64_t above = std::min(0, FActualTagHeight);
+std::pair<size_t, size_t> TQuoril::TagsReaching(const TRect& area) const {
+    const TagGeometry& g = LastLayout();
+    const size_t count = LaidOutCount();
+    if (!g.TopsAscend) return {0, count};
+    // A box covers the rows from its top to its top + ActualTagHeight, whichever is lower.
+    const int64_t below = std::max(0, g.ActualTagHeight);
+    const int64_t above = std::min(0, g.ActualTagHeight);
     const int64_t pos = FScrollInfo.nPos;
-    const auto tops = FTops.begin();
+    const auto tops = g.Tops.begin();
     const auto end = tops + static_cast<ptrdiff_t>(count);
     // The first tag whose box ends below area.Top, and the first that starts at or below
     // area.Bottom.
@@ -416,8 +314,9 @@ void TQuoril::DrawFocusFrame() {
 // ---- Inline editor and keys -------------------------------------------------------------------
 
 void TQuoril::PlaceEditor() {
-    FEdit->SetLeft(FEditPos.X);
-    FEdit->SetTop(SaturatedPx(int64_t{FEditPos.Y} - FScrollInfo.nPos));
+    const TPoint pos = LastLayout().EditPos;
+    FEdit->SetLeft(pos.X);
+    FEdit->SetTop(SaturatedPx(int64_t{pos.Y} - FScrollInfo.nPos));
     FEdit->SetWidth(SaturatedPx(int64_t{ClientWidth()} - FEdit->Left() - FSpacing));
 }
 
@@ -436,13 +335,11 @@ void TQuoril::HideEditor() {
 
 bool TQuoril::Accept() {
     Assert(FEdit->Visible(), "Quoril", 370);
-    if (FTrimInput) FEdit->SetText(Trim(FEdit->Text()));
-    const UnicodeString text = FEdit->Text();
-    if (text.empty() || (!FAllowDuplicates && FTags->IndexOf(text) != -1)) {
+    if (Options().TrimInput) FEdit->SetText(FEntry.Offered(FEdit->Text()));
+    if (FEntry.Add(FEdit->Text()) != AcceptResult::Added) {
         MessageBeep(MB_OK);
         return false;
     }
-    FTags->Add(text);
     HideEditor();
     if (OnTagAdded) OnTagAdded(this);
     Invalidate();
@@ -457,31 +354,23 @@ void TQuoril::EditExit(TObject* /*Sender*/) {
 }
 
 void TQuoril::EditKeyPress(TObject* Sender, WideChar& Key) {
-    if (Key == u' ' && FNoLeadingSpaceInput && FEdit->Text().empty()) {
-        Key = 0;
-        return;
-    }
-    if ((Key == u' ' && FSpaceAccepts) || (Key == u',' && FCommaAccepts) || (Key == u';' && FSemicolonAccepts))
-        Key = u'\r';
-    switch (Key) {
-        case u'\b':
+    switch (FEntry.KeyAction(Key, FEdit->Text().empty())) {
+        case EditorKey::Insert: break;
+        case EditorKey::Drop: Key = 0; break;
+        case EditorKey::Backspace:
             // Key stays #8: the edit box's own Backspace follows.
-            if (FEdit->Text().empty() && FTags->Count() > 0) {
-                FTags->Delete(FTags->Count() - 1);
-                if (OnTagRemoved) OnTagRemoved(Sender);
-            }
+            if (FEntry.RemoveLastTag(FEdit->Text().empty()) && OnTagRemoved) OnTagRemoved(Sender);
             break;
-        case u'\r':
+        case EditorKey::Accept:
             Accept();
             ShowEditor();
             Key = 0;
             break;
-        case 27:  // Escape
+        case EditorKey::Close:
             HideEditor();
             SetFocus();
             Key = 0;
             break;
-        default: break;
     }
 }
 
@@ -510,7 +399,7 @@ void TQuoril::KeyPress(WideChar& Key) {
 
 void TQuoril::EditEnter(TObject* /*Sender*/) {
     // Only an editor below the visible area is handled: it always sits at the end of the content.
-    const int64_t editorBottom = int64_t{FEditPos.Y} + FEdit->Height();
+    const int64_t editorBottom = int64_t{LastLayout().EditPos.Y} + FEdit->Height();
     if (int64_t{ClientHeight()} + FScrollInfo.nPos < editorBottom)
         FScrollInfo.nPos = SaturatedPx(editorBottom - ClientHeight());
     FixScrollPos();
@@ -520,14 +409,14 @@ void TQuoril::EditEnter(TObject* /*Sender*/) {
 
 void TQuoril::MouseDown(TMouseButton /*Button*/, TShiftState /*Shift*/, int X, int Y) {
     // No inherited handler: the generic mouse-down event is never raised.
-    FMouseDownHit = HitTest(X, SaturatedPx(int64_t{Y} + FScrollInfo.nPos));
-    if (HitIndex(FMouseDownHit) != EDITOR) SetFocus();
+    FDrag.Press(HitTest(X, SaturatedPx(int64_t{Y} + FScrollInfo.nPos)));
+    if (HitIndex(FDrag.PressedHit()) != EDITOR) SetFocus();
 }
 
 void TQuoril::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomControl::MouseMove(Shift, X, Y);
     const int contentY = SaturatedPx(int64_t{Y} + FScrollInfo.nPos);
-    if (IsKeyDown(VK_LBUTTON) && NamesExistingTag(HitIndex(FMouseDownHit))) {
+    if (FDrag.Step(IsKeyDown(VK_LBUTTON), LaidOutCount())) {
         DragStep(X, contentY);
         return;
     }
@@ -539,57 +428,50 @@ void TQuoril::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TQuoril::DragStep(int X, int contentY) {
-    FDragging = true;
     Screen->SetCursor(crDrag);
     const int32_t k = InsertionIndex(X, contentY);
     CreateCaretIfNecessary();
     // The middle of the gap before tag k, or after the last tag.
-    const auto count = static_cast<int32_t>(HitGeometryOf().Count());
+    const TagGeometry& g = LastLayout();
+    const auto count = static_cast<int32_t>(LaidOutCount());
     const int32_t half = FSpacing / 2;
     if (k == count) {
         const auto last = static_cast<size_t>(k - 1);
-        SetCaretPos(SaturatedPx(int64_t{FLefts[last]} + FWidths[last] + half),
-                    SaturatedPx(int64_t{FTops[last]} - FScrollInfo.nPos));
+        SetCaretPos(SaturatedPx(int64_t{g.Lefts[last]} + g.Widths[last] + half),
+                    SaturatedPx(int64_t{g.Tops[last]} - FScrollInfo.nPos));
     } else {
         const auto next = static_cast<size_t>(k);
-        SetCaretPos(SaturatedPx(int64_t{FLefts[next]} - half), SaturatedPx(int64_t{FTops[next]} - FScrollInfo.nPos));
+        SetCaretPos(SaturatedPx(int64_t{g.Lefts[next]} - half), SaturatedPx(int64_t{g.Tops[next]} - FScrollInfo.nPos));
     }
     ShowCaret(Handle());
 }
 
 void TQuoril::CreateCaretIfNecessary() {
-    if (!FCaretCreated) FCaretCreated = CreateCaret(Handle(), nullptr, 0, FActualTagHeight);
+    if (!FDrag.CaretCreated()) FDrag.SetCaretCreated(CreateCaret(Handle(), nullptr, 0, LastLayout().ActualTagHeight));
 }
 
 void TQuoril::DestroyCaretIfNecessary() {
-    if (!FCaretCreated) return;
+    if (!FDrag.CaretCreated()) return;
     DestroyCaret();
-    FCaretCreated = false;
+    FDrag.SetCaretCreated(false);
 }
 
 void TQuoril::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomControl::MouseUp(Button, Shift, X, Y);
     const int contentY = SaturatedPx(int64_t{Y} + FScrollInfo.nPos);
-    if (FDragging) {
+    if (FDrag.Dragging()) {
         Drop(X, contentY);
         return;
     }
     const THitCode hit = HitTest(X, contentY);
-    if (hit != FMouseDownHit) return;
-    ClickTag(Button, hit, X, contentY);
+    if (FDrag.Clicks(hit)) ClickTag(Button, hit, X, contentY);
 }
 
 void TQuoril::Drop(int X, int contentY) {
     DestroyCaretIfNecessary();
-    FDragging = false;
+    const std::optional<TagMove> move = FDrag.Drop(InsertionIndex(X, contentY), LaidOutCount());
     Screen->SetCursor(crDefault);
-    const int32_t to = InsertionIndex(X, contentY);
-    const uint32_t pressed = HitIndex(FMouseDownHit);
-    // The pressed tag may be gone (the list shrank) or the last press may have recorded no tag.
-    if (!NamesExistingTag(pressed)) return;
-    const auto from = static_cast<int32_t>(pressed);
-    if (from <= to && to <= from + 1) return;  // dropped next to itself
-    FTags->Move(from, to > from ? to - 1 : to);
+    if (move) FTags->Move(move->From, move->To);
 }
 
 void TQuoril::ClickTag(TMouseButton Button, THitCode hit, int X, int contentY) {
@@ -663,8 +545,7 @@ void TQuoril::WndProc(TMessage& Message) {
         case WM_SETFOCUS: Invalidate(); break;
         case WM_KILLFOCUS:
             DestroyCaretIfNecessary();
-            if (FDragging) Screen->SetCursor(crDefault);
-            FDragging = false;
+            if (FDrag.Cancel()) Screen->SetCursor(crDefault);
             Invalidate();
             break;
         case WM_VSCROLL:

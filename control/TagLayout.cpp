@@ -45,7 +45,7 @@ struct Columns {
     int32_t* markTops;
     size_t count;
 
-    explicit Columns(const TagGeometryRefs& g)
+    explicit Columns(TagGeometry& g)
         : lefts(g.Lefts.data()),
           rights(g.Rights.data()),
           widths(g.Widths.data()),
@@ -72,7 +72,7 @@ struct Columns {
 struct Layout {
     const LayoutParams& p;
     TagWidthSource& widths;
-    const TagGeometryRefs& g;
+    TagGeometry& g;
 
     // The text widths of the tags from `first` on go into Widths first; every pass then turns
     // them into boxes.
@@ -197,22 +197,21 @@ struct Layout {
 
 }  // namespace
 
-void LayOutTags(const LayoutParams& params, TagWidthSource& widths, const TagGeometryRefs& out) {
+void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry& out) {
     RowCursor fresh;
     LayOutTags(params, widths, out, fresh);
 }
 
-void LayOutTags(const LayoutParams& params, TagWidthSource& widths, const TagGeometryRefs& out, RowCursor& cursor) {
+void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry& out, RowCursor& cursor) {
     const size_t count = static_cast<size_t>(std::max(params.TagCount, 0));
-    size_t kept = count;  // entries the arrays hold already
-    for (const std::vector<int32_t>* a : {&out.Lefts, &out.Rights, &out.Tops, &out.Bottoms, &out.Widths,
-                                          &out.CloseBtnLefts, &out.CloseBtnTops})
-        kept = std::min(kept, a->size());
+    const size_t kept = std::min(count, out.Count());  // entries the columns hold already
     if (!params.MultiLine || cursor.Placed <= 0 || static_cast<size_t>(cursor.Placed) > kept)
         cursor = RowCursor{0, params.Spacing, params.Spacing, 1};
     for (std::vector<int32_t>* a : {&out.Lefts, &out.Rights, &out.Tops, &out.Bottoms, &out.Widths,
                                     &out.CloseBtnLefts, &out.CloseBtnTops})
         a->resize(count);
+    out.TopsAscend = false;  // until the layout is complete
+    out.Spacing = params.Spacing;
     out.CloseBtnWidth = widths.MarkWidth();
     out.Shrunk = false;
     out.NumRows = 1;
@@ -229,6 +228,11 @@ void LayOutTags(const LayoutParams& params, TagWidthSource& widths, const TagGeo
     // Both modes count rows of TagHeight here, also the single row whose boxes are taller or lower.
     out.DesiredHeight =
         Px(int64_t{params.Spacing} + (int64_t{params.TagHeight} + params.Spacing) * out.NumRows);
+    // Rows advance by TagHeight + Spacing; while that is not negative and the last row's top
+    // fits in 32 bits, tops never decrease along the list. A single row has one top.
+    const int64_t rowAdvance = int64_t{params.TagHeight} + params.Spacing;
+    out.TopsAscend = !params.MultiLine ||
+                     (rowAdvance >= 0 && params.Spacing + rowAdvance * (int64_t{params.TagCount} + 1) <= INT32_MAX);
 }
 
 }  // namespace quoril

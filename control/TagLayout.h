@@ -1,18 +1,22 @@
 // Tag layout: where every tag box, its remove mark and the inline editor go, and how tall the
 // content is. A pure function over measured widths; the control supplies the measuring and
-// keeps the results in its own fields.
+// keeps the result.
 #pragma once
 
-#include "platform/Types.h"
+#include "control/TagGeometry.h"
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace quoril {
 
 /// Room kept free to the right of the last tag for the inline editor, in pixels.
 inline constexpr int32_t kEditorRoom = 64;
+/// The remove mark, and the suffix that follows a caption while tags show their marks.
+inline constexpr std::u16string_view kRemoveMark = u"\u00D7";
+inline constexpr std::u16string_view kRemoveMarkSuffix = u" \u00D7";
 
 /// The widths the layout needs, measured in one font. The control measures with its canvas;
 /// tests answer from tables.
@@ -41,39 +45,7 @@ struct LayoutParams {
     int32_t ClientWidth = 0;
     int32_t ClientHeight = 0;
     int32_t EditorHeight = 0;
-};
-
-/// Where a layout writes its results: the geometry fields of one owner. Content coordinates.
-struct TagGeometryRefs {
-    std::vector<int32_t>& Lefts;
-    std::vector<int32_t>& Rights;
-    std::vector<int32_t>& Widths;
-    std::vector<int32_t>& Tops;
-    std::vector<int32_t>& Bottoms;
-    std::vector<int32_t>& CloseBtnLefts;
-    std::vector<int32_t>& CloseBtnTops;
-    int32_t& CloseBtnWidth;
-    int32_t& ActualTagHeight;
-    bool& Shrunk;
-    TPoint& EditPos;
-    int32_t& NumRows;
-    int32_t& DesiredHeight;
-};
-
-/// A self-contained set of geometry fields, for callers that keep no fields of their own.
-struct TagGeometry {
-    std::vector<int32_t> Lefts, Rights, Widths, Tops, Bottoms, CloseBtnLefts, CloseBtnTops;
-    int32_t CloseBtnWidth = 0;
-    int32_t ActualTagHeight = 0;
-    bool Shrunk = false;
-    TPoint EditPos;
-    int32_t NumRows = 0;
-    int32_t DesiredHeight = 0;
-
-    TagGeometryRefs Refs() {
-        return {Lefts,         Rights,          Widths, Tops,    Bottoms, CloseBtnLefts, CloseBtnTops,
-                CloseBtnWidth, ActualTagHeight, Shrunk, EditPos, NumRows, DesiredHeight};
-    }
+    friend bool operator==(const LayoutParams&, const LayoutParams&) = default;
 };
 
 /// Where a multi-line layout stood after its last tag: enough to place tags appended later
@@ -88,8 +60,8 @@ struct RowCursor {
 /// Lays out params.TagCount tags. Multi-line: rows of TagHeight that wrap when the next tag does
 /// not fit. Single-line: one row filling the client height; when it is too long the remove marks
 /// are dropped (Shrunk) and, if that is not enough, every tag is capped to an equal share.
-/// The arrays are resized to TagCount and reused; nothing else is allocated.
-void LayOutTags(const LayoutParams& params, TagWidthSource& widths, const TagGeometryRefs& out);
+/// The columns are resized to TagCount and reused; nothing else is allocated.
+void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry& out);
 
 /// The same, resuming after a multi-line layout whose cursor is given: its first cursor.Placed
 /// tags are kept as they are and only the tags after them are measured and placed. The caller
@@ -97,6 +69,6 @@ void LayOutTags(const LayoutParams& params, TagWidthSource& widths, const TagGeo
 /// cursor.Placed), the first tags' widths are the same and the geometry was not touched.
 /// Without a cursor to resume from (cursor.Placed 0, or single-line mode) everything is laid
 /// out. The cursor is left where the new layout ends, Placed 0 in single-line mode.
-void LayOutTags(const LayoutParams& params, TagWidthSource& widths, const TagGeometryRefs& out, RowCursor& cursor);
+void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry& out, RowCursor& cursor);
 
 }  // namespace quoril

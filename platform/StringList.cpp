@@ -132,11 +132,6 @@ TObject* TStringList::Objects(int index) const {
     return objects_.empty() ? nullptr : objects_[static_cast<size_t>(index)];
 }
 
-TEntryMemo& TStringList::Memos(int index) const {
-    CheckIndex(index);
-    return memos_[static_cast<size_t>(index)];
-}
-
 int TStringList::Add(std::u16string_view s) { return AddObject(s, nullptr); }
 
 int TStringList::AddObject(std::u16string_view s, TObject* object) {
@@ -145,16 +140,15 @@ int TStringList::AddObject(std::u16string_view s, TObject* object) {
     if (objectColumn && objects_.capacity() <= texts_.Count())
         objects_.reserve(std::max<size_t>(8, 2 * (texts_.Count() + 1)));
     ReserveOneMore(digests_);
-    ReserveOneMore(memos_);
     texts_.Append(s);  // the last step that can fail: the columns stay in step
     if (objectColumn) {
         objects_.resize(texts_.Count() - 1);
         objects_.push_back(object);
     }
     digests_.push_back(0);
-    memos_.emplace_back();
-    Changed();
-    return Count() - 1;
+    const int index = Count() - 1;
+    Changed({TListChange::Kind::Added, index, index});
+    return index;
 }
 
 void TStringList::Delete(int index) {
@@ -162,9 +156,7 @@ void TStringList::Delete(int index) {
     texts_.Erase(static_cast<size_t>(index));
     if (!objects_.empty()) objects_.erase(objects_.begin() + index);
     digests_.erase(digests_.begin() + index);
-    memos_.erase(memos_.begin() + index);
-    ++prefixStamp_;
-    Changed();
+    Changed({TListChange::Kind::Deleted, index, index});
 }
 
 void TStringList::Clear() {
@@ -172,9 +164,7 @@ void TStringList::Clear() {
     texts_.Clear();
     objects_ = std::vector<TObject*>();
     digests_ = std::vector<uint32_t>();
-    memos_ = std::vector<TEntryMemo>();
-    ++prefixStamp_;
-    Changed();
+    Changed({TListChange::Kind::Replaced});
 }
 
 int TStringList::IndexOf(const UnicodeString& s) const {
@@ -196,9 +186,7 @@ void TStringList::Move(int from, int to) {
     texts_.Move(f, t);
     if (!objects_.empty()) MoveElement(objects_, f, t);
     MoveElement(digests_, f, t);
-    MoveElement(memos_, f, t);
-    ++prefixStamp_;
-    Changed();
+    Changed({TListChange::Kind::Moved, from, to});
 }
 
 void TStringList::Assign(const TStringList* source) {
@@ -209,14 +197,11 @@ void TStringList::Assign(const TStringList* source) {
     StringColumn texts = source->texts_;
     std::vector<TObject*> objects = source->objects_;
     std::vector<uint32_t> digests = source->digests_;  // the same texts: the same digests
-    std::vector<TEntryMemo> memos(texts.Count());      // the source's memos belong to its owner
     BeginUpdate();
     texts_ = std::move(texts);
     objects_ = std::move(objects);
     digests_ = std::move(digests);
-    memos_ = std::move(memos);
-    ++prefixStamp_;
-    ++revision_;
+    Changed({TListChange::Kind::Replaced});
     delimiter_ = source->delimiter_;
     quoteChar_ = source->quoteChar_;
     strictDelimiter_ = source->strictDelimiter_;
@@ -279,14 +264,11 @@ void TStringList::SetDelimitedText(std::u16string_view text) {
     texts.Trim();
 
     std::vector<uint32_t> digests(texts.Count());
-    std::vector<TEntryMemo> memos(texts.Count());
     BeginUpdate();
     texts_ = std::move(texts);
     objects_ = std::vector<TObject*>();
     digests_ = std::move(digests);
-    memos_ = std::move(memos);
-    ++prefixStamp_;
-    ++revision_;
+    Changed({TListChange::Kind::Replaced});
     EndUpdate();
 }
 
@@ -297,8 +279,10 @@ void TStringList::EndUpdate() {
     if (--updateCount_ == 0 && OnChange) OnChange(this);
 }
 
-void TStringList::Changed() {
-    ++revision_;
+void TStringList::Changed(TListChange change) {
+    change.Revision = ++revision_;
+    if (change.kind != TListChange::Kind::Added) lastRewrite_ = revision_;
+    lastChange_ = change;
     if (updateCount_ == 0 && OnChange) OnChange(this);
 }
 

@@ -5,18 +5,25 @@
 #include "platform/StringColumn.h"
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 namespace quoril {
 
 enum class TDuplicates { dupIgnore, dupAccept, dupError };
 
-/// Room that a list's owner may use on every entry for values it derives from the entry's
-/// text, such as measured widths. Zeroed on a new entry; see TStringList::Memos.
-struct TEntryMemo {
-    uint32_t Stamp = 0;
-    int32_t Values[2] = {0, 0};
+/// One change of a list's entries, in the terms an owner needs to replay it on values of its
+/// own that it keeps for every entry, in list order (see FollowList).
+struct TListChange {
+    enum class Kind : uint8_t {
+        Added,     // a new entry at Index (the end of the list)
+        Deleted,   // the entry at Index removed
+        Moved,     // the entry at Index taken out and inserted at To
+        Replaced,  // every entry replaced (Assign, DelimitedText, Clear)
+    };
+    Kind kind = Kind::Replaced;
+    int32_t Index = 0;
+    int32_t To = 0;
+    uint64_t Revision = 0;  // the list's revision right after the change
 };
 
 /// Ordered, unsorted list of UTF-16 strings, each with an associated object.
@@ -49,21 +56,19 @@ public:
         return texts_.View(static_cast<size_t>(index));
     }
     TObject* Objects(int index) const;
-    /// The owner's memo of entry i (same errors as Strings). The list never reads it. It moves
-    /// with its entry (Move, Delete of another entry) and starts zeroed on every entry that
-    /// Add, AddObject, Assign or DelimitedText brings in. Unlike Objects it is no part of the
-    /// list's contents: it is a cache that its owner can always compute again.
-    TEntryMemo& Memos(int index) const;
-    /// The memos of all entries in list order, valid until the list next changes.
-    std::span<TEntryMemo> Memos() const { return memos_; }
-    /// Changes with every change of the list other than adding entries at its end (Add,
-    /// AddObject). While it stays the same, the entries seen before are still the list's first
-    /// entries, in the same order, with the same texts and memos.
-    uint32_t PrefixStamp() const { return prefixStamp_; }
+
+    // What changed. Owners that derive values from the entries (widths, positions) keep them
+    // in step with these instead of comparing texts.
+
     /// Goes up with every change of the entries (each operation that raises or, inside an
     /// update, would raise a notification). Equal revisions mean that the list has not changed
     /// in between, so an index taken at the first still names the same entry.
     uint64_t Revision() const { return revision_; }
+    /// The latest change of the entries; its Revision is Revision().
+    const TListChange& LastChange() const { return lastChange_; }
+    /// True when every change since `revision` (a value Revision() gave) added entries at the
+    /// end: the entries seen then are still the list's first ones, in order, with the same texts.
+    bool OnlyAppendedSince(uint64_t revision) const { return lastRewrite_ <= revision && revision <= revision_; }
 
     /// Adds s at the end; s may be a view of one of the list's own entries. A list whose texts
     /// would exceed 2^32 - 1 characters in all raises EStringListError "List capacity out of
@@ -115,7 +120,8 @@ public:
     TNotifyEvent OnChange;
 
 private:
-    void Changed();
+    /// Records a change of the entries; raises the notification unless an update is open.
+    void Changed(TListChange change);
     void CheckIndex(int index) const {
         if (index < 0 || index >= Count()) ThrowIndexError(index);
     }
@@ -127,9 +133,9 @@ private:
     StringColumn texts_;
     std::vector<TObject*> objects_;          // empty while every entry's object is nil
     mutable std::vector<uint32_t> digests_;  // SameTextLocaleDigest of the text; 0 until searched
-    mutable std::vector<TEntryMemo> memos_;
-    uint32_t prefixStamp_ = 1;
     uint64_t revision_ = 0;
+    uint64_t lastRewrite_ = 0;  // the revision of the latest change other than an append
+    TListChange lastChange_;
     int updateCount_ = 0;
     bool sorted_ = false;
     TDuplicates duplicates_ = TDuplicates::dupIgnore;
@@ -140,5 +146,28 @@ private:
     WideChar nameValueSeparator_ = u'=';
     UnicodeString lineBreak_ = u"\n";
 };
+
+/// Keeps `column`, one value per entry of `list` in list order as of revision `followed`, in
+/// step with the list: when the list's last change is the only one since, it is replayed on the
+/// column (a Move moves the value along, an Add appends `fresh`); after anything else every
+/// entry starts afresh with `fresh`. Returns the revision the column now follows.
+template <class T>
+uint64_t FollowList(const TStringList& list, uint64_t followed, std::vector<T>& column, const T& fresh) {
+    const TListChange& change = list.LastChange();
+    const auto count = static_cast<size_t>(list.Count());
+    if (followed == list.Revision() && column.size() == count) return followed;
+    const bool replayable = change.Revision == followed + 1 && change.kind != TListChange::Kind::Replaced;
+    const auto index = static_cast<size_t>(change.Index);
+    if (replayable && change.kind == TListChange::Kind::Added && column.size() + 1 == count) {
+        column.push_back(fresh);
+    } else if (replayable && change.kind == TListChange::Kind::Deleted && column.size() == count + 1) {
+        column.erase(column.begin() + static_cast<ptrdiff_t>(index));
+    } else if (replayable && change.kind == TListChange::Kind::Moved && column.size() == count) {
+        MoveElement(column, index, static_cast<size_t>(change.To));
+    } else {
+        column.assign(count, fresh);
+    }
+    return list.Revision();
+}
 
 }  // namespace quoril

@@ -71,7 +71,7 @@ struct LayoutSnapshot {
 };
 
 LayoutSnapshot Snapshot(const TQuoril& quoril) {
-    const TQuoril::Geometry g = quoril.LastLayout();
+    const TagGeometry g = quoril.LastLayout();
     return {g.Lefts, g.Rights, g.Tops, g.Bottoms, g.NumRows, g.DesiredHeight, g.Shrunk, g.EditPos};
 }
 

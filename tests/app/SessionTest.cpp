@@ -59,12 +59,12 @@ protected:
 
     // Client points of a tag, from the control's last layout.
     QPoint BodyOf(int index) {
-        const TQuoril::Geometry g = Quoril().LastLayout();
-        return {g.Lefts[index] + 4, (g.Tops[index] + g.Bottoms[index]) / 2 - g.ScrollPos};
+        const TagGeometry& g = Quoril().LastLayout();
+        return {g.Lefts[index] + 4, (g.Tops[index] + g.Bottoms[index]) / 2 - Quoril().ScrollPos()};
     }
     QPoint MarkOf(int index) {
-        const TQuoril::Geometry g = Quoril().LastLayout();
-        return {g.CloseBtnLefts[index] + g.CloseBtnWidth / 2, (g.Tops[index] + g.Bottoms[index]) / 2 - g.ScrollPos};
+        const TagGeometry& g = Quoril().LastLayout();
+        return {g.CloseBtnLefts[index] + g.CloseBtnWidth / 2, (g.Tops[index] + g.Bottoms[index]) / 2 - Quoril().ScrollPos()};
     }
     void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
         QTest::mouseClick(QuorilWidget(), button, Qt::NoModifier, at);
@@ -157,7 +157,7 @@ TEST_F(SessionTest, TypingClickingDraggingClipboardEditBoxAndOptions) {
     Logged({"Tags changed", "Tag added", "Tags changed", "Tag added", "Tags changed", "Tag added"});
     ExpectWindow("more tags", "green,one,two,three");
     Key(Qt::Key_Escape);
-    const TQuoril::Geometry g = Quoril().LastLayout();
+    const TagGeometry& g = Quoril().LastLayout();
     const QPoint drop(g.Lefts[3] + 2, (g.Tops[3] + g.Bottoms[3]) / 2);
     ASSERT_EQ(Quoril().InsertionIndex(drop.x(), drop.y()), 3);
     QTest::mousePress(QuorilWidget(), Qt::LeftButton, Qt::NoModifier, BodyOf(0));

@@ -36,8 +36,8 @@ TEST(ControlDefaults, NewlyConstructedControl) {
                 g.CloseBtnLefts.empty() && g.CloseBtnTops.empty());
     EXPECT_EQ(g.NumRows, 0);
     EXPECT_EQ(g.DesiredHeight, 0);
-    EXPECT_EQ(g.ScrollPos, 0);
-    EXPECT_FALSE(g.Dragging);
+    EXPECT_EQ(q.ScrollPos(), 0);
+    EXPECT_FALSE(q.Dragging());
 
     TEdit* editor = q.InlineEditor();
     EXPECT_EQ(editor->Parent(), &q);

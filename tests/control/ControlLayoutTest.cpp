@@ -92,7 +92,7 @@ TEST_F(ControlLayout, LowSingleLineControlScrollsByTheMissingHeight) {
     EXPECT_EQ(info.nMax, 48 - 1);
     EXPECT_EQ(info.nPage, static_cast<uint32_t>(host->q->ClientHeight()));
     host->q->Perform(WM_VSCROLL, SB_BOTTOM, 0);
-    EXPECT_EQ(host->q->LastLayout().ScrollPos, 48 - host->q->ClientHeight());
+    EXPECT_EQ(host->q->ScrollPos(), 48 - host->q->ClientHeight());
 }
 
 TEST_F(ControlLayout, NestedLayoutsEndWithTheGeometryOfTheFinalSize) {

@@ -144,11 +144,11 @@ TEST_F(Messages, KillFocusEndsADragWithoutAMove) {
     QTest::mousePress(w, Qt::LeftButton, {}, {15, 20});
     QTest::mouseMove(w, {16, 20});
     QTest::mouseMove(w, {200, 20});
-    ASSERT_TRUE(host.q->LastLayout().Dragging);
+    ASSERT_TRUE(host.q->Dragging());
     ASSERT_TRUE(GetCaretState().exists);
     host.log.clear();
     host.q->Perform(WM_KILLFOCUS, 0, 0);
-    EXPECT_FALSE(host.q->LastLayout().Dragging);
+    EXPECT_FALSE(host.q->Dragging());
     EXPECT_FALSE(GetCaretState().exists);
     EXPECT_EQ(Screen->Cursor(), crDefault);
     QTest::mouseRelease(w, Qt::LeftButton, {}, {200, 20});

@@ -59,7 +59,7 @@ protected:
         info.nPos = pos;
         SetScrollInfo(host->q->Handle(), SB_VERT, info, true);
         host->q->Perform(WM_VSCROLL, SB_ENDSCROLL, 0);
-        ASSERT_EQ(host->q->LastLayout().ScrollPos, pos);
+        ASSERT_EQ(host->q->ScrollPos(), pos);
     }
 
     TextWidths widths;
@@ -246,7 +246,7 @@ TEST_F(Mouse, DragMovesTheTagToTheCaretsPosition) {
         SCOPED_TRACE(c.name);
         SetUp();
         Drag(c.from, c.to);
-        EXPECT_TRUE(host->q->LastLayout().Dragging);
+        EXPECT_TRUE(host->q->Dragging());
         EXPECT_EQ(Screen->Cursor(), crDrag);
         const CaretState caret = GetCaretState();
         EXPECT_TRUE(caret.exists && caret.visible);
@@ -255,7 +255,7 @@ TEST_F(Mouse, DragMovesTheTagToTheCaretsPosition) {
         EXPECT_EQ(caret.rect.Height(), 32);
         Release(Qt::LeftButton, c.to);
         EXPECT_EQ(TagsOf(*host->q), c.tagsAfter);
-        EXPECT_FALSE(host->q->LastLayout().Dragging);
+        EXPECT_FALSE(host->q->Dragging());
         EXPECT_FALSE(GetCaretState().exists);
         EXPECT_EQ(Screen->Cursor(), crDefault);
         const size_t changes = std::string(c.tagsAfter) == "A|B|C|D|E" ? 0 : 1;
@@ -282,7 +282,7 @@ TEST_F(Mouse, ScrolledPressesUseContentCoordinates) {
     EXPECT_EQ(TagsOf(*host->q), "A|E|B|C|D");
 
     const auto g = host->q->LastLayout();
-    const QPoint onD(g.Lefts[4] + 10, g.Tops[4] - g.ScrollPos + 10);
+    const QPoint onD(g.Lefts[4] + 10, g.Tops[4] - host->q->ScrollPos() + 10);
     Click(Qt::RightButton, onD);
     ASSERT_TRUE(host->q->TagMenu()->IsOpen());
     EXPECT_EQ(Utf8(host->q->TagMenu()->Items()->Items(0)->Caption()), "Delete tag \"D\"");
@@ -306,7 +306,7 @@ TEST_F(Mouse, FocusLostDuringADragEndsItWithoutAMove) {
     ASSERT_TRUE(GetCaretState().exists);
     host->FocusElsewhere();
     EXPECT_FALSE(GetCaretState().exists);
-    EXPECT_FALSE(host->q->LastLayout().Dragging);
+    EXPECT_FALSE(host->q->Dragging());
     EXPECT_EQ(Screen->Cursor(), crDefault);
     Release(Qt::LeftButton, {220, 20});
     EXPECT_EQ(TagsOf(*host->q), "A|B|C|D|E");
@@ -320,7 +320,7 @@ TEST_F(Mouse, DragOfATagRemovedAfterThePressMovesNothing) {
     host->q->Tags()->Delete(3);
     Move({101, 61});
     Move({30, 20});
-    EXPECT_FALSE(host->q->LastLayout().Dragging);
+    EXPECT_FALSE(host->q->Dragging());
     Release(Qt::LeftButton, {30, 20});
     EXPECT_EQ(TagsOf(*host->q), "A|B|C");
     EXPECT_EQ(Screen->Cursor(), crDefault);
@@ -329,12 +329,12 @@ TEST_F(Mouse, DragOfATagRemovedAfterThePressMovesNothing) {
 
 TEST_F(Mouse, ShrinkingListDuringADragEndsItNormally) {
     Drag({100, 60}, {30, 20});  // E, now over A
-    ASSERT_TRUE(host->q->LastLayout().Dragging);
+    ASSERT_TRUE(host->q->Dragging());
     host->q->Perform(WM_CLEAR, 0, 0);
     Move({100, 20});
     Release(Qt::LeftButton, {100, 20});
     EXPECT_EQ(TagsOf(*host->q), "");
-    EXPECT_FALSE(host->q->LastLayout().Dragging);
+    EXPECT_FALSE(host->q->Dragging());
     EXPECT_FALSE(GetCaretState().exists);
     EXPECT_EQ(Screen->Cursor(), crDefault);
 }
@@ -357,7 +357,7 @@ TEST_F(Mouse, AnotherButtonsPressDuringADragDecidesTheDrop) {
         Press(Qt::RightButton, c.otherPress);
         Release(Qt::RightButton, {170, 100});  // any release ends the drag, dropping after E
         EXPECT_EQ(TagsOf(*host->q), c.tagsAfter);
-        EXPECT_FALSE(host->q->LastLayout().Dragging);
+        EXPECT_FALSE(host->q->Dragging());
         EXPECT_FALSE(GetCaretState().exists);
         EXPECT_EQ(Screen->Cursor(), crDefault);
         Release(Qt::LeftButton, {62, 20});
@@ -387,7 +387,7 @@ protected:
     QPoint On(int i, bool mark = false) {
         const auto g = host->q->LastLayout();
         ScrollTo(std::min(g.Tops[i] - 8, g.DesiredHeight - host->q->ClientHeight()));
-        const int pos = host->q->LastLayout().ScrollPos;
+        const int pos = host->q->ScrollPos();
         const auto& l = host->q->LastLayout();
         return {mark ? l.CloseBtnLefts[i] + 2 : l.Lefts[i] + 3, l.Tops[i] - pos + 10};
     }
@@ -407,7 +407,7 @@ TEST_F(LongList, TagsTheHitCodeCannotNameDoNothing) {
         Click(Qt::LeftButton, p);
         Click(Qt::RightButton, p);
         Drag(p, p + QPoint(30, 0));
-        EXPECT_FALSE(host->q->LastLayout().Dragging);
+        EXPECT_FALSE(host->q->Dragging());
         Release(Qt::LeftButton, p + QPoint(30, 0));
         EXPECT_FALSE(host->q->TagMenu()->IsOpen());
         EXPECT_FALSE(host->q->InlineEditor()->Visible());
@@ -424,15 +424,15 @@ TEST_F(LongList, DropAfterAnotherButtonRecordedEditorOrNowhereMovesNothing) {
         SCOPED_TRACE(onEditor ? "editor area" : "nowhere");
         const QPoint start = On(10);
         Drag(start, start + QPoint(60, 0));
-        ASSERT_TRUE(host->q->LastLayout().Dragging);
+        ASSERT_TRUE(host->q->Dragging());
         host->q->Perform(WM_VSCROLL, SB_BOTTOM, 0);
         const auto g = host->q->LastLayout();
-        const QPoint other = onEditor ? QPoint(g.EditPos.X + 10, g.EditPos.Y - g.ScrollPos + 2)
-                                      : QPoint(host->q->ClientWidth() - 5, g.EditPos.Y - g.ScrollPos - 2);
+        const QPoint other = onEditor ? QPoint(g.EditPos.X + 10, g.EditPos.Y - host->q->ScrollPos() + 2)
+                                      : QPoint(host->q->ClientWidth() - 5, g.EditPos.Y - host->q->ScrollPos() - 2);
         Press(Qt::RightButton, other);
-        EXPECT_EQ(HitIndex(host->q->LastLayout().MouseDownHit), onEditor ? EDITOR : NOWHERE);
+        EXPECT_EQ(HitIndex(host->q->MouseDownHit()), onEditor ? EDITOR : NOWHERE);
         Release(Qt::RightButton, other);
-        EXPECT_FALSE(host->q->LastLayout().Dragging);
+        EXPECT_FALSE(host->q->Dragging());
         EXPECT_EQ(Screen->Cursor(), crDefault);
         Release(Qt::LeftButton, {5, 5});
         EXPECT_TRUE(host->q->Tags()->DelimitedText() == before);

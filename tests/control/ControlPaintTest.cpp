@@ -85,7 +85,7 @@ TEST_F(ControlPaint, ScrolledTagsStayInsideTheTagArea) {
     info.nPos = 20;
     SetScrollInfo(host.q->Handle(), SB_VERT, info, true);
     host.q->Perform(WM_VSCROLL, SB_ENDSCROLL, 0);
-    ASSERT_EQ(host.q->LastLayout().ScrollPos, 20);
+    ASSERT_EQ(host.q->ScrollPos(), 20);
 
     for (const bool fullRepaint : {false, true}) {
         SCOPED_TRACE(fullRepaint ? "after a full repaint" : "after the scroll");
@@ -151,7 +151,7 @@ TEST_F(ControlPaint, VisibleEditorIsPlacedAtEveryPaint) {
     Shot();
     const auto g = host.q->LastLayout();
     EXPECT_EQ(editor->Left(), g.EditPos.X);
-    EXPECT_EQ(editor->Top(), g.EditPos.Y - g.ScrollPos);
+    EXPECT_EQ(editor->Top(), g.EditPos.Y - host.q->ScrollPos());
     EXPECT_EQ(editor->Width(), host.q->ClientWidth() - g.EditPos.X - 8);
 }
 

@@ -22,7 +22,7 @@ protected:
     }
 
     SCROLLINFO Bar() const { return ScrollInfoOf(*host.q); }
-    int32_t Pos() const { return host.q->LastLayout().ScrollPos; }
+    int32_t Pos() const { return host.q->ScrollPos(); }
     int32_t MaxPos() const { return host.q->LastLayout().DesiredHeight - host.q->ClientHeight(); }
     void Scroll(uint16_t code) { host.q->Perform(WM_VSCROLL, code, 0); }
     void ScrollTo(int32_t pos) {

@@ -4,6 +4,7 @@
 // layout sum leaves 32 bits it keeps the nearest 32-bit value, and every sum that fits is the
 // plain one. The sanitizer build runs these under AddressSanitizer and UBSan.
 #include "ControlHarness.h"
+#include "FakeWidths.h"
 
 #include "control/PixelMath.h"
 #include "control/TagLayout.h"
@@ -13,6 +14,7 @@
 #include <QWindow>
 
 #include <array>
+#include <functional>
 #include <random>
 #include <climits>
 #include <cstdio>
@@ -41,12 +43,12 @@ int64_t HighestPosition(const SCROLLINFO& info) {
 
 /// One geometry entry per tag, the kept position is the bar's and lies in its range.
 void ExpectConsistent(TQuoril& q, const std::string& where) {
-    const TQuoril::Geometry g = q.LastLayout();
+    const TagGeometry g = q.LastLayout();
     const auto count = static_cast<size_t>(q.Tags()->Count());
     for (const auto* a : {&g.Lefts, &g.Rights, &g.Widths, &g.Tops, &g.Bottoms, &g.CloseBtnLefts, &g.CloseBtnTops})
         EXPECT_EQ(a->size(), count) << where;
     const SCROLLINFO info = ScrollInfoOf(q);
-    EXPECT_EQ(info.nPos, g.ScrollPos) << where;
+    EXPECT_EQ(info.nPos, q.ScrollPos()) << where;
     EXPECT_GE(info.nPos, info.nMin) << where;
     EXPECT_LE(info.nPos, HighestPosition(info)) << where;
 }
@@ -97,8 +99,8 @@ TEST(HostileClipboard, AMillionShortItemsOf16MiBArePastedAndCopiedWhole) {
     ExpectConsistent(*host.q, "after the paste");
 
     host.q->Perform(WM_VSCROLL, SB_BOTTOM, 0);
-    const TQuoril::Geometry g = host.q->LastLayout();
-    EXPECT_EQ(g.ScrollPos, g.DesiredHeight - host.q->ClientHeight());
+    const TagGeometry g = host.q->LastLayout();
+    EXPECT_EQ(host.q->ScrollPos(), g.DesiredHeight - host.q->ClientHeight());
     host.q->Repaint();
 
     host.q->Perform(WM_COPY, 0, 0);
@@ -114,7 +116,7 @@ TEST(HostileClipboard, OneItemOf16MiBBecomesOneTag) {
     ASSERT_EQ(host.q->Tags()->Count(), 1);
     EXPECT_TRUE(host.q->Tags()->Strings(0) == text);
     // 10 pixels a character: far too wide for one row, so it is narrowed to the row's share.
-    const TQuoril::Geometry g = host.q->LastLayout();
+    const TagGeometry g = host.q->LastLayout();
     EXPECT_TRUE(g.Shrunk);
     EXPECT_EQ(g.Widths, (std::vector<int32_t>{289 - 16 - 64 - 8}));
     Exercise(host);
@@ -225,7 +227,7 @@ TEST(HostileSize, ATagOf100000CharactersStandsAloneAndIsKept) {
     Host host;          // multi-line, 289 x 89
     const UnicodeString tag = Repeat(u'w', 100'000);
     host.q->Tags()->Add(tag);
-    const TQuoril::Geometry g = host.q->LastLayout();
+    const TagGeometry g = host.q->LastLayout();
     // W = 1,000,000 + 3 + 7 + 16: too wide for row 1, so it wraps and overhangs row 2; the
     // editor takes row 3.
     EXPECT_EQ(g.Lefts, (std::vector<int32_t>{8}));
@@ -257,14 +259,14 @@ TEST(HostileSize, AHundredThousandTagsAreLaidOutScrolledAndEdited) {
 
     // Boxes 56 wide, four to a row (lefts 8, 72, 136, 200): 25,000 rows, and the editor, after
     // x = 264, takes a row of its own.
-    TQuoril::Geometry g = host.q->LastLayout();
+    TagGeometry g = host.q->LastLayout();
     EXPECT_EQ(g.Lefts[99'999], 200);
     EXPECT_EQ(g.Tops[99'999], 8 + 40 * 24'999);
     EXPECT_EQ(g.NumRows, 25'001);
     EXPECT_EQ(g.DesiredHeight, 8 + 40 * 25'001);
 
     host.q->Perform(WM_VSCROLL, SB_BOTTOM, 0);
-    EXPECT_EQ(host.q->LastLayout().ScrollPos, g.DesiredHeight - host.q->ClientHeight());
+    EXPECT_EQ(host.q->ScrollPos(), g.DesiredHeight - host.q->ClientHeight());
 
     // Typing a duplicate of 100,000 tags is refused; a new tag joins them; Backspace takes it
     // back; the Delete key clears everything at once.
@@ -323,17 +325,6 @@ INSTANTIATE_TEST_SUITE_P(SpacingTagHeightMaxHeight, ExtremeProperty,
                                             ::testing::Bool()),
                          ExtremeName);
 
-/// Widths for the layout function: every caption measures w with the mark, w - 10 without.
-class FixedWidths final : public TagWidthSource {
-public:
-    explicit FixedWidths(int32_t w) : w_(w) {}
-    int32_t MarkWidth() override { return 7; }
-    int32_t CaptionWidth(int32_t, bool withMark) override { return withMark ? w_ : w_ - 10; }
-
-private:
-    int32_t w_;
-};
-
 TagGeometry LayOut(int32_t count, bool multiLine, int32_t spacing, int32_t tagHeight, int32_t clientWidth,
                    int32_t clientHeight, int32_t width = 40) {
     LayoutParams p;
@@ -344,9 +335,9 @@ TagGeometry LayOut(int32_t count, bool multiLine, int32_t spacing, int32_t tagHe
     p.ClientWidth = clientWidth;
     p.ClientHeight = clientHeight;
     p.EditorHeight = 14;
-    FixedWidths widths(width);
+    FakeWidths widths = FakeWidths::Uniform(width);
     TagGeometry g;
-    LayOutTags(p, widths, g.Refs());
+    LayOutTags(p, widths, g);
     return g;
 }
 
@@ -394,21 +385,6 @@ TEST(LayoutLimits, LargeValuesThatFitAreNotLimited) {
     EXPECT_EQ(g.DesiredHeight, 1'342'177'408);
 }
 
-/// Widths for the layout function from a table: with the mark as given, without it 10 less.
-class TableWidths final : public TagWidthSource {
-public:
-    explicit TableWidths(std::vector<int32_t> withMark) : withMark_(std::move(withMark)) {}
-    int32_t MarkWidth() override { return kMark; }
-    int32_t CaptionWidth(int32_t index, bool withMark) override {
-        const int32_t w = withMark_.at(static_cast<size_t>(index));
-        return withMark ? w : SaturatedPx(int64_t{w} - 10);
-    }
-    static constexpr int32_t kMark = 7;
-
-private:
-    std::vector<int32_t> withMark_;
-};
-
 /// The layout's rules worked out in 64 bits, each stored value limited once: what the layout
 /// must give whether or not its sums come near the 32-bit limits.
 TagGeometry ModelLayout(const LayoutParams& p, const std::vector<int32_t>& withMark) {
@@ -424,7 +400,7 @@ TagGeometry ModelLayout(const LayoutParams& p, const std::vector<int32_t>& withM
         g.Widths[i] = SaturatedPx(w);
         g.Tops[i] = g.CloseBtnTops[i] = SaturatedPx(y);
         g.Bottoms[i] = SaturatedPx(y + h);
-        g.CloseBtnLefts[i] = SaturatedPx(int64_t{g.Rights[i]} - TableWidths::kMark - s);
+        g.CloseBtnLefts[i] = SaturatedPx(int64_t{g.Rights[i]} - FakeWidths::kMark - s);
     };
     const auto rowPass = [&](int64_t drop) {
         int64_t x = s;
@@ -435,11 +411,12 @@ TagGeometry ModelLayout(const LayoutParams& p, const std::vector<int32_t>& withM
         }
         return cw < x + kEditorRoom;
     };
+    g.NumRows = 1;
     if (p.MultiLine) {
         int64_t x = s, y = s;
         for (size_t i = 0; i < n; ++i) {
             const int64_t w = int64_t{withMark[i]} + 2 * s;
-            if (cw < x + w + s) x = s, y += h + s;
+            if (cw < x + w + s) x = s, y += h + s, ++g.NumRows;
             place(i, x, y, w);
             x += w + s;
         }
@@ -453,6 +430,19 @@ TagGeometry ModelLayout(const LayoutParams& p, const std::vector<int32_t>& withM
             x += int64_t{g.Widths[i]} + s;
         }
     }
+    // The editor after the last tag, centred on its row; a row of its own in multi-line mode
+    // when less than its room is left.
+    const int64_t dy = (h - p.EditorHeight) / 2;
+    g.EditPos = {p.Spacing, SaturatedPx(s + dy)};
+    if (n > 0) {
+        const int64_t top = g.Tops[n - 1];
+        g.EditPos = {SaturatedPx(int64_t{g.Rights[n - 1]} + s), SaturatedPx(top + dy)};
+        if (p.MultiLine && cw < int64_t{g.EditPos.X} + kEditorRoom) {
+            g.EditPos = {p.Spacing, SaturatedPx(top + p.TagHeight + s + dy)};
+            ++g.NumRows;
+        }
+    }
+    g.DesiredHeight = SaturatedPx(s + (int64_t{p.TagHeight} + s) * g.NumRows);
     return g;
 }
 
@@ -479,9 +469,9 @@ TEST(LayoutLimits, LayoutsOnBothSidesOfTheLimitMatchTheLimitedExactSums) {
         std::vector<int32_t> withMark(static_cast<size_t>(p.TagCount));
         for (int32_t& w : withMark) w = drawn(widthBits);
 
-        TableWidths widths(withMark);
+        FakeWidths widths(withMark);
         TagGeometry laidOut;
-        LayOutTags(p, widths, laidOut.Refs());
+        LayOutTags(p, widths, laidOut);
         const TagGeometry model = ModelLayout(p, withMark);
         const std::string context = "round " + std::to_string(round);
         EXPECT_EQ(laidOut.Lefts, model.Lefts) << context;
@@ -491,6 +481,9 @@ TEST(LayoutLimits, LayoutsOnBothSidesOfTheLimitMatchTheLimitedExactSums) {
         EXPECT_EQ(laidOut.Bottoms, model.Bottoms) << context;
         EXPECT_EQ(laidOut.CloseBtnLefts, model.CloseBtnLefts) << context;
         EXPECT_EQ(laidOut.CloseBtnTops, model.CloseBtnTops) << context;
+        EXPECT_EQ(laidOut.EditPos, model.EditPos) << context;
+        EXPECT_EQ(laidOut.NumRows, model.NumRows) << context;
+        EXPECT_EQ(laidOut.DesiredHeight, model.DesiredHeight) << context;
         if (::testing::Test::HasFailure()) break;
 
         const auto atLimit = [](const std::vector<int32_t>& v) {
@@ -514,14 +507,14 @@ TEST(ScrollLimits, LineStepsOfTheLargestTagHeightStopAtTheEnds) {
     const int64_t bottom = HighestPosition(range);
 
     host.q->Perform(WM_VSCROLL, SB_BOTTOM, 0);
-    EXPECT_EQ(host.q->LastLayout().ScrollPos, bottom);
+    EXPECT_EQ(host.q->ScrollPos(), bottom);
     // bottom + TagHeight leaves 32 bits; the step still ends at the bottom, not at the top.
     host.q->Perform(WM_VSCROLL, SB_LINEDOWN, 0);
-    EXPECT_EQ(host.q->LastLayout().ScrollPos, bottom);
+    EXPECT_EQ(host.q->ScrollPos(), bottom);
     host.q->Perform(WM_VSCROLL, SB_LINEUP, 0);
-    EXPECT_EQ(host.q->LastLayout().ScrollPos, 0);
+    EXPECT_EQ(host.q->ScrollPos(), 0);
     host.q->Perform(WM_VSCROLL, SB_LINEDOWN, 0);
-    EXPECT_EQ(host.q->LastLayout().ScrollPos, bottom);
+    EXPECT_EQ(host.q->ScrollPos(), bottom);
 
     QTest::mouseClick(host.Widget(), Qt::LeftButton, {}, {30, 80});
     Exercise(host);
@@ -530,35 +523,43 @@ TEST(ScrollLimits, LineStepsOfTheLargestTagHeightStopAtTheEnds) {
 
 // ---- A control of no size --------------------------------------------------------------------
 
-TEST(ZeroSize, SingleLineNarrowsEveryTagToTheNegativeShare) {
-    TextWidths widths;
-    Host host(0, 0, false);
-    host.SetTags("A,B,C");
-    const TQuoril::Geometry g = host.q->LastLayout();
-    // Boxes without marks are 26 wide; the share is (0 - 16 - 64) / 3 = -26, the cap -34.
-    EXPECT_TRUE(g.Shrunk);
-    EXPECT_EQ(g.ActualTagHeight, -16);
-    EXPECT_EQ(g.Widths, (std::vector<int32_t>{-34, -34, -34}));
-    EXPECT_EQ(g.Lefts, (std::vector<int32_t>{8, -18, -44}));
-    EXPECT_EQ(g.EditPos.X, -70);
-    Exercise(host);
-    for (const UnicodeString tag : {u"A", u"B", u"C"}) EXPECT_TRUE(Holds(TagsIn(*host.q), tag)) << ToUtf8(tag);
-    ExpectConsistent(*host.q, "zero size");
-}
-
-TEST(ZeroSize, MultiLineGivesEveryTagItsOwnRowAndGrowsWithAutoHeight) {
-    TextWidths widths;
-    Host host(0, 0, true);
-    host.SetTags("A,B,C");
-    const TQuoril::Geometry g = host.q->LastLayout();
-    EXPECT_EQ(g.Tops, (std::vector<int32_t>{48, 88, 128}));
-    EXPECT_EQ(g.NumRows, 5);  // an empty first row, three tags, the editor
-    EXPECT_EQ(g.DesiredHeight, 208);
-    host.q->SetAutoHeight(true);
-    EXPECT_EQ(host.q->ClientHeight(), 208);
-    Exercise(host);
-    for (const UnicodeString tag : {u"A", u"B", u"C"}) EXPECT_TRUE(Holds(TagsIn(*host.q), tag)) << ToUtf8(tag);
-    ExpectConsistent(*host.q, "zero width");
+TEST(ZeroSize, EveryTagIsLaidOutAndKeptWhateverTheUserDoes) {
+    struct Case {
+        const char* name;
+        bool multiLine;
+        std::function<void(TQuoril&)> expectLayout;
+    };
+    const Case cases[] = {
+        {"single line narrows every tag to the negative share", false,
+         [](TQuoril& q) {
+             const TagGeometry& g = q.LastLayout();
+             // Boxes without marks are 26 wide; the share is (0 - 16 - 64) / 3 = -26, the cap -34.
+             EXPECT_TRUE(g.Shrunk);
+             EXPECT_EQ(g.ActualTagHeight, -16);
+             EXPECT_EQ(g.Widths, (std::vector<int32_t>{-34, -34, -34}));
+             EXPECT_EQ(g.Lefts, (std::vector<int32_t>{8, -18, -44}));
+             EXPECT_EQ(g.EditPos.X, -70);
+         }},
+        {"multi-line gives every tag its own row and grows with AutoHeight", true,
+         [](TQuoril& q) {
+             const TagGeometry& g = q.LastLayout();
+             EXPECT_EQ(g.Tops, (std::vector<int32_t>{48, 88, 128}));
+             EXPECT_EQ(g.NumRows, 5);  // an empty first row, three tags, the editor
+             EXPECT_EQ(g.DesiredHeight, 208);
+             q.SetAutoHeight(true);
+             EXPECT_EQ(q.ClientHeight(), 208);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextWidths widths;
+        Host host(0, 0, c.multiLine);
+        host.SetTags("A,B,C");
+        c.expectLayout(*host.q);
+        Exercise(host);
+        for (const UnicodeString tag : {u"A", u"B", u"C"}) EXPECT_TRUE(Holds(TagsIn(*host.q), tag)) << ToUtf8(tag);
+        ExpectConsistent(*host.q, "zero size");
+    }
 }
 
 }  // namespace

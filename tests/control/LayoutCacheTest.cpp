@@ -2,6 +2,7 @@
 // cursor that lets tags added at the end be placed without placing the others again. Whatever
 // was kept, the geometry must be the one a layout from scratch gives.
 #include "ControlHarness.h"
+#include "FakeWidths.h"
 
 #include "control/TagLayout.h"
 
@@ -14,20 +15,6 @@ namespace {
 using namespace testing_support;
 
 // ---- Resuming a layout ----------------------------------------------------------------------
-
-class CountingWidths final : public TagWidthSource {
-public:
-    explicit CountingWidths(std::vector<int32_t> widths) : widths_(std::move(widths)) {}
-    int32_t MarkWidth() override { return 7; }
-    int32_t CaptionWidth(int32_t index, bool withMark) override {
-        ++measured;
-        return widths_.at(static_cast<size_t>(index)) - (withMark ? 0 : 10);
-    }
-    int measured = 0;
-
-private:
-    std::vector<int32_t> widths_;
-};
 
 void ExpectSameGeometry(const TagGeometry& a, const TagGeometry& b) {
     EXPECT_EQ(a.Lefts, b.Lefts);
@@ -44,6 +31,8 @@ void ExpectSameGeometry(const TagGeometry& a, const TagGeometry& b) {
     EXPECT_EQ(a.EditPos.Y, b.EditPos.Y);
     EXPECT_EQ(a.NumRows, b.NumRows);
     EXPECT_EQ(a.DesiredHeight, b.DesiredHeight);
+    EXPECT_EQ(a.Spacing, b.Spacing);
+    EXPECT_EQ(a.TopsAscend, b.TopsAscend);
 }
 
 // Tags laid out in growing batches, each batch resuming the last layout, end where one layout
@@ -64,25 +53,25 @@ TEST(ResumedLayout, AppendingInBatchesEqualsOneLayoutOfAll) {
         p.EditorHeight = 14;
         SCOPED_TRACE(::testing::Message() << "round " << round << ": " << count << " tags, width " << p.ClientWidth);
 
-        CountingWidths all(widths);
+        FakeWidths all(widths);
         TagGeometry expected;
-        LayOutTags(p, all, expected.Refs());
+        LayOutTags(p, all, expected);
 
-        CountingWidths some(widths);
+        FakeWidths some(widths);
         TagGeometry resumed;
         RowCursor cursor;
         int32_t placed = 0;
         while (placed < count) {
-            const int measuredBefore = some.measured;
+            const int measuredBefore = some.Measured();
             const int32_t previous = placed;
             placed = std::min(count, placed + 1 + static_cast<int32_t>(random() % 5));
             LayoutParams part = p;
             part.TagCount = placed;
-            LayOutTags(part, some, resumed.Refs(), cursor);
+            LayOutTags(part, some, resumed, cursor);
             ASSERT_EQ(cursor.Placed, placed);
-            ASSERT_EQ(some.measured - measuredBefore, placed - previous) << "measured more than the new tags";
+            ASSERT_EQ(some.Measured() - measuredBefore, placed - previous) << "measured more than the new tags";
         }
-        if (count == 0) LayOutTags(p, some, resumed.Refs(), cursor);
+        if (count == 0) LayOutTags(p, some, resumed, cursor);
         ExpectSameGeometry(resumed, expected);
     }
 }
@@ -95,9 +84,9 @@ TEST(ResumedLayout, StartsAfreshWithoutAUsableCursor) {
     p.ClientWidth = 200;
     p.ClientHeight = 100;
     p.EditorHeight = 14;
-    CountingWidths source(widths);
+    FakeWidths source(widths);
     TagGeometry expected;
-    LayOutTags(p, source, expected.Refs());
+    LayOutTags(p, source, expected);
 
     struct Case {
         const char* name;
@@ -114,14 +103,14 @@ TEST(ResumedLayout, StartsAfreshWithoutAUsableCursor) {
         RowCursor cursor;
         LayoutParams q = p;
         q.TagCount = 2;
-        LayOutTags(q, source, g.Refs(), cursor);
+        LayOutTags(q, source, g, cursor);
         q.TagCount = 4;
         c.spoil(g, cursor, q);
-        source.measured = 0;
-        LayOutTags(q, source, g.Refs(), cursor);
-        EXPECT_GE(source.measured, 4) << "every tag measured";
+        source.measuredWith = source.measuredWithout = 0;
+        LayOutTags(q, source, g, cursor);
+        EXPECT_GE(source.Measured(), 4) << "every tag measured";
         TagGeometry fresh;
-        LayOutTags(q, source, fresh.Refs());
+        LayOutTags(q, source, fresh);
         ExpectSameGeometry(g, fresh);
         EXPECT_EQ(cursor.Placed, q.MultiLine ? 4 : 0);
     }
@@ -130,24 +119,7 @@ TEST(ResumedLayout, StartsAfreshWithoutAUsableCursor) {
 // ---- The control: kept widths and appended tags ------------------------------------------------
 
 /// The geometry of the control's last layout, as a value.
-TagGeometry GeometryOf(const TQuoril& q) {
-    const auto g = q.LastLayout();
-    TagGeometry out;
-    out.Lefts = g.Lefts;
-    out.Rights = g.Rights;
-    out.Widths = g.Widths;
-    out.Tops = g.Tops;
-    out.Bottoms = g.Bottoms;
-    out.CloseBtnLefts = g.CloseBtnLefts;
-    out.CloseBtnTops = g.CloseBtnTops;
-    out.CloseBtnWidth = g.CloseBtnWidth;
-    out.ActualTagHeight = g.ActualTagHeight;
-    out.Shrunk = g.Shrunk;
-    out.EditPos = g.EditPos;
-    out.NumRows = g.NumRows;
-    out.DesiredHeight = g.DesiredHeight;
-    return out;
-}
+TagGeometry GeometryOf(const TQuoril& q) { return q.LastLayout(); }
 
 /// The geometry a new control of the same size and font gives for the same tags.
 TagGeometry FreshGeometry(const TQuoril& q) {

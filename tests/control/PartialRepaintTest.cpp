@@ -111,14 +111,14 @@ TEST_F(PartialRepaint, AnyPartOfTheWindowMatchesTheFullPicture) {
         ScrollTo(state.scroll);
         const auto g = host.q->LastLayout();
         ASSERT_EQ(host.q->Focused(), state.focused);
-        ASSERT_EQ(g.ScrollPos > 0, state.scroll > 0);
+        ASSERT_EQ(host.q->ScrollPos() > 0, state.scroll > 0);
         const QImage full = Full();
 
         // Strips that start and end on a box's edge, a pixel either side of it, in the gaps
         // between rows and across the border band; a column; a single pixel.
         size_t row = 0;  // the first row that begins well inside the client area
-        while (g.Tops[row] - g.ScrollPos < 40) ++row;
-        const int rowTop = g.Tops[row] - g.ScrollPos;
+        while (g.Tops[row] - host.q->ScrollPos() < 40) ++row;
+        const int rowTop = g.Tops[row] - host.q->ScrollPos();
         const QRect areas[] = {
             {0, 0, w, 1},
             {0, 0, w, 4},
@@ -176,12 +176,12 @@ TEST_F(PartialRepaint, ScrolledWindowShowsTheFullPictureOfTheNewPosition) {
         {"to the end", [&] { scroll(SB_BOTTOM); }},
         {"page up", [&] { scroll(SB_PAGEUP); }},
     };
-    int32_t previous = host.q->LastLayout().ScrollPos;
+    int32_t previous = host.q->ScrollPos();
     for (const auto& [name, step] : steps) {
         SCOPED_TRACE(name);
         step();
-        ASSERT_NE(host.q->LastLayout().ScrollPos, previous) << "the step did not scroll";
-        previous = host.q->LastLayout().ScrollPos;
+        ASSERT_NE(host.q->ScrollPos(), previous) << "the step did not scroll";
+        previous = host.q->ScrollPos();
         EXPECT_TRUE(SameIn(Shown(), Full(), Client()));
     }
 }

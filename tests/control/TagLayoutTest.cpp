@@ -1,4 +1,6 @@
 // Layout of tags, remove marks and the editor, checked to the pixel from measured widths.
+#include "FakeWidths.h"
+
 #include "control/TagLayout.h"
 
 #include <gtest/gtest.h>
@@ -8,23 +10,7 @@
 namespace quoril {
 namespace {
 
-/// Widths from a table: caption + " ×" and caption alone, per tag.
-class TableWidths final : public TagWidthSource {
-public:
-    TableWidths(std::vector<int32_t> withMark, std::vector<int32_t> withoutMark, int32_t mark = 7)
-        : withMark_(std::move(withMark)), withoutMark_(std::move(withoutMark)), mark_(mark) {}
-    int32_t MarkWidth() override { return mark_; }
-    int32_t CaptionWidth(int32_t index, bool withMark) override {
-        ++(withMark ? measuredWith : measuredWithout);
-        return (withMark ? withMark_ : withoutMark_).at(static_cast<size_t>(index));
-    }
-    int measuredWith = 0;
-    int measuredWithout = 0;
-
-private:
-    std::vector<int32_t> withMark_, withoutMark_;
-    int32_t mark_;
-};
+using namespace testing_support;
 
 struct Box {
     int32_t left, right, top, bottom, markLeft;
@@ -61,12 +47,12 @@ LayoutParams Params(int32_t count, bool multiLine, int32_t clientWidth, int32_t 
 
 TagGeometry LayOut(const LayoutParams& p, TagWidthSource& widths) {
     TagGeometry g;
-    LayOutTags(p, widths, g.Refs());
+    LayOutTags(p, widths, g);
     return g;
 }
 
 TEST(TagLayoutMultiLine, ThirdTagWrapsAndEditorFollowsIt) {
-    TableWidths widths({60, 90, 70}, {50, 80, 60});
+    FakeWidths widths({60, 90, 70}, {50, 80, 60});
     const TagGeometry g = LayOut(Params(3, true, 289, 89), widths);
     EXPECT_EQ(Boxes(g), (std::vector<Box>{{8, 84, 8, 40, 69}, {92, 198, 8, 40, 183}, {8, 94, 48, 80, 79}}));
     EXPECT_EQ(g.Widths, (std::vector<int32_t>{76, 106, 86}));
@@ -80,7 +66,7 @@ TEST(TagLayoutMultiLine, ThirdTagWrapsAndEditorFollowsIt) {
 }
 
 TEST(TagLayoutMultiLine, EditorTakesARowOfItsOwnWhenLessThanItsRoomIsLeft) {
-    TableWidths widths({60, 90}, {50, 80});
+    FakeWidths widths({60, 90}, {50, 80});
     const TagGeometry g = LayOut(Params(2, true, 250, 89), widths);
     EXPECT_EQ(g.Tops, (std::vector<int32_t>{8, 8}));
     EXPECT_EQ(g.EditPos, (TPoint{8, 57}));
@@ -104,7 +90,7 @@ TEST(TagLayoutMultiLine, BoundariesAreExclusiveOfTheLastPixel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clientWidth);
-        TableWidths widths({60}, {50});
+        FakeWidths widths({60}, {50});
         const TagGeometry g = LayOut(Params(1, true, c.clientWidth, 89), widths);
         EXPECT_EQ(g.Tops, std::vector<int32_t>{c.tagTop});
         EXPECT_EQ(g.EditPos, c.editPos);
@@ -114,7 +100,7 @@ TEST(TagLayoutMultiLine, BoundariesAreExclusiveOfTheLastPixel) {
 }
 
 TEST(TagLayoutMultiLine, FirstTagTooWideLeavesRowOneEmptyAndOverhangs) {
-    TableWidths widths({74}, {64});
+    FakeWidths widths({74}, {64});
     const TagGeometry g = LayOut(Params(1, true, 100, 89), widths);
     EXPECT_EQ(Boxes(g), (std::vector<Box>{{8, 98, 48, 80, 83}}));
     EXPECT_EQ(g.EditPos, (TPoint{8, 88 + 9}));
@@ -122,13 +108,13 @@ TEST(TagLayoutMultiLine, FirstTagTooWideLeavesRowOneEmptyAndOverhangs) {
     EXPECT_EQ(g.DesiredHeight, 128);
 
     // Wider than any row: it still stands alone on its row and overhangs the right edge.
-    TableWidths wide({60, 500, 60}, {50, 490, 50});
+    FakeWidths wide({60, 500, 60}, {50, 490, 50});
     const TagGeometry h = LayOut(Params(3, true, 289, 89), wide);
     EXPECT_EQ(Boxes(h), (std::vector<Box>{{8, 84, 8, 40, 69}, {8, 524, 48, 80, 509}, {8, 84, 88, 120, 69}}));
 }
 
 TEST(TagLayoutMultiLine, NoTags) {
-    TableWidths widths({}, {});
+    FakeWidths widths({}, {});
     const TagGeometry g = LayOut(Params(0, true, 289, 89), widths);
     EXPECT_TRUE(g.Lefts.empty());
     EXPECT_EQ(g.NumRows, 1);
@@ -151,14 +137,14 @@ TEST(TagLayoutEditor, OddDifferencesHalveTowardZero) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.multiLine << " " << c.clientHeight << " " << c.editorHeight);
-        TableWidths widths({}, {});
+        FakeWidths widths({}, {});
         const TagGeometry g = LayOut(Params(0, c.multiLine, 289, c.clientHeight, c.editorHeight), widths);
         EXPECT_EQ(g.EditPos.Y, c.editY);
     }
 }
 
 TEST(TagLayoutSingleLine, DropsMarksThenNarrowsToEqualShares) {
-    TableWidths widths({60, 90, 70}, {50, 80, 60});
+    FakeWidths widths({60, 90, 70}, {50, 80, 60});
     const TagGeometry g = LayOut(Params(3, false, 289, 48), widths);
     EXPECT_TRUE(g.Shrunk);
     EXPECT_EQ(g.ActualTagHeight, 32);
@@ -188,7 +174,7 @@ TEST(TagLayoutSingleLine, WidthDecidesBetweenMarksDroppedAndMarksKept) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clientWidth);
-        TableWidths widths({60, 90, 70}, {50, 80, 60});
+        FakeWidths widths({60, 90, 70}, {50, 80, 60});
         const TagGeometry g = LayOut(Params(3, false, c.clientWidth, 48), widths);
         EXPECT_EQ(g.Shrunk, c.shrunk);
         EXPECT_EQ(g.Widths, c.widths);
@@ -199,7 +185,7 @@ TEST(TagLayoutSingleLine, WidthDecidesBetweenMarksDroppedAndMarksKept) {
 
 TEST(TagLayoutSingleLine, NarrowControlsGiveZeroOrNegativeSizes) {
     // share = (49 - 16 - 64) / 2 = -31 / 2 = -15 (toward zero); cap = -23 for both tags.
-    TableWidths widths({60, 90}, {50, 80});
+    FakeWidths widths({60, 90}, {50, 80});
     const TagGeometry g = LayOut(Params(2, false, 49, 10), widths);
     EXPECT_EQ(g.Widths, (std::vector<int32_t>{-23, -23}));
     EXPECT_EQ(g.Lefts, (std::vector<int32_t>{8, -7}));
@@ -212,7 +198,7 @@ TEST(TagLayoutSingleLine, NarrowControlsGiveZeroOrNegativeSizes) {
 }
 
 TEST(TagLayoutSingleLine, NoTagsOnANarrowControlOnlySetsShrunk) {
-    TableWidths widths({}, {});
+    FakeWidths widths({}, {});
     const TagGeometry g = LayOut(Params(0, false, 40, 48), widths);
     EXPECT_TRUE(g.Shrunk);
     EXPECT_TRUE(g.Widths.empty());
@@ -222,7 +208,7 @@ TEST(TagLayoutSingleLine, NoTagsOnANarrowControlOnlySetsShrunk) {
 }
 
 TEST(TagLayoutSingleLine, NeverWrapsAndEditorNeverTakesARow) {
-    TableWidths widths({200, 200}, {190, 190});
+    FakeWidths widths({200, 200}, {190, 190});
     LayoutParams p = Params(2, false, 150, 48);
     const TagGeometry g = LayOut(p, widths);
     EXPECT_EQ(g.Tops, (std::vector<int32_t>{8, 8}));
@@ -232,10 +218,10 @@ TEST(TagLayoutSingleLine, NeverWrapsAndEditorNeverTakesARow) {
 
 TEST(TagLayout, ArraysFollowTheTagCountOnEveryLayout) {
     TagGeometry g;
-    TableWidths three({60, 90, 70}, {50, 80, 60});
-    LayOutTags(Params(3, true, 289, 89), three, g.Refs());
-    TableWidths one({40}, {30});
-    LayOutTags(Params(1, false, 289, 48), one, g.Refs());
+    FakeWidths three({60, 90, 70}, {50, 80, 60});
+    LayOutTags(Params(3, true, 289, 89), three, g);
+    FakeWidths one({40}, {30});
+    LayOutTags(Params(1, false, 289, 48), one, g);
     for (const std::vector<int32_t>* a :
          {&g.Lefts, &g.Rights, &g.Widths, &g.Tops, &g.Bottoms, &g.CloseBtnLefts, &g.CloseBtnTops})
         EXPECT_EQ(a->size(), 1u);

@@ -369,6 +369,76 @@ TEST(StringListTest, RevisionMovesWithEveryChangeAndNothingElse) {
     EXPECT_EQ(empty.Revision(), before) << "clearing an empty list changes nothing";
 }
 
+// An owner's column of per-entry values follows the list: each value stays with its entry
+// through a move or the removal of another entry, a new entry gets a fresh value, and after a
+// replacement, or more than one change at once, every entry starts afresh.
+TEST(FollowList, ValuesStayWithTheirEntries) {
+    struct Case {
+        const char* name;
+        std::function<void(TStringList&)> change;
+        const char* values;  // after the change: each entry's value, "-" for a fresh one
+    };
+    const Case cases[] = {
+        {"nothing", [](TStringList&) {}, "abcd"},
+        {"Add", [](TStringList& l) { l.Add(u"e"); }, "abcd-"},
+        {"Delete", [](TStringList& l) { l.Delete(1); }, "acd"},
+        {"Move forward", [](TStringList& l) { l.Move(0, 2); }, "bcad"},
+        {"Move back", [](TStringList& l) { l.Move(3, 1); }, "adbc"},
+        {"Move to itself", [](TStringList& l) { l.Move(2, 2); }, "abcd"},
+        {"Clear", [](TStringList& l) { l.Clear(); }, ""},
+        {"DelimitedText", [](TStringList& l) { l.SetDelimitedText(u"a,b"); }, "--"},
+        {"Assign", [](TStringList& l) { TStringList other; Fill(other, kAbc); l.Assign(&other); }, "---"},
+        {"two changes", [](TStringList& l) { l.Delete(0); l.Add(u"e"); }, "----"},
+        {"a change in an update", [](TStringList& l) { l.BeginUpdate(); l.Delete(0); l.EndUpdate(); }, "bcd"},
+        {"two in an update", [](TStringList& l) { l.BeginUpdate(); l.Delete(0); l.Delete(0); l.EndUpdate(); }, "--"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TStringList list;
+        list.SetDelimitedText(u"a,b,c,d");
+        std::vector<char> values;
+        uint64_t followed = FollowList(list, 0, values, '-');
+        ASSERT_EQ(std::string(values.begin(), values.end()), "----");
+        for (int i = 0; i < list.Count(); ++i) values[static_cast<size_t>(i)] = static_cast<char>(list.View(i)[0]);
+        c.change(list);
+        followed = FollowList(list, followed, values, '-');
+        EXPECT_EQ(std::string(values.begin(), values.end()), c.values);
+        EXPECT_EQ(followed, list.Revision());
+    }
+}
+
+TEST(StringListTest, OnlyAppendedSinceTellsAppendsFromEveryOtherChange) {
+    struct Case {
+        const char* name;
+        std::function<void(TStringList&)> change;
+        bool onlyAppended;
+    };
+    const Case cases[] = {
+        {"nothing", [](TStringList&) {}, true},
+        {"Add", [](TStringList& l) { l.Add(u"x"); }, true},
+        {"AddObject twice", [](TStringList& l) { l.AddObject(u"x", &l); l.Add(u"y"); }, true},
+        {"Move to itself", [](TStringList& l) { l.Move(1, 1); }, true},
+        {"search and text", [](TStringList& l) { (void)l.IndexOf(u"B"); (void)l.DelimitedText(); }, true},
+        {"Delete of the last", [](TStringList& l) { l.Delete(2); }, false},
+        {"Add then Delete", [](TStringList& l) { l.Add(u"x"); l.Delete(3); }, false},
+        {"Move", [](TStringList& l) { l.Move(2, 1); }, false},
+        {"Clear", [](TStringList& l) { l.Clear(); }, false},
+        {"the same DelimitedText", [](TStringList& l) { l.SetDelimitedText(u"a,b,c"); }, false},
+        {"Assign of itself", [](TStringList& l) { l.Assign(&l); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TStringList list;
+        Fill(list, kAbc);
+        const uint64_t before = list.Revision();
+        c.change(list);
+        EXPECT_EQ(list.OnlyAppendedSince(before), c.onlyAppended);
+    }
+    TStringList list;
+    Fill(list, kAbc);
+    EXPECT_FALSE(list.OnlyAppendedSince(list.Revision() + 1)) << "a revision the list has not reached";
+}
+
 TEST(StringListTest, InnerEndUpdateRaisesNothing) {
     CountingList counted(kAbc);
     counted.list.BeginUpdate();

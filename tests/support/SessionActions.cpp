@@ -424,7 +424,7 @@ void SessionHarness::Impl::Create() {
     other->SetBounds(320, 250, 60, 21);
 
     control->OnChange = [this](TObject*) {
-        const TQuoril::Geometry g = control->LastLayout();
+        const TagGeometry& g = control->LastLayout();
         const auto count = static_cast<size_t>(control->Tags()->Count());
         if (g.Lefts.size() != count || g.Tops.size() != count)
             problems.push_back("OnChange before the layout of " + std::to_string(count) + " tags");
@@ -476,9 +476,9 @@ void SessionHarness::Impl::SendKey(const TypedKey& key) {
 }
 
 QPoint SessionHarness::Impl::Resolve(Action& action) const {
-    const TQuoril::Geometry g = control->LastLayout();
+    const TagGeometry& g = control->LastLayout();
     const size_t count = std::min(g.Lefts.size(), static_cast<size_t>(control->Tags()->Count()));
-    const int64_t scroll = g.ScrollPos;
+    const int64_t scroll = control->ScrollPos();
     const auto selector = static_cast<uint32_t>(action.c);
     int64_t x = 0, y = 0;
     QWidget* target = ControlWidget();
@@ -749,7 +749,7 @@ void SessionHarness::Apply(Action& action) {
 }
 
 std::string SessionHarness::Impl::LayoutProblem() {
-    const TQuoril::Geometry g = control->LastLayout();
+    const TagGeometry& g = control->LastLayout();
     const auto count = static_cast<size_t>(control->Tags()->Count());
     const std::array<const std::vector<int32_t>*, 7> arrays = {&g.Lefts,   &g.Rights,        &g.Widths,      &g.Tops,
                                                                &g.Bottoms, &g.CloseBtnLefts, &g.CloseBtnTops};
@@ -767,15 +767,15 @@ std::string SessionHarness::Impl::LayoutProblem() {
     SCROLLINFO info;
     info.fMask = SIF_ALL;
     GetScrollInfo(control->Handle(), SB_VERT, info);
-    if (info.nPos != g.ScrollPos)
-        return "scroll position " + std::to_string(g.ScrollPos) + " but the bar has " + std::to_string(info.nPos);
+    if (info.nPos != control->ScrollPos())
+        return "scroll position " + std::to_string(control->ScrollPos()) + " but the bar has " + std::to_string(info.nPos);
     const int64_t highest = std::max<int64_t>(info.nMin, int64_t{info.nMax} - std::max<uint32_t>(info.nPage, 1) + 1);
     if (info.nPos < info.nMin || info.nPos > highest) return "scroll position outside the bar's range";
 
     // Hit codes name existing tags only.
     for (const auto& [x, y] : {std::pair{10, 10}, std::pair{control->ClientWidth() / 2, control->ClientHeight() / 2},
                                std::pair{control->ClientWidth() - 5, 20}}) {
-        const uint32_t index = HitIndex(control->HitTest(x, SaturatedPx(int64_t{y} + g.ScrollPos)));
+        const uint32_t index = HitIndex(control->HitTest(x, SaturatedPx(int64_t{y} + control->ScrollPos())));
         if (index != EDITOR && index != NOWHERE && index >= count)
             return "hit test names tag " + std::to_string(index) + " of " + std::to_string(count);
     }
@@ -799,7 +799,7 @@ std::string SessionHarness::Impl::LayoutProblem() {
     const int32_t rows = g.NumRows, desired = g.DesiredHeight, actual = g.ActualTagHeight;
     const int32_t clientWidth = control->ClientWidth(), clientHeight = control->ClientHeight();
     control->UpdateMetrics();
-    const TQuoril::Geometry now = control->LastLayout();
+    const TagGeometry& now = control->LastLayout();
     std::string moved;
     if (now.Lefts != lefts || now.Widths != widths) moved += " lefts or widths";
     if (now.Tops != tops) moved += " tops";

@@ -1,0 +1,62 @@
+// The rules of typing tags: which characters end a tag, how a typed text becomes a tag or is
+// refused, and what Backspace in the empty editor removes. No window: the control feeds it the
+// editor's characters and text and carries out what it answers.
+#pragma once
+
+#include "platform/StringList.h"
+
+namespace quoril {
+
+/// The input options, read at every key.
+struct TagEntryOptions {
+    bool SpaceAccepts = true;         // a blank ends the tag
+    bool CommaAccepts = true;         // "," ends the tag
+    bool SemicolonAccepts = true;     // ";" ends the tag
+    bool TrimInput = true;            // blanks and control characters go from both ends
+    bool NoLeadingSpaceInput = true;  // a blank typed into the empty editor is dropped
+    bool AllowDuplicates = false;     // a text already in the list (ignoring case) may be added
+};
+
+/// What a character typed into the editor does.
+enum class EditorKey {
+    Insert,     // an ordinary character: the edit box inserts it
+    Drop,       // swallowed, nothing happens (a leading blank)
+    Accept,     // Enter, or a delimiter acting as Enter: the text is offered as a tag
+    Backspace,  // the edit box's Backspace; in the empty editor it first removes the last tag
+    Close,      // Escape: the editor closes, its text discarded
+};
+
+/// How an offered text fared.
+enum class AcceptResult {
+    Added,             // appended to the list
+    RefusedEmpty,      // nothing left (after trimming): refused with a beep
+    RefusedDuplicate,  // already in the list: refused with a beep
+};
+
+/// The editing rules over one tag list.
+class TagEntry {
+public:
+    explicit TagEntry(TStringList& tags) : tags_(tags) {}
+
+    TagEntryOptions& Options() { return options_; }
+    const TagEntryOptions& Options() const { return options_; }
+
+    /// What `key`, typed into an editor that is empty or not, does under the current options.
+    EditorKey KeyAction(char16_t key, bool editorEmpty) const;
+    /// The text as it is offered: without its leading and trailing blanks and control characters
+    /// when TrimInput is on (other blanks, such as U+00A0, stay).
+    UnicodeString Offered(const UnicodeString& typed) const;
+    /// Adds an offered text at the end of the list unless it is empty or (without
+    /// AllowDuplicates) equal to a tag under the list's case-insensitive comparison. The list's
+    /// change notification runs before this returns.
+    AcceptResult Add(const UnicodeString& offered);
+    /// Backspace in the editor: when the editor is empty and the list is not, removes the last
+    /// tag. Returns whether a tag went.
+    bool RemoveLastTag(bool editorEmpty);
+
+private:
+    TStringList& tags_;
+    TagEntryOptions options_;
+};
+
+}  // namespace quoril
