@@ -35,7 +35,7 @@ THitCode HitTestAt(const TagGeometry& g, int32_t x, int32_t y, size_t limit) {
         if (!BoxHolds(g, i, x, y)) continue;
         if (i > kMaxHitIndex) return NOWHERE;
         const THitCode body = static_cast<THitCode>(i);
-        return !g.Shrunk && MarkHolds(g, i, x, y) ? body + PART_REMOVE_BUTTON : body;
+        return g.ShowsMarks() && MarkHolds(g, i, x, y) ? body + PART_REMOVE_BUTTON : body;
     }
     return NOWHERE;
 }

@@ -18,6 +18,7 @@ namespace {
 constexpr uint32_t kCaptionFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;  // $8824
 constexpr int32_t kTagAreaInset = 3;
 constexpr int32_t kFocusFrameInset = 2;
+constexpr int32_t kTextHintIndent = 2;  // where an empty edit box shows its hint
 
 bool IsKeyDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
@@ -150,12 +151,44 @@ void TQuoril::SetMaxHeight(int32_t value) {
     Invalidate();
 }
 
+void TQuoril::SetReadOnly(bool value) {
+    if (value == FReadOnly) return;
+    FReadOnly = value;
+    if (FReadOnly && FEdit->Visible()) {
+        // What was typed is offered as a tag, as when the editor loses the focus.
+        if (!FEdit->Text().empty()) Accept();
+        HideEditor();
+    }
+    UpdateMetrics();  // the marks come and go
+    Invalidate();
+}
+
+void TQuoril::SetBorderStyle(TBorderStyle value) {
+    if (value == FBorderStyle) return;
+    FBorderStyle = value;
+    Invalidate();
+}
+
+void TQuoril::SetTextHint(const UnicodeString& value) {
+    if (value == FTextHint) return;
+    FTextHint = value;
+    FEdit->SetTextHint(FTags->Count() == 0 ? FTextHint : UnicodeString());
+    Invalidate();
+}
+
+void TQuoril::SetTextHintColor(TColor value) {
+    if (value == FTextHintColor) return;
+    FTextHintColor = value;
+    Invalidate();
+}
+
 void TQuoril::SetTags(const TStringList* value) {
     FTags->Assign(value);
     Invalidate();
 }
 
 void TQuoril::TagChange(TObject* /*Sender*/) {
+    if (!FTextHint.empty()) FEdit->SetTextHint(FTags->Count() == 0 ? FTextHint : UnicodeString());
     UpdateMetrics();
     Invalidate();
     if (OnChange) OnChange(this);
@@ -167,16 +200,25 @@ void TQuoril::GetShrunkClientRect(int32_t Amount, TRect& R) const {
 
 // ---- Layout and scroll range ------------------------------------------------------------------
 
-void TQuoril::UpdateMetrics() {
+LayoutParams TQuoril::LayoutParamsFor(int32_t clientWidth, int32_t clientHeight) const {
     LayoutParams params;
     params.TagCount = FTags->Count();
     params.Spacing = FSpacing;
     params.TagHeight = FTagHeight;
     params.MultiLine = FMultiLine;
-    params.ClientWidth = ClientWidth();
-    params.ClientHeight = ClientHeight();
+    params.ClientWidth = clientWidth;
+    params.ClientHeight = clientHeight;
     params.EditorHeight = FEdit->Height();
-    const TagGeometry& g = FLayout.Update(params, *FTags, Canvas());
+    params.Marks = !FReadOnly;
+    return params;
+}
+
+int32_t TQuoril::ContentHeightAt(int32_t clientWidth) {
+    return FLayout.ContentHeight(LayoutParamsFor(clientWidth, ClientHeight()), *FTags, Canvas());
+}
+
+void TQuoril::UpdateMetrics() {
+    const TagGeometry& g = FLayout.Update(LayoutParamsFor(ClientWidth(), ClientHeight()), *FTags, Canvas());
 
     // A new client height comes back as WM_SIZE and lays out again for that size.
     const int32_t height = std::min(g.DesiredHeight, FMaxHeight);
@@ -244,7 +286,7 @@ void TQuoril::Paint() {
     TCanvas& canvas = Canvas();
 
     canvas.Brush().SetColor(FBgColor);
-    canvas.Pen().SetColor(FBorderColor);
+    canvas.Pen().SetColor(FBorderStyle == TBorderStyle::bsSingle ? FBorderColor : FBgColor);
     canvas.Rectangle(0, 0, ClientWidth(), ClientHeight());
     canvas.Font().Assign(Font());
 
@@ -254,12 +296,25 @@ void TQuoril::Paint() {
     SelectClipRgn(canvas.Handle(), clip);
     DeleteObject(clip);
     PaintTags(canvas);
+    if (FTags->Count() == 0 && !FTextHint.empty() && !FEdit->Visible()) PaintTextHint(canvas);
 
     // Painting keeps the editor's window in step with scrolling.
     if (FEdit->Visible()) PlaceEditor();
 
     SelectClipRgn(canvas.Handle(), nullptr);
-    if (Focused()) DrawFocusFrame();
+    if (Focused() && FBorderStyle == TBorderStyle::bsSingle) DrawFocusFrame();
+}
+
+void TQuoril::PaintTextHint(TCanvas& canvas) {
+    // Where the editor shows its own hint once it opens: at its place, as tall as it is.
+    const TPoint pos = LastLayout().EditPos;
+    const int32_t top = SaturatedPx(int64_t{pos.Y} - FScrollInfo.nPos);
+    TRect rect{SaturatedPx(int64_t{pos.X} + kTextHintIndent), top,
+               SaturatedPx(int64_t{ClientWidth()} - FSpacing), SaturatedPx(int64_t{top} + FEdit->Height())};
+    canvas.Font().SetColor(FTextHintColor);
+    canvas.Brush().SetStyle(bsClear);
+    DrawTextW(canvas.Handle(), FTextHint.c_str(), -1, rect, kCaptionFormat);
+    canvas.Brush().SetStyle(bsSolid);
 }
 
 void TQuoril::PaintTags(TCanvas& canvas) {
@@ -280,7 +335,7 @@ void TQuoril::PaintTags(TCanvas& canvas) {
         TRect textRect = box;
         textRect.Left = SaturatedPx(int64_t{textRect.Left} + FSpacing);
         FTextBuffer.assign(FTags->View(static_cast<int>(i)));
-        if (!g.Shrunk) FTextBuffer.append(kRemoveMarkSuffix);
+        if (g.ShowsMarks()) FTextBuffer.append(kRemoveMarkSuffix);
         DrawTextW(canvas.Handle(), FTextBuffer.c_str(), -1, textRect, kCaptionFormat);
         canvas.Brush().SetStyle(bsSolid);
     }
@@ -376,6 +431,7 @@ void TQuoril::EditKeyPress(TObject* Sender, WideChar& Key) {
 
 void TQuoril::KeyDown(uint16_t& Key, TShiftState Shift) {
     TCustomControl::KeyDown(Key, Shift);
+    if (FReadOnly) return;  // no editor to open, nothing to paste or clear
     switch (Key) {
         case VK_END: ShowEditor(); break;
         case VK_INSERT: Perform(WM_PASTE, 0, 0); break;
@@ -391,6 +447,7 @@ void TQuoril::KeyPress(WideChar& Key) {
         case 22: Perform(WM_PASTE, 0, 0); Key = 0; break;  // Ctrl+V
         case 24: Perform(WM_CUT, 0, 0); Key = 0; break;    // Ctrl+X
         default:
+            if (FReadOnly) break;
             ShowEditor();
             FEdit->Perform(WM_CHAR, Key, 0);
             break;
@@ -416,12 +473,12 @@ void TQuoril::MouseDown(TMouseButton /*Button*/, TShiftState /*Shift*/, int X, i
 void TQuoril::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomControl::MouseMove(Shift, X, Y);
     const int contentY = SaturatedPx(int64_t{Y} + FScrollInfo.nPos);
-    if (FDrag.Step(IsKeyDown(VK_LBUTTON), LaidOutCount())) {
+    if (!FReadOnly && FDrag.Step(IsKeyDown(VK_LBUTTON), LaidOutCount())) {
         DragStep(X, contentY);
         return;
     }
     switch (HitIndex(HitTest(X, contentY))) {
-        case EDITOR: SetCursor(crIBeam); break;
+        case EDITOR: SetCursor(FReadOnly ? crArrow : crIBeam); break;
         case NOWHERE: SetCursor(crArrow); break;
         default: SetCursor(crHandPoint); break;  // a tag, body or remove mark
     }
@@ -477,7 +534,7 @@ void TQuoril::Drop(int X, int contentY) {
 void TQuoril::ClickTag(TMouseButton Button, THitCode hit, int X, int contentY) {
     const uint32_t index = HitIndex(hit);
     if (index == EDITOR) {
-        ShowEditor();
+        if (!FReadOnly) ShowEditor();
         return;
     }
     if (index == NOWHERE) return;
@@ -491,7 +548,9 @@ void TQuoril::ClickTag(TMouseButton Button, THitCode hit, int X, int contentY) {
                 OnTagClick(this, tag, caption);
             }
             break;
-        case mbRight: OpenTagMenu(tag, X, contentY); break;
+        case mbRight:
+            if (!FReadOnly) OpenTagMenu(tag, X, contentY);
+            break;
         case mbMiddle: break;
     }
 }
@@ -556,21 +615,39 @@ void TQuoril::WndProc(TMessage& Message) {
             Message.Result = 0;
             break;
         case WM_CUT:
+            if (FReadOnly) break;
             // The list is cleared only once its text is on the clipboard.
             Clipboard()->SetAsText(FTags->DelimitedText());
             FTags->Clear();
             break;
         case WM_COPY: Clipboard()->SetAsText(FTags->DelimitedText()); break;
         case WM_PASTE:
-            if (!Clipboard()->HasFormat(CF_TEXT)) break;
-            if (FTags->Count() == 0)
-                FTags->SetDelimitedText(Clipboard()->AsText());
-            else
-                FTags->SetDelimitedText(FTags->DelimitedText() + FTags->Delimiter() + Clipboard()->AsText());
+            if (FReadOnly || !Clipboard()->HasFormat(CF_TEXT)) break;
+            PasteText(Clipboard()->AsText());
             break;
-        case WM_CLEAR: FTags->Clear(); break;
+        case WM_CLEAR:
+            if (!FReadOnly) FTags->Clear();
+            break;
         default: break;
     }
+}
+
+void TQuoril::PasteText(const UnicodeString& text) {
+    const UnicodeString joined =
+        FTags->Count() == 0 ? text : FTags->DelimitedText() + FTags->Delimiter() + text;
+    if (Options().MaxTagCount > 0) {
+        // The paste as a whole, or nothing: a list cut off at the limit would lose tags unseen.
+        TStringList pasted;
+        pasted.SetDelimiter(FTags->Delimiter());
+        pasted.SetQuoteChar(FTags->QuoteChar());
+        pasted.SetStrictDelimiter(FTags->StrictDelimiter());
+        pasted.SetDelimitedText(joined);
+        if (!FEntry.Fits(int64_t{pasted.Count()} - FTags->Count())) {
+            MessageBeep(MB_OK);
+            return;
+        }
+    }
+    FTags->SetDelimitedText(joined);
 }
 
 }  // namespace quoril

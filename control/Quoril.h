@@ -74,6 +74,32 @@ public:
     TColor EditorColor() const { return FEditorColor; }
     void SetEditorColor(TColor value) { FEditorColor = value; }
 
+    // Options beyond the classic control, each off by default, for hosts that embed the control
+    // in their own widgets.
+
+    /// Tags can be read, clicked, copied and navigated but not typed, removed, reordered, cut,
+    /// pasted or cleared; the boxes show no remove marks. Switching it on offers an open
+    /// editor's text as a tag first, as when the editor loses the focus, and closes the editor.
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool value);
+    /// The most tags the user may type or paste; 0 (the default) sets no limit. Input past it
+    /// is refused with the beep, a paste as a whole. Tags set by the program are not limited.
+    int32_t MaxTagCount() const { return Options().MaxTagCount; }
+    void SetMaxTagCount(int32_t value) { FEntry.Options().MaxTagCount = value; }
+    /// bsSingle (the default) draws the control's border and focus frame; bsNone draws neither,
+    /// for a host that frames the control and shows its focus itself.
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle value);
+    /// A hint drawn where the editor opens while there are no tags (and in the empty editor
+    /// then), in TextHintColor; empty (the default) draws nothing.
+    const UnicodeString& TextHint() const { return FTextHint; }
+    void SetTextHint(const UnicodeString& value);
+    TColor TextHintColor() const { return FTextHintColor; }
+    void SetTextHintColor(TColor value);
+    /// The content height a layout at the given client width would give (DesiredHeight),
+    /// without laying the control out: how tall the control wants to be at that width.
+    int32_t ContentHeightAt(int32_t clientWidth);
+
     TTagClickEvent OnTagClick;
     TNotifyEvent OnTagAdded;
     TNotifyEvent OnTagRemoved;
@@ -117,6 +143,10 @@ protected:
 
 private:
     const TagEntryOptions& Options() const { return FEntry.Options(); }
+    LayoutParams LayoutParamsFor(int32_t clientWidth, int32_t clientHeight) const;
+    /// The clipboard's text pasted after the tags; nothing when MaxTagCount refuses it.
+    void PasteText(const UnicodeString& text);
+    void PaintTextHint(TCanvas& canvas);
     /// The tags the last layout describes that still exist.
     size_t LaidOutCount() const;
 
@@ -163,6 +193,10 @@ private:
     int32_t FTagHeight = 32;
     bool FAutoHeight = false;
     int32_t FMaxHeight = 512;
+    bool FReadOnly = false;
+    TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
+    UnicodeString FTextHint;
+    TColor FTextHintColor = clGrayText;
 
     TagEntry FEntry;
     TagLayoutCache FLayout;

@@ -26,9 +26,14 @@ UnicodeString TagEntry::Offered(const UnicodeString& typed) const {
 
 AcceptResult TagEntry::Add(const UnicodeString& offered) {
     if (offered.empty()) return AcceptResult::RefusedEmpty;
+    if (!Fits(1)) return AcceptResult::RefusedFull;
     if (!options_.AllowDuplicates && tags_.IndexOf(offered) != -1) return AcceptResult::RefusedDuplicate;
     tags_.Add(offered);
     return AcceptResult::Added;
+}
+
+bool TagEntry::Fits(int64_t count) const {
+    return options_.MaxTagCount <= 0 || tags_.Count() + count <= options_.MaxTagCount;
 }
 
 bool TagEntry::RemoveLastTag(bool editorEmpty) {

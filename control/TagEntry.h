@@ -15,6 +15,7 @@ struct TagEntryOptions {
     bool TrimInput = true;            // blanks and control characters go from both ends
     bool NoLeadingSpaceInput = true;  // a blank typed into the empty editor is dropped
     bool AllowDuplicates = false;     // a text already in the list (ignoring case) may be added
+    int32_t MaxTagCount = 0;          // typed tags stop at this many; 0: no limit
 };
 
 /// What a character typed into the editor does.
@@ -31,6 +32,7 @@ enum class AcceptResult {
     Added,             // appended to the list
     RefusedEmpty,      // nothing left (after trimming): refused with a beep
     RefusedDuplicate,  // already in the list: refused with a beep
+    RefusedFull,       // the list holds MaxTagCount tags already: refused with a beep
 };
 
 /// The editing rules over one tag list.
@@ -46,13 +48,16 @@ public:
     /// The text as it is offered: without its leading and trailing blanks and control characters
     /// when TrimInput is on (other blanks, such as U+00A0, stay).
     UnicodeString Offered(const UnicodeString& typed) const;
-    /// Adds an offered text at the end of the list unless it is empty or (without
-    /// AllowDuplicates) equal to a tag under the list's case-insensitive comparison. The list's
+    /// Adds an offered text at the end of the list unless it is empty, the list is full
+    /// (MaxTagCount) or (without AllowDuplicates) the text equals a tag under the list's
+    /// case-insensitive comparison. The list's
     /// change notification runs before this returns.
     AcceptResult Add(const UnicodeString& offered);
     /// Backspace in the editor: when the editor is empty and the list is not, removes the last
     /// tag. Returns whether a tag went.
     bool RemoveLastTag(bool editorEmpty);
+    /// Whether `count` more tags still fit under MaxTagCount.
+    bool Fits(int64_t count) const;
 
 private:
     TStringList& tags_;

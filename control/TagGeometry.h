@@ -18,6 +18,8 @@ struct TagGeometry {
     int32_t CloseBtnWidth = 0;
     /// The height of every tag box (and remove mark).
     int32_t ActualTagHeight = 0;
+    /// The tags were laid out with their remove marks (a read-only control lays them out without).
+    bool Marks = true;
     /// A single row too long for the control: the marks were dropped, the boxes maybe narrowed.
     bool Shrunk = false;
     /// The inline editor's top-left corner.
@@ -30,6 +32,9 @@ struct TagGeometry {
     /// Neither Tops nor Bottoms decrease along the list (rows advance downwards): queries and
     /// painting may search for the rows that matter instead of passing every tag.
     bool TopsAscend = false;
+
+    /// Whether the boxes show their remove marks, and a click on one removes the tag.
+    bool ShowsMarks() const { return Marks && !Shrunk; }
 
     /// The tags described: the length of the shortest column (all are equally long after a
     /// layout).

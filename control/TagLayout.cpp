@@ -104,7 +104,7 @@ struct Layout {
         g.ActualTagHeight = p.TagHeight;
         const Columns c(g);
         const auto first = static_cast<size_t>(cursor.Placed);
-        MeasureInto(c, true, first);
+        MeasureInto(c, p.Marks, first);
         if (StaysIn32Bits(c, first, cursor.X, cursor.Y, p.TagHeight))
             RowsFrom<false>(c, first, cursor);
         else
@@ -173,8 +173,10 @@ struct Layout {
 
     void SingleRow() const {
         g.ActualTagHeight = Px(int64_t{p.ClientHeight} - 2 * int64_t{p.Spacing});
-        g.Shrunk = Overflows(RowPass(true));
-        if (!g.Shrunk) return;
+        if (p.Marks) {
+            g.Shrunk = Overflows(RowPass(true));
+            if (!g.Shrunk) return;
+        }
         if (Overflows(RowPass(false)) && !g.Lefts.empty()) Narrow();
     }
 
@@ -212,6 +214,7 @@ void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry&
         a->resize(count);
     out.TopsAscend = false;  // until the layout is complete
     out.Spacing = params.Spacing;
+    out.Marks = params.Marks;
     out.CloseBtnWidth = widths.MarkWidth();
     out.Shrunk = false;
     out.NumRows = 1;

@@ -45,6 +45,9 @@ struct LayoutParams {
     int32_t ClientWidth = 0;
     int32_t ClientHeight = 0;
     int32_t EditorHeight = 0;
+    /// Every tag shows its remove mark (unless a single row drops them); false lays out the
+    /// captions alone.
+    bool Marks = true;
     friend bool operator==(const LayoutParams&, const LayoutParams&) = default;
 };
 

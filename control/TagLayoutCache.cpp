@@ -46,6 +46,13 @@ const TagGeometry& TagLayoutCache::Update(const LayoutParams& params, const TStr
     return geometry_;
 }
 
+int32_t TagLayoutCache::ContentHeight(const LayoutParams& params, const TStringList& tags, const TCanvas& canvas) {
+    memosRevision_ = FollowList(tags, memosRevision_, memos_, WidthMemo{});
+    Widths widths(*this, tags, canvas, canvas.TextWidthStamp());
+    LayOutTags(params, widths, trial_);
+    return trial_.DesiredHeight;
+}
+
 bool TagLayoutCache::CanAppendTo(const LayoutParams& params, const TStringList& tags, uint32_t stamp) const {
     const AppendPoint& a = appendPoint_;
     LayoutParams sameCount = params;

@@ -28,6 +28,10 @@ public:
     /// The geometry of the last layout; empty before the first.
     const TagGeometry& Geometry() const { return geometry_; }
 
+    /// The content height a layout for params would give, without changing the last layout:
+    /// for a host that asks how tall the control wants to be at another width.
+    int32_t ContentHeight(const LayoutParams& params, const TStringList& tags, const TCanvas& canvas);
+
 private:
     class Widths;
     /// Widths kept for one caption, valid while Stamp is the measuring canvas's stamp.
@@ -55,6 +59,7 @@ private:
     std::vector<WidthMemo> memos_;  // one per tag of the list
     uint64_t memosRevision_ = 0;    // the list revision memos_ follows
     AppendPoint appendPoint_;
+    TagGeometry trial_;  // ContentHeight's layouts
 };
 
 }  // namespace quoril

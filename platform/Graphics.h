@@ -22,6 +22,7 @@ inline constexpr TColor clWindowText = static_cast<TColor>(0xFF000008);
 inline constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000F);
 inline constexpr TColor clHighlight = static_cast<TColor>(0xFF00000D);
 inline constexpr TColor clHighlightText = static_cast<TColor>(0xFF00000E);
+inline constexpr TColor clGrayText = static_cast<TColor>(0xFF000011);
 inline constexpr TColor clBtnText = static_cast<TColor>(0xFF000012);
 inline constexpr TColor clSkyBlue = 0x00F0CAA6;
 inline constexpr TColor clNavy = 0x00800000;

@@ -57,6 +57,13 @@ void TEdit::CreateWnd() {
     });
     ApplyColor();
     ApplyMaxLength();
+    if (!textHint_.empty()) edit->setPlaceholderText(ToQString(textHint_));
+}
+
+void TEdit::SetTextHint(const UnicodeString& hint) {
+    if (hint == textHint_) return;
+    textHint_ = hint;
+    if (QLineEdit* edit = WidgetAs<QLineEdit>(binding_)) edit->setPlaceholderText(ToQString(hint));
 }
 
 void TEdit::SetMaxLength(int length) {

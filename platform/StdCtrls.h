@@ -30,6 +30,9 @@ public:
     /// the default, sets no limit short of memory.
     int MaxLength() const { return maxLength_; }
     void SetMaxLength(int length);
+    /// A hint the empty box shows in a dimmed colour; empty (the default) shows none.
+    const UnicodeString& TextHint() const { return textHint_; }
+    void SetTextHint(const UnicodeString& hint);
     /// The box's natural height for its font (AutoSize): set whenever the font changes.
     TNotifyEvent OnChange;
 
@@ -51,6 +54,7 @@ private:
 
     TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
     int maxLength_ = 0;
+    UnicodeString textHint_;
     char16_t pendingHighSurrogate_ = 0;
     UnicodeString textWithoutWindow_;  // the text while no Qt application exists
 };

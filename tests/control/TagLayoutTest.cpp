@@ -158,6 +158,36 @@ TEST(TagLayoutSingleLine, DropsMarksThenNarrowsToEqualShares) {
     EXPECT_EQ(widths.measuredWithout, 3);
 }
 
+// A layout without marks (a read-only control) measures the captions alone, in either mode;
+// a single row too long for them narrows them as one that dropped its marks does.
+TEST(TagLayoutWithoutMarks, CaptionsAloneInRowsAndInTheSingleRow) {
+    struct Case {
+        const char* name;
+        bool multiLine;
+        int32_t clientWidth;
+        std::vector<Box> boxes;
+        bool narrowed;
+    };
+    const Case cases[] = {
+        {"rows", true, 289, {{8, 74, 8, 40, 59}, {82, 178, 8, 40, 163}, {186, 262, 8, 40, 247}}, false},
+        {"single row that fits", false, 400, {{8, 74, 8, 40, 59}, {82, 178, 8, 40, 163}, {186, 262, 8, 40, 247}}, false},
+        {"single row narrowed", false, 289, {{8, 69, 8, 40, 59}, {77, 138, 8, 40, 163}, {146, 207, 8, 40, 247}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWidths widths({60, 90, 70}, {50, 80, 60});
+        LayoutParams p = Params(3, c.multiLine, c.clientWidth, 48);
+        p.Marks = false;
+        const TagGeometry g = LayOut(p, widths);
+        EXPECT_EQ(Boxes(g), c.boxes);
+        EXPECT_FALSE(g.Marks);
+        EXPECT_FALSE(g.Shrunk) << "no marks were dropped";
+        EXPECT_FALSE(g.ShowsMarks());
+        EXPECT_EQ(widths.measuredWith, 0);
+        EXPECT_EQ(g.Widths[1] < 96, c.narrowed);
+    }
+}
+
 TEST(TagLayoutSingleLine, WidthDecidesBetweenMarksDroppedAndMarksKept) {
     struct Case {
         int32_t clientWidth;
