@@ -151,6 +151,18 @@ int TStringList::AddObject(std::u16string_view s, TObject* object) {
     return index;
 }
 
+void TStringList::Insert(int index, std::u16string_view s) {
+    if (index != Count()) CheckIndex(index);
+    ReserveOneMore(digests_);
+    if (!objects_.empty()) ReserveOneMore(objects_);
+    texts_.Append(s);  // the last step that can fail: the columns stay in step
+    const auto at = static_cast<size_t>(index);
+    texts_.Move(texts_.Count() - 1, at);
+    if (!objects_.empty()) objects_.insert(objects_.begin() + index, nullptr);
+    digests_.insert(digests_.begin() + index, 0);
+    Changed({TListChange::Kind::Added, index, index});
+}
+
 void TStringList::Delete(int index) {
     CheckIndex(index);
     texts_.Erase(static_cast<size_t>(index));
@@ -281,7 +293,8 @@ void TStringList::EndUpdate() {
 
 void TStringList::Changed(TListChange change) {
     change.Revision = ++revision_;
-    if (change.kind != TListChange::Kind::Added) lastRewrite_ = revision_;
+    const bool appended = change.kind == TListChange::Kind::Added && change.Index == Count() - 1;
+    if (!appended) lastRewrite_ = revision_;
     lastChange_ = change;
     if (updateCount_ == 0 && OnChange) OnChange(this);
 }

@@ -15,7 +15,7 @@ enum class TDuplicates { dupIgnore, dupAccept, dupError };
 /// own that it keeps for every entry, in list order (see FollowList).
 struct TListChange {
     enum class Kind : uint8_t {
-        Added,     // a new entry at Index (the end of the list)
+        Added,     // a new entry at Index (the end of the list after Add)
         Deleted,   // the entry at Index removed
         Moved,     // the entry at Index taken out and inserted at To
         Replaced,  // every entry replaced (Assign, DelimitedText, Clear)
@@ -75,6 +75,9 @@ public:
     /// bounds (%d)" and stays unchanged.
     int Add(std::u16string_view s);
     int AddObject(std::u16string_view s, TObject* object);
+    /// Inserts s before entry `index` (0..Count: Count appends, as Add does); one notification.
+    /// Out of range: EStringListError, nothing changes. Capacity as for Add.
+    void Insert(int index, std::u16string_view s);
     /// Removes entry i; later entries move up. Out of range: EStringListError, nothing changes.
     void Delete(int index);
     /// Removes every entry; no notification on an empty list.
@@ -159,7 +162,7 @@ uint64_t FollowList(const TStringList& list, uint64_t followed, std::vector<T>& 
     const bool replayable = change.Revision == followed + 1 && change.kind != TListChange::Kind::Replaced;
     const auto index = static_cast<size_t>(change.Index);
     if (replayable && change.kind == TListChange::Kind::Added && column.size() + 1 == count) {
-        column.push_back(fresh);
+        column.insert(column.begin() + static_cast<ptrdiff_t>(index), fresh);
     } else if (replayable && change.kind == TListChange::Kind::Deleted && column.size() == count + 1) {
         column.erase(column.begin() + static_cast<ptrdiff_t>(index));
     } else if (replayable && change.kind == TListChange::Kind::Moved && column.size() == count) {

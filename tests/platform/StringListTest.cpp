@@ -292,6 +292,10 @@ INSTANTIATE_TEST_SUITE_P(
         NotificationCase{"AddToEmpty", {}, [](TStringList& l) { l.Add(u"x"); }, 1, {u"x"}},
         NotificationCase{"AddDuplicateAndEmpty", {u"x"}, [](TStringList& l) { l.Add(u"X"); l.Add(u""); }, 2, {u"x", u"X", u""}},
         NotificationCase{"DeleteMiddle", kAbc, [](TStringList& l) { l.Delete(1); }, 1, {u"a", u"c"}},
+        NotificationCase{"InsertFirst", kAbc, [](TStringList& l) { l.Insert(0, u"x"); }, 1, {u"x", u"a", u"b", u"c"}},
+        NotificationCase{"InsertMiddle", kAbc, [](TStringList& l) { l.Insert(2, u"x"); }, 1, {u"a", u"b", u"x", u"c"}},
+        NotificationCase{"InsertAtTheEnd", kAbc, [](TStringList& l) { l.Insert(3, u"x"); }, 1, {u"a", u"b", u"c", u"x"}},
+        NotificationCase{"InsertIntoEmpty", {}, [](TStringList& l) { l.Insert(0, u""); }, 1, {u""}},
         NotificationCase{"ClearEmpty", {}, [](TStringList& l) { l.Clear(); }, 0, {}},
         NotificationCase{"ClearFilled", kAbc, [](TStringList& l) { l.Clear(); }, 1, {}},
         NotificationCase{"MoveEqual", kAbc, [](TStringList& l) { l.Move(2, 2); }, 0, kAbc},
@@ -342,6 +346,8 @@ TEST(StringListTest, RevisionMovesWithEveryChangeAndNothingElse) {
     };
     const Case cases[] = {
         {"Add", [](TStringList& l) { l.Add(u"x"); }, true},
+        {"Insert", [](TStringList& l) { l.Insert(1, u"x"); }, true},
+        {"a failed Insert", [](TStringList& l) { EXPECT_THROW(l.Insert(4, u"x"), EStringListError); }, false},
         {"Delete", [](TStringList& l) { l.Delete(0); }, true},
         {"Clear", [](TStringList& l) { l.Clear(); }, true},
         {"Move", [](TStringList& l) { l.Move(0, 1); }, true},
@@ -381,6 +387,7 @@ TEST(FollowList, ValuesStayWithTheirEntries) {
     const Case cases[] = {
         {"nothing", [](TStringList&) {}, "abcd"},
         {"Add", [](TStringList& l) { l.Add(u"e"); }, "abcd-"},
+        {"Insert", [](TStringList& l) { l.Insert(1, u"e"); }, "a-bcd"},
         {"Delete", [](TStringList& l) { l.Delete(1); }, "acd"},
         {"Move forward", [](TStringList& l) { l.Move(0, 2); }, "bcad"},
         {"Move back", [](TStringList& l) { l.Move(3, 1); }, "adbc"},
@@ -417,6 +424,8 @@ TEST(StringListTest, OnlyAppendedSinceTellsAppendsFromEveryOtherChange) {
         {"nothing", [](TStringList&) {}, true},
         {"Add", [](TStringList& l) { l.Add(u"x"); }, true},
         {"AddObject twice", [](TStringList& l) { l.AddObject(u"x", &l); l.Add(u"y"); }, true},
+        {"Insert at the end", [](TStringList& l) { l.Insert(3, u"x"); }, true},
+        {"Insert before the end", [](TStringList& l) { l.Insert(2, u"x"); }, false},
         {"Move to itself", [](TStringList& l) { l.Move(1, 1); }, true},
         {"search and text", [](TStringList& l) { (void)l.IndexOf(u"B"); (void)l.DelimitedText(); }, true},
         {"Delete of the last", [](TStringList& l) { l.Delete(2); }, false},
@@ -495,6 +504,10 @@ TEST(StringListTest, IndexErrorsNameTheOffendingIndex) {
                                              [](TStringList& l) { l.Move(0, 3); });
     ExpectErrorAndNoChange<EStringListError>("Move equal but outside", u"List index out of bounds (3)",
                                              [](TStringList& l) { l.Move(3, 3); });
+    ExpectErrorAndNoChange<EStringListError>("Insert past the end", u"List index out of bounds (4)",
+                                             [](TStringList& l) { l.Insert(4, u"x"); });
+    ExpectErrorAndNoChange<EStringListError>("Insert negative", u"List index out of bounds (-1)",
+                                             [](TStringList& l) { l.Insert(-1, u"x"); });
 }
 
 TEST(StringListTest, AssignFromNilFails) {
@@ -575,10 +588,12 @@ TEST(StringListTest, ObjectsStayWithTheirEntries) {
     list.AddObject(u"d", &second);
     list.Move(3, 0);
     list.Delete(2);
-    EXPECT_EQ(EntriesOf(list), (Entries{u"d", u"a", u"c"}));
+    list.Insert(1, u"i");
+    EXPECT_EQ(EntriesOf(list), (Entries{u"d", u"i", u"a", u"c"}));
     EXPECT_EQ(list.Objects(0), &second);
     EXPECT_EQ(list.Objects(1), nullptr);
-    EXPECT_EQ(list.Objects(2), &first);
+    EXPECT_EQ(list.Objects(2), nullptr);
+    EXPECT_EQ(list.Objects(3), &first);
     list.Clear();
     list.Add(u"e");
     EXPECT_EQ(list.Objects(0), nullptr);
