@@ -1,0 +1,230 @@
+// quoril::TagEdit: an input widget for a list of tags, for Qt Widgets programs.
+#pragma once
+
+#include "quoril/quoril_widgets_export.h"
+
+#include <QColor>
+#include <QRect>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+namespace quoril {
+
+class TagEditPrivate;
+
+/// An input widget for a list of short texts (tags), each drawn as a box with a remove mark.
+///
+/// The user types a tag into the inline editor and ends it with Enter or a delimiter key
+/// (blank, comma, semicolon; see delimiters), removes one by its mark, by Backspace in the
+/// empty editor or from its context menu, reorders tags by dragging them, and exchanges the
+/// whole list with the clipboard as comma-delimited text (Ctrl+X, Ctrl+C, Ctrl+V; Delete
+/// clears). Tags wrap onto rows (multiLine) and the widget grows with them (autoHeight), or
+/// stay on one row that narrows them when space runs short.
+///
+/// Its look follows the widget's palette, font and style (the frame is the style's line edit
+/// panel); a colour property set explicitly wins over the palette until it is reset.
+///
+/// Signals tell every change of the list (tagsChanged), the changes the user made
+/// (tagsEdited, as QLineEdit::textEdited), and each tag added, removed or moved; a list
+/// replaced as a whole (setTags, a paste, a cut, clear) reports the tags after the longest
+/// common start of the old and the new list as removed and added. Costs stay flat: typing a
+/// tag into a list of tens of thousands costs what it costs in a list of a hundred.
+class QUORIL_WIDGETS_EXPORT TagEdit : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QStringList tags READ tags WRITE setTags NOTIFY tagsChanged USER true)
+    Q_PROPERTY(QString placeholderText READ placeholderText WRITE setPlaceholderText NOTIFY placeholderTextChanged)
+    Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly NOTIFY readOnlyChanged)
+    Q_PROPERTY(int maximumTagCount READ maximumTagCount WRITE setMaximumTagCount NOTIFY maximumTagCountChanged)
+    Q_PROPERTY(bool confirmRemoval READ confirmRemoval WRITE setConfirmRemoval NOTIFY confirmRemovalChanged)
+    Q_PROPERTY(bool multiLine READ isMultiLine WRITE setMultiLine NOTIFY multiLineChanged)
+    Q_PROPERTY(bool autoHeight READ autoHeight WRITE setAutoHeight NOTIFY autoHeightChanged)
+    Q_PROPERTY(int maximumAutoHeight READ maximumAutoHeight WRITE setMaximumAutoHeight NOTIFY maximumAutoHeightChanged)
+    Q_PROPERTY(bool duplicatesEnabled READ duplicatesEnabled WRITE setDuplicatesEnabled NOTIFY duplicatesEnabledChanged)
+    Q_PROPERTY(bool trimInput READ trimInput WRITE setTrimInput NOTIFY trimInputChanged)
+    Q_PROPERTY(bool leadingSpaceIgnored READ leadingSpaceIgnored WRITE setLeadingSpaceIgnored NOTIFY leadingSpaceIgnoredChanged)
+    Q_PROPERTY(Delimiters delimiters READ delimiters WRITE setDelimiters NOTIFY delimitersChanged)
+    Q_PROPERTY(int tagHeight READ tagHeight WRITE setTagHeight RESET resetTagHeight NOTIFY tagHeightChanged)
+    Q_PROPERTY(int spacing READ spacing WRITE setSpacing NOTIFY spacingChanged)
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor RESET resetBackgroundColor NOTIFY backgroundColorChanged)
+    Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor RESET resetBorderColor NOTIFY borderColorChanged)
+    Q_PROPERTY(QColor tagColor READ tagColor WRITE setTagColor RESET resetTagColor NOTIFY tagColorChanged)
+    Q_PROPERTY(QColor tagBorderColor READ tagBorderColor WRITE setTagBorderColor RESET resetTagBorderColor NOTIFY tagBorderColorChanged)
+    Q_PROPERTY(QColor tagTextColor READ tagTextColor WRITE setTagTextColor RESET resetTagTextColor NOTIFY tagTextColorChanged)
+    Q_PROPERTY(QColor editorColor READ editorColor WRITE setEditorColor RESET resetEditorColor NOTIFY editorColorChanged)
+
+public:
+    /// The keys that end a tag besides Enter.
+    enum Delimiter {
+        NoDelimiter = 0x0,
+        Space = 0x1,
+        Comma = 0x2,
+        Semicolon = 0x4,
+        AllDelimiters = Space | Comma | Semicolon,
+    };
+    Q_DECLARE_FLAGS(Delimiters, Delimiter)
+    Q_FLAG(Delimiters)
+
+    explicit TagEdit(QWidget* parent = nullptr);
+    ~TagEdit() override;
+
+    /// The tags in their order. Reading costs nothing: the widget keeps the list at hand.
+    QStringList tags() const;
+    /// Replaces the tags (no limit, no duplicate test, no trimming: the program's own list).
+    void setTags(const QStringList& tags);
+    int count() const;
+
+    /// Shown where the user types while there are no tags.
+    QString placeholderText() const;
+    void setPlaceholderText(const QString& text);
+    /// Read-only tags can be read, clicked, copied and navigated, but the user cannot add,
+    /// remove, reorder, cut, paste or clear them; the boxes show no remove marks.
+    bool isReadOnly() const;
+    void setReadOnly(bool readOnly);
+    /// The most tags the user may type or paste (input past it is refused with a beep, a paste
+    /// as a whole); 0, the default, sets no limit. The program's own calls are not limited.
+    int maximumTagCount() const;
+    void setMaximumTagCount(int count);
+    /// When on, a click on a tag's remove mark emits removeRequested and removes nothing: the
+    /// program removes the tag with removeTag once it agrees (as QTabBar::tabCloseRequested).
+    /// Off by default: the mark removes at once.
+    bool confirmRemoval() const;
+    void setConfirmRemoval(bool confirm);
+
+    /// Tags wrap onto rows (the default), or stay on one row.
+    bool isMultiLine() const;
+    void setMultiLine(bool multiLine);
+    /// With multiLine, the widget asks its layout for the height its rows need at the width it
+    /// gets (height for width), up to maximumAutoHeight; beyond that it scrolls. On by default.
+    bool autoHeight() const;
+    void setAutoHeight(bool autoHeight);
+    /// The tallest the widget asks to be with autoHeight, frame included; 0 (the default):
+    /// as tall as its rows.
+    int maximumAutoHeight() const;
+    void setMaximumAutoHeight(int height);
+    /// Whether the user may type a tag the list holds already (compared ignoring case).
+    bool duplicatesEnabled() const;
+    void setDuplicatesEnabled(bool enabled);
+    /// Whether blanks and control characters go from both ends of a typed tag. On by default.
+    bool trimInput() const;
+    void setTrimInput(bool trim);
+    /// Whether a blank typed into the empty editor is dropped. On by default.
+    bool leadingSpaceIgnored() const;
+    void setLeadingSpaceIgnored(bool ignored);
+    /// The keys that end a tag besides Enter. All three by default.
+    Delimiters delimiters() const;
+    void setDelimiters(Delimiters delimiters);
+    /// The height of a tag box in pixels; by default a little taller than the font's lines,
+    /// following font changes, until set.
+    int tagHeight() const;
+    void setTagHeight(int height);
+    void resetTagHeight();
+    /// The gap between tags and around them, in pixels.
+    int spacing() const;
+    void setSpacing(int spacing);
+
+    // Colours: from the palette (Base, Highlight, HighlightedText, the style's frame) unless
+    // set; setting an invalid colour, or the reset, returns to the palette.
+    QColor backgroundColor() const;
+    void setBackgroundColor(const QColor& color);
+    void resetBackgroundColor();
+    /// An explicit border colour draws a plain border in place of the style's frame.
+    QColor borderColor() const;
+    void setBorderColor(const QColor& color);
+    void resetBorderColor();
+    QColor tagColor() const;
+    void setTagColor(const QColor& color);
+    void resetTagColor();
+    QColor tagBorderColor() const;
+    void setTagBorderColor(const QColor& color);
+    void resetTagBorderColor();
+    QColor tagTextColor() const;
+    void setTagTextColor(const QColor& color);
+    void resetTagTextColor();
+    QColor editorColor() const;
+    void setEditorColor(const QColor& color);
+    void resetEditorColor();
+
+    /// Appends a tag; false (and nothing changes) when it is empty, or a duplicate without
+    /// duplicatesEnabled, or the list holds maximumTagCount tags.
+    bool addTag(const QString& tag);
+    /// Inserts a tag before index (0..count(); count() appends), on the same terms as addTag.
+    bool insertTag(int index, const QString& tag);
+    /// Removes the tag at index; an index outside 0..count()-1 does nothing.
+    void removeTag(int index);
+    /// Moves the tag at `from` so that it ends at index `to`; indexes outside the list do
+    /// nothing.
+    void moveTag(int from, int to);
+
+    /// The tag at a point of the widget, or -1.
+    int tagAt(const QPoint& point) const;
+    /// Where the tag at index is drawn, in the widget's coordinates (it may lie outside the
+    /// visible part); an empty rectangle for an index outside the list.
+    QRect tagRect(int index) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+public Q_SLOTS:
+    /// Removes every tag.
+    void clear();
+    /// The whole list to the clipboard as comma-delimited text, then removed from the widget.
+    void cut();
+    /// The whole list to the clipboard as comma-delimited text.
+    void copy();
+    /// The clipboard's text read as comma-delimited tags and added after the others.
+    void paste();
+
+Q_SIGNALS:
+    /// After every change of the list, whoever made it.
+    void tagsChanged(const QStringList& tags);
+    /// After every change the user made (typing, removing, dragging, the clipboard keys and
+    /// slots, the menu), before tagsChanged; never for setTags, addTag, insertTag, removeTag,
+    /// moveTag or clear.
+    void tagsEdited();
+    void tagAdded(const QString& tag);
+    void tagRemoved(const QString& tag);
+    void tagMoved(int from, int to);
+    /// A click on a tag's body.
+    void tagClicked(int index, const QString& tag);
+    /// A click on a tag's remove mark while confirmRemoval is on.
+    void removeRequested(int index, const QString& tag);
+
+    void placeholderTextChanged(const QString& text);
+    void readOnlyChanged(bool readOnly);
+    void maximumTagCountChanged(int count);
+    void confirmRemovalChanged(bool confirm);
+    void multiLineChanged(bool multiLine);
+    void autoHeightChanged(bool autoHeight);
+    void maximumAutoHeightChanged(int height);
+    void duplicatesEnabledChanged(bool enabled);
+    void trimInputChanged(bool trim);
+    void leadingSpaceIgnoredChanged(bool ignored);
+    void delimitersChanged(quoril::TagEdit::Delimiters delimiters);
+    void tagHeightChanged(int height);
+    void spacingChanged(int spacing);
+    // A colour changed: set, reset, or with the palette or the enabled state.
+    void backgroundColorChanged(const QColor& color);
+    void borderColorChanged(const QColor& color);
+    void tagColorChanged(const QColor& color);
+    void tagBorderColorChanged(const QColor& color);
+    void tagTextColorChanged(const QColor& color);
+    void editorColorChanged(const QColor& color);
+
+protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class TagEditPrivate;
+    std::unique_ptr<TagEditPrivate> d;
+};
+
+}  // namespace quoril
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(quoril::TagEdit::Delimiters)
