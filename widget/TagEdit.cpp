@@ -315,6 +315,7 @@ TagEdit::~TagEdit() = default;
 QStringList TagEdit::tags() const { return d->mirror; }
 
 void TagEdit::setTags(const QStringList& tags) {
+    if (tags == d->mirror) return;
     TagEditPrivate::ProgramCall call(*d);
     TStringList list;
     for (const QString& tag : tags) list.Add(FromQString(tag));

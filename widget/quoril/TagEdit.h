@@ -71,7 +71,8 @@ public:
 
     /// The tags in their order. Reading costs nothing: the widget keeps the list at hand.
     QStringList tags() const;
-    /// Replaces the tags (no limit, no duplicate test, no trimming: the program's own list).
+    /// Replaces the tags (no limit, no duplicate test, no trimming: the program's own list);
+    /// an equal list changes nothing.
     void setTags(const QStringList& tags);
     int count() const;
 

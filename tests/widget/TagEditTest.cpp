@@ -1,0 +1,459 @@
+// The Qt widget as a Qt program uses it, through its public header alone: properties and their
+// notify signals, the signals of every user action and program call in order, the list the
+// signals describe, the palette, height for width, hit queries and high-DPI rendering.
+#include <quoril/TagEdit.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMetaProperty>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using quoril::TagEdit;
+using Log = std::vector<std::string>;
+
+std::string Text(const QString& s) { return s.toStdString(); }
+
+/// A shown, active window holding one TagEdit in a layout.
+class Window {
+public:
+    Window() : edit(new TagEdit) {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(edit);
+        layout->addStretch();
+        window.resize(320, 240);
+        window.show();
+        window.activateWindow();
+        (void)QTest::qWaitForWindowActive(&window);
+    }
+
+    /// The window of the tags: the one that takes the mouse and the keys.
+    QWidget* Inner() const { return edit->focusProxy(); }
+    QPoint Body(int i) const {
+        const QRect r = edit->tagRect(i);
+        return Inner()->mapFrom(edit, QPoint(r.left() + 3, r.center().y()));
+    }
+    QPoint Mark(int i) const {
+        const QRect r = edit->tagRect(i);
+        const int markWidth = QFontMetrics(edit->font()).horizontalAdvance(QChar(0x00D7));
+        return Inner()->mapFrom(edit, QPoint(r.right() + 1 - edit->spacing() - markWidth / 2, r.center().y()));
+    }
+    void Click(QPoint p, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseClick(Inner(), button, {}, p); }
+    void Drag(int from, int before) {
+        const QPoint start = Body(from);
+        const QRect target = edit->tagRect(before);
+        const QPoint end = Inner()->mapFrom(edit, QPoint(target.left() + 1, target.center().y()));
+        QTest::mousePress(Inner(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(Inner(), start + QPoint(1, 1));
+        QTest::mouseMove(Inner(), end);
+        QTest::mouseRelease(Inner(), Qt::LeftButton, {}, end);
+    }
+    /// Types into whatever has the focus, as a user does; '\r' is Enter, '\b' Backspace.
+    static void Type(const QString& keys) {
+        for (const QChar c : keys) {
+            QWidget* target = QApplication::focusWidget();
+            ASSERT_NE(target, nullptr);
+            if (c == u'\r') {
+                QTest::keyClick(target, Qt::Key_Return);
+            } else if (c == u'\b') {
+                QTest::keyClick(target, Qt::Key_Backspace);
+            } else {
+                QTest::keyClick(target, c.toLatin1());
+            }
+        }
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        edit->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    /// Chooses the first item of the open context menu.
+    static void ChooseMenuItem() {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_FALSE(menu->actions().isEmpty());
+        QAction* item = menu->actions().front();
+        menu->close();
+        item->trigger();
+    }
+
+    QWidget window;
+    TagEdit* edit;
+};
+
+/// The widget's change signals, recorded in order as text.
+class SignalLog {
+public:
+    explicit SignalLog(TagEdit* edit) {
+        QObject::connect(edit, &TagEdit::tagAdded, [this](const QString& t) { log.push_back("added " + Text(t)); });
+        QObject::connect(edit, &TagEdit::tagRemoved, [this](const QString& t) { log.push_back("removed " + Text(t)); });
+        QObject::connect(edit, &TagEdit::tagMoved, [this](int from, int to) {
+            log.push_back("moved " + std::to_string(from) + ">" + std::to_string(to));
+        });
+        QObject::connect(edit, &TagEdit::tagsEdited, [this] { log.push_back("edited"); });
+        QObject::connect(edit, &TagEdit::tagsChanged, [this](const QStringList& tags) {
+            log.push_back("changed " + Text(tags.join(u',')));
+        });
+        QObject::connect(edit, &TagEdit::tagClicked, [this](int i, const QString& t) {
+            log.push_back("clicked " + std::to_string(i) + " " + Text(t));
+        });
+        QObject::connect(edit, &TagEdit::removeRequested, [this](int i, const QString& t) {
+            log.push_back("requested " + std::to_string(i) + " " + Text(t));
+        });
+    }
+    Log log;
+};
+
+// ---- Properties ---------------------------------------------------------------------------------
+
+TEST(TagEditProperties, EachNotifiesOncePerRealChangeAndNeverForAnEqualValue) {
+    const std::pair<const char*, QVariant> cases[] = {
+        {"tags", QStringList{"a", "b"}},
+        {"placeholderText", QString("Add a tag")},
+        {"readOnly", true},
+        {"maximumTagCount", 3},
+        {"confirmRemoval", true},
+        {"multiLine", false},
+        {"autoHeight", false},
+        {"maximumAutoHeight", 120},
+        {"duplicatesEnabled", true},
+        {"trimInput", false},
+        {"leadingSpaceIgnored", false},
+        {"delimiters", QVariant::fromValue(TagEdit::Delimiters(TagEdit::Comma))},
+        {"tagHeight", 40},
+        {"spacing", 7},
+        {"backgroundColor", QColor(1, 2, 3)},
+        {"borderColor", QColor(4, 5, 6)},
+        {"tagColor", QColor(7, 8, 9)},
+        {"tagBorderColor", QColor(10, 11, 12)},
+        {"tagTextColor", QColor(13, 14, 15)},
+        {"editorColor", QColor(16, 17, 18)},
+    };
+    const QMetaObject& meta = TagEdit::staticMetaObject;
+    for (const auto& [name, value] : cases) {
+        SCOPED_TRACE(name);
+        TagEdit edit;
+        const QMetaProperty property = meta.property(meta.indexOfProperty(name));
+        ASSERT_TRUE(property.isValid());
+        ASSERT_TRUE(property.hasNotifySignal());
+        ASSERT_TRUE(property.isWritable());
+        QSignalSpy spy(&edit, property.notifySignal());
+        ASSERT_TRUE(spy.isValid());
+        const QVariant initial = property.read(&edit);
+        ASSERT_NE(initial, value) << "the case must change the property";
+
+        ASSERT_TRUE(property.write(&edit, initial));
+        EXPECT_EQ(spy.count(), 0) << "the value it has";
+        ASSERT_TRUE(property.write(&edit, value));
+        EXPECT_EQ(property.read(&edit), value);
+        ASSERT_EQ(spy.count(), 1);
+        if (!spy.front().isEmpty()) {
+            EXPECT_EQ(spy.front().front(), value) << "the signal carries the new value";
+        }
+        ASSERT_TRUE(property.write(&edit, value));
+        EXPECT_EQ(spy.count(), 1) << "the same value again";
+    }
+}
+
+TEST(TagEditProperties, TheTagsAreTheUserProperty) {
+    EXPECT_STREQ(TagEdit::staticMetaObject.userProperty().name(), "tags");
+}
+
+TEST(TagEditProperties, ColoursFollowThePaletteUntilSet) {
+    TagEdit edit;
+    EXPECT_EQ(edit.backgroundColor(), edit.palette().color(QPalette::Base));
+    EXPECT_EQ(edit.tagColor(), edit.palette().color(QPalette::Highlight));
+    EXPECT_EQ(edit.tagTextColor(), edit.palette().color(QPalette::HighlightedText));
+
+    QSignalSpy tagColorChanged(&edit, &TagEdit::tagColorChanged);
+    QPalette palette = edit.palette();
+    palette.setColor(QPalette::Highlight, QColor(200, 10, 10));
+    edit.setPalette(palette);
+    EXPECT_EQ(edit.tagColor(), QColor(200, 10, 10));
+    EXPECT_EQ(tagColorChanged.count(), 1);
+
+    edit.setTagColor(QColor(0, 128, 0));
+    palette.setColor(QPalette::Highlight, QColor(10, 10, 200));
+    edit.setPalette(palette);
+    EXPECT_EQ(edit.tagColor(), QColor(0, 128, 0)) << "a colour set wins over the palette";
+    EXPECT_EQ(tagColorChanged.count(), 2);
+
+    edit.resetTagColor();
+    EXPECT_EQ(edit.tagColor(), QColor(10, 10, 200));
+    EXPECT_EQ(tagColorChanged.count(), 3);
+
+    edit.setEnabled(false);
+    EXPECT_EQ(edit.backgroundColor(), edit.palette().color(QPalette::Disabled, QPalette::Base));
+}
+
+// ---- Signals ------------------------------------------------------------------------------------
+
+struct ActionCase {
+    const char* name;
+    std::function<void(Window&)> act;
+    Log emitted;
+    const char* tagsAfter;
+};
+
+// Every user action: its own signal or signals first, then tagsEdited, then tagsChanged with
+// the new list.
+TEST(TagEditSignals, UserActionsEmitTheirSignalsThenEditedThenChanged) {
+    const ActionCase cases[] = {
+        {"typing a tag", [](Window&) { Window::Type("d\r"); }, {"added d", "edited", "changed a,b,c,d"}, "a,b,c,d"},
+        {"a delimiter", [](Window&) { Window::Type("d,"); }, {"added d", "edited", "changed a,b,c,d"}, "a,b,c,d"},
+        {"a refused duplicate", [](Window&) { Window::Type("A\r"); }, {}, "a,b,c"},
+        {"Backspace in the empty editor",
+         [](Window& w) {
+             w.Key(Qt::Key_End);
+             Window::Type("\b");
+         },
+         {"removed c", "edited", "changed a,b"}, "a,b"},
+        {"the remove mark", [](Window& w) { w.Click(w.Mark(1)); }, {"removed b", "edited", "changed a,c"}, "a,c"},
+        {"a click on a tag", [](Window& w) { w.Click(w.Body(1)); }, {"clicked 1 b"}, "a,b,c"},
+        {"a drag", [](Window& w) { w.Drag(0, 2); }, {"moved 0>1", "edited", "changed b,a,c"}, "b,a,c"},
+        {"the menu's Delete",
+         [](Window& w) {
+             w.Click(w.Body(1), Qt::RightButton);
+             Window::ChooseMenuItem();
+         },
+         {"removed b", "edited", "changed a,c"}, "a,c"},
+        {"Ctrl+V",
+         [](Window& w) {
+             QApplication::clipboard()->setText("x,y");
+             w.Key(Qt::Key_V, Qt::ControlModifier);
+         },
+         {"added x", "added y", "edited", "changed a,b,c,x,y"}, "a,b,c,x,y"},
+        {"Ctrl+X", [](Window& w) { w.Key(Qt::Key_X, Qt::ControlModifier); },
+         {"removed a", "removed b", "removed c", "edited", "changed "}, ""},
+        {"Ctrl+C", [](Window& w) { w.Key(Qt::Key_C, Qt::ControlModifier); }, {}, "a,b,c"},
+        {"Delete clears", [](Window& w) { w.Key(Qt::Key_Delete); },
+         {"removed a", "removed b", "removed c", "edited", "changed "}, ""},
+        {"the paste slot",
+         [](Window& w) {
+             QApplication::clipboard()->setText("z");
+             w.edit->paste();
+         },
+         {"added z", "edited", "changed a,b,c,z"}, "a,b,c,z"},
+        {"the cut slot", [](Window& w) { w.edit->cut(); },
+         {"removed a", "removed b", "removed c", "edited", "changed "}, ""},
+    };
+    for (const ActionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        w.edit->setTags({"a", "b", "c"});
+        w.edit->setFocus();
+        QApplication::processEvents();
+        SignalLog recorded(w.edit);
+        c.act(w);
+        EXPECT_EQ(recorded.log, c.emitted);
+        EXPECT_EQ(Text(w.edit->tags().join(u',')), c.tagsAfter);
+    }
+}
+
+TEST(TagEditSignals, ProgramCallsAreNoEdits) {
+    const ActionCase cases[] = {
+        {"setTags", [](Window& w) { w.edit->setTags({"a", "x"}); },
+         {"removed b", "removed c", "added x", "changed a,x"}, "a,x"},
+        {"setTags with the same list", [](Window& w) { w.edit->setTags({"a", "b", "c"}); }, {}, "a,b,c"},
+        {"addTag", [](Window& w) { EXPECT_TRUE(w.edit->addTag("d")); }, {"added d", "changed a,b,c,d"}, "a,b,c,d"},
+        {"addTag of a duplicate", [](Window& w) { EXPECT_FALSE(w.edit->addTag("B")); }, {}, "a,b,c"},
+        {"addTag of nothing", [](Window& w) { EXPECT_FALSE(w.edit->addTag("")); }, {}, "a,b,c"},
+        {"insertTag", [](Window& w) { EXPECT_TRUE(w.edit->insertTag(1, "i")); }, {"added i", "changed a,i,b,c"},
+         "a,i,b,c"},
+        {"insertTag outside", [](Window& w) { EXPECT_FALSE(w.edit->insertTag(4, "i")); }, {}, "a,b,c"},
+        {"removeTag", [](Window& w) { w.edit->removeTag(0); }, {"removed a", "changed b,c"}, "b,c"},
+        {"removeTag outside", [](Window& w) { w.edit->removeTag(3); }, {}, "a,b,c"},
+        {"moveTag", [](Window& w) { w.edit->moveTag(2, 0); }, {"moved 2>0", "changed c,a,b"}, "c,a,b"},
+        {"moveTag outside", [](Window& w) { w.edit->moveTag(0, 5); }, {}, "a,b,c"},
+        {"clear", [](Window& w) { w.edit->clear(); }, {"removed a", "removed b", "removed c", "changed "}, ""},
+        {"the copy slot", [](Window& w) { w.edit->copy(); }, {}, "a,b,c"},
+    };
+    for (const ActionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        w.edit->setTags({"a", "b", "c"});
+        SignalLog recorded(w.edit);
+        c.act(w);
+        EXPECT_EQ(recorded.log, c.emitted);
+        EXPECT_EQ(Text(w.edit->tags().join(u',')), c.tagsAfter);
+    }
+    Window w;
+    w.edit->setTags({"a", "b", "c"});
+    w.edit->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString("a,b,c"));
+}
+
+TEST(TagEditSignals, ConfirmedRemovalAsksTheProgram) {
+    Window w;
+    w.edit->setTags({"a", "b", "c"});
+    w.edit->setConfirmRemoval(true);
+    SignalLog recorded(w.edit);
+    w.Click(w.Mark(1));
+    EXPECT_EQ(recorded.log, (Log{"requested 1 b"}));
+    EXPECT_EQ(w.edit->count(), 3) << "the mark removes nothing by itself";
+    w.edit->removeTag(1);
+    EXPECT_EQ(Text(w.edit->tags().join(u',')), "a,c");
+
+    // A program that removes in answer to the request removes just the one tag.
+    QObject::connect(w.edit, &TagEdit::removeRequested, w.edit, [&w](int index) { w.edit->removeTag(index); });
+    w.Click(w.Mark(0));
+    EXPECT_EQ(Text(w.edit->tags().join(u',')), "c");
+}
+
+// Whatever the user and the program do, the added, removed and moved signals replayed on a
+// list give the widget's tags, and tagsChanged always carries them.
+TEST(TagEditSignals, TheSignalsDescribeTheList) {
+    Window w;
+    QStringList model;
+    QStringList lastChanged;
+    QObject::connect(w.edit, &TagEdit::tagAdded, [&](const QString&) {
+        // Where it went: the first place the model and the widget's list differ.
+        const QStringList now = w.edit->tags();
+        qsizetype at = 0;
+        while (at < model.size() && model[at] == now[at]) ++at;
+        model.insert(at, now[at]);
+    });
+    QObject::connect(w.edit, &TagEdit::tagRemoved, [&](const QString& tag) {
+        const QStringList now = w.edit->tags();
+        qsizetype at = 0;
+        while (at < now.size() && model[at] == now[at]) ++at;
+        ASSERT_EQ(model[at], tag);
+        model.removeAt(at);
+    });
+    QObject::connect(w.edit, &TagEdit::tagMoved, [&](int from, int to) { model.move(from, to); });
+    QObject::connect(w.edit, &TagEdit::tagsChanged, [&](const QStringList& tags) { lastChanged = tags; });
+
+    std::mt19937 random(7);
+    for (int step = 0; step < 300; ++step) {
+        const int count = w.edit->count();
+        const int pick = static_cast<int>(random() % 9);
+        const int i = count ? static_cast<int>(random() % static_cast<unsigned>(count)) : 0;
+        const QString fresh = QString("t%1").arg(step);
+        switch (pick) {
+            case 0: w.edit->addTag(fresh); break;
+            case 1: w.edit->insertTag(i, fresh); break;
+            case 2: w.edit->removeTag(i); break;
+            case 3: w.edit->moveTag(i, count ? static_cast<int>(random() % static_cast<unsigned>(count)) : 0); break;
+            case 4: w.edit->setTags(w.edit->tags().mid(0, i) + QStringList{fresh}); break;
+            case 5:
+                QApplication::clipboard()->setText(fresh + ",p" + fresh);
+                w.edit->paste();
+                break;
+            case 6:
+                w.edit->setFocus();
+                Window::Type(fresh + "\r");
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                break;
+            case 7:
+                if (count) w.Click(w.Mark(i));
+                break;
+            case 8:
+                if (count > 1) w.Drag(i, 0);
+                break;
+        }
+        ASSERT_EQ(model, w.edit->tags()) << "step " << step << ", action " << pick;
+        ASSERT_EQ(lastChanged, w.edit->tags()) << "step " << step;
+    }
+}
+
+// ---- Size ---------------------------------------------------------------------------------------
+
+TEST(TagEditSize, HeightFollowsTheRowsAtTheWidthItGets) {
+    TagEdit edit;
+    ASSERT_TRUE(edit.hasHeightForWidth());
+    const int empty = edit.heightForWidth(300);
+    EXPECT_EQ(edit.sizeHint().height(), edit.heightForWidth(edit.sizeHint().width()));
+    EXPECT_GE(edit.minimumSizeHint().height(), edit.tagHeight());
+    QStringList tags;
+    for (int i = 0; i < 30; ++i) tags << QString("tag%1").arg(i);
+    edit.setTags(tags);
+    const int narrow = edit.heightForWidth(150), wide = edit.heightForWidth(600);
+    EXPECT_GT(wide, empty);
+    EXPECT_GT(narrow, wide) << "more rows at a smaller width";
+    EXPECT_GE(narrow - wide, edit.tagHeight());
+
+    edit.setMaximumAutoHeight(80);
+    EXPECT_EQ(edit.heightForWidth(150), 80);
+    edit.setMultiLine(false);
+    EXPECT_FALSE(edit.hasHeightForWidth());
+    EXPECT_EQ(edit.heightForWidth(150), -1);
+}
+
+TEST(TagEditSize, ALayoutGivesTheWidgetTheHeightItsRowsNeed) {
+    Window w;
+    w.window.resize(320, 600);  // room for every row
+    w.edit->setTags({"one"});
+    QApplication::processEvents();
+    const int before = w.edit->height();
+    QStringList tags;
+    for (int i = 0; i < 40; ++i) tags << QString("tag%1").arg(i);
+    w.edit->setTags(tags);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_GT(w.edit->height(), before + w.edit->tagHeight()) << "the layout was asked again";
+    EXPECT_EQ(w.edit->height(), w.edit->heightForWidth(w.edit->width()));
+}
+
+TEST(TagEditQueries, TagAtFindsTheTagOfEveryTagRect) {
+    Window w;
+    w.edit->setTags({"alpha", "b", "gamma", "delta", "epsilon", "z"});
+    QApplication::processEvents();
+    for (int i = 0; i < w.edit->count(); ++i) {
+        SCOPED_TRACE(i);
+        const QRect r = w.edit->tagRect(i);
+        ASSERT_FALSE(r.isEmpty());
+        EXPECT_TRUE(w.edit->rect().contains(r));
+        EXPECT_EQ(w.edit->tagAt(r.center()), i);
+        EXPECT_EQ(w.edit->tagAt(r.topLeft()), i);
+    }
+    EXPECT_EQ(w.edit->tagAt(QPoint(w.edit->width() - 3, w.edit->height() - 3)), -1);
+    EXPECT_EQ(w.edit->tagAt(QPoint(-5, 5)), -1);
+    EXPECT_TRUE(w.edit->tagRect(6).isEmpty());
+    EXPECT_TRUE(w.edit->tagRect(-1).isEmpty());
+}
+
+// ---- High DPI -----------------------------------------------------------------------------------
+
+// At a device pixel ratio of 2 (ctest runs this test again under QT_SCALE_FACTOR=2) the widget
+// draws at the device's resolution: a one-pixel border is two device pixels with nothing
+// blended beside them, and the text holds detail that drawing at ratio 1 and enlarging lacks.
+TEST(TagEditHighDpi, DrawsSharpAtTwiceTheResolution) {
+    Window w;
+    if (w.edit->devicePixelRatioF() < 2) GTEST_SKIP() << "runs under QT_SCALE_FACTOR=2";
+    w.edit->setBackgroundColor(Qt::white);
+    w.edit->setTagColor(Qt::white);
+    w.edit->setTagBorderColor(QColor(0, 0, 255));
+    w.edit->setTagTextColor(Qt::black);
+    w.edit->setTags({"Sharp"});
+    QApplication::processEvents();
+    const QRect tag = w.edit->tagRect(0);
+
+    const QImage sharp = w.edit->grab(tag).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(sharp.width(), 2 * tag.width());
+    const int y = sharp.height() / 2;
+    int blue = 0;
+    while (blue < sharp.width() && sharp.pixel(blue, y) == qRgb(0, 0, 255)) ++blue;
+    EXPECT_EQ(blue, 2) << "the left border is one pixel of the widget";
+    EXPECT_EQ(sharp.pixel(blue, y), qRgb(255, 255, 255)) << "and nothing is blended beside it";
+
+    QImage once(tag.size(), QImage::Format_RGB32);
+    once.setDevicePixelRatio(1);
+    w.edit->render(&once, QPoint(), QRegion(tag));
+    const QImage enlarged = once.scaled(sharp.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    int different = 0;
+    for (int yy = 0; yy < sharp.height(); ++yy)
+        for (int x = 0; x < sharp.width(); ++x) different += sharp.pixel(x, yy) != enlarged.pixel(x, yy);
+    EXPECT_GT(different, 20) << "the text is drawn at the device's resolution";
+}
+
+}  // namespace
