@@ -7,6 +7,8 @@
 #include "platform/Forms.h"
 #include "platform/QtEmbed.h"
 
+#include <quoril/TagEdit.h>
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -295,6 +297,74 @@ void BM_LongQuotedItem(benchmark::State& state) {
     if (list.Count() != 2 || list.View(0).size() != n / 2) state.SkipWithError("the item was not read whole");
 }
 
+/// A window holding one TagEdit of 289 x 230 pixels, shown and active, in Qt's own terms.
+struct WidgetHarness {
+    QWidget window;
+    TagEdit* edit = new TagEdit(&window);
+
+    WidgetHarness() {
+        window.resize(400, 300);
+        edit->setAutoHeight(false);
+        edit->setGeometry(16, 16, 289, 230);
+        window.show();
+        window.activateWindow();
+        (void)QTest::qWaitForWindowActive(&window);
+        QApplication::processEvents();
+    }
+};
+
+QStringList WidgetTags(long n, char prefix) {
+    QStringList tags;
+    tags.reserve(n);
+    for (long i = 1; i <= n; ++i) tags.append(QString::asprintf("%c%07ld", prefix, i));
+    return tags;
+}
+
+// As BM_AddTypedTag, through the Qt widget: the keys reach the widget's window and the new
+// tag reaches the program's list and its signals.
+void BM_WidgetAddTypedTag(benchmark::State& state) {
+    WidgetHarness h;
+    const long n = state.range(0);
+    h.edit->setTags(WidgetTags(n, 't'));
+    long seen = 0;
+    QObject::connect(h.edit, &TagEdit::tagsChanged, [&seen](const QStringList& tags) { seen = tags.size(); });
+    h.edit->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);  // opens the inline editor
+    QWidget* editor = QApplication::focusWidget();
+    long next = 0;
+    const auto type = [&] {
+        QTest::keyClicks(editor, QString("new%1").arg(next++));
+        QTest::keyClick(editor, Qt::Key_Return);
+        h.edit->repaint();
+    };
+    type();
+    h.edit->removeTag(h.edit->count() - 1);
+    std::vector<double> adds;
+    adds.reserve(static_cast<size_t>(state.max_iterations));
+    bool added = true;
+    for (auto _ : state) {
+        adds.push_back(SecondsOf(type));
+        added &= seen == n + 1 && h.edit->count() == n + 1;
+        h.edit->removeTag(h.edit->count() - 1);
+    }
+    state.counters["add_us"] = MedianMicroseconds(adds);
+    if (!added) state.SkipWithError("a typed tag did not reach the widget's list");
+}
+
+// Setting N tags as a QStringList and reading them back, by turns two different lists.
+void BM_WidgetSetTags(benchmark::State& state) {
+    WidgetHarness h;
+    const QStringList lists[2] = {WidgetTags(state.range(0), 'a'), WidgetTags(state.range(0), 'b')};
+    int turn = 0;
+    bool same = true;
+    for (auto _ : state) {
+        h.edit->setTags(lists[turn]);
+        same &= h.edit->tags().size() == lists[turn].size();
+        turn ^= 1;
+    }
+    if (!same) state.SkipWithError("the widget does not hold the tags set");
+}
+
 // Best of five repetitions: other work on a shared machine only ever adds time.
 void Sizes(benchmark::internal::Benchmark* b) {
     for (long n : kSizes) b->Arg(n);
@@ -309,6 +379,8 @@ BENCHMARK(BM_PasteAndParse)->Apply(Sizes);
 BENCHMARK(BM_HoverMove)->Apply(Sizes);
 BENCHMARK(BM_DragStep)->Apply(Sizes);
 BENCHMARK(BM_Memory)->Apply(Sizes)->Iterations(1)->Repetitions(1);
+BENCHMARK(BM_WidgetAddTypedTag)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_WidgetSetTags)->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_DelimitedRoundTrip)->Arg(250'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_LongQuotedItem)->Arg(500'000)->Arg(2'000'000)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
