@@ -1,6 +1,7 @@
 #include "control/Quoril.h"
 
 #include "control/PixelMath.h"
+#include "control/QuorilAccessible.h"
 #include "platform/Caret.h"
 #include "platform/Clipboard.h"
 #include "platform/Exceptions.h"
@@ -191,6 +192,7 @@ void TQuoril::TagChange(TObject* /*Sender*/) {
     if (!FTextHint.empty()) FEdit->SetTextHint(FTags->Count() == 0 ? FTextHint : UnicodeString());
     UpdateMetrics();
     Invalidate();
+    NotifyAccessibleTagChange();
     if (OnChange) OnChange(this);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/StringList.h"
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace quoril {
@@ -131,6 +132,9 @@ public:
 
     void UpdateMetrics();
 
+    /// The tags as assistive technology reads them: a list with one item per tag.
+    TAccessibleItems* AccessibleItems() override;
+
 protected:
     void CreateParams(TCreateParams& Params) override;
     void WndProc(TMessage& Message) override;
@@ -142,6 +146,10 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
+    class AccessibleTags;
+    /// Tells assistive technology what the last change of the list did.
+    void NotifyAccessibleTagChange();
+
     const TagEntryOptions& Options() const { return FEntry.Options(); }
     LayoutParams LayoutParamsFor(int32_t clientWidth, int32_t clientHeight) const;
     /// The clipboard's text pasted after the tags; nothing when MaxTagCount refuses it.
@@ -205,6 +213,8 @@ private:
     SCROLLINFO FScrollInfo{};
     int32_t FPrevScrollPos = 0;
     uint64_t FMenuRevision = 0;  // the tag list's revision when the context menu last opened
+    uint64_t FAccessibleRevision = 0;  // the list revision assistive technology was last told of
+    std::unique_ptr<AccessibleTags> FAccessible;
     UnicodeString FTextBuffer;   // reused for caption + " ×" when painting
 };
 

@@ -11,6 +11,7 @@
 
 namespace quoril {
 
+class TAccessibleItems;
 class TWinControl;
 class WindowBinding;  // the Qt side of a windowed control (platform internal)
 
@@ -208,6 +209,9 @@ public:
 
     /// The platform side (Qt widget) of this control; platform internal.
     WindowBinding* Binding() const { return binding_.get(); }
+    /// A control that draws a list of items itself tells assistive technology of them here;
+    /// the default, null, leaves the control to the platform's generic description.
+    virtual TAccessibleItems* AccessibleItems() { return nullptr; }
 
 protected:
     virtual void CreateParams(TCreateParams& params);

@@ -1,6 +1,7 @@
 #include "platform/qt/WindowBinding.h"
 
 #include "platform/Forms.h"
+#include "platform/qt/AccessibleItems.h"
 #include "platform/qt/DeviceContext.h"
 #include "platform/qt/InputState.h"
 #include "platform/qt/KeyTranslation.h"
@@ -74,6 +75,7 @@ void ControlWidget::paintEvent(QPaintEvent* event) {
 WindowBinding::WindowBinding(TWinControl* control, QWidget* widget, Input input, bool paints)
     : control_(control), widget_(widget), input_(input), paints_(paints) {
     EnsureWindowCleanup();
+    InstallAccessibleItems();
     Registry().insert(widget, this);
     if (auto* own = dynamic_cast<ControlWidget*>(widget)) own->SetBinding(this);
     widget->installEventFilter(this);

@@ -1,0 +1,10 @@
+// Assistive technology's view of controls that draw their own items. Private to the platform.
+#pragma once
+
+namespace quoril {
+
+/// Makes Qt ask the platform for the accessible interface of every control's widget, so that
+/// controls with TAccessibleItems show as lists; once per program, before any window shows.
+void InstallAccessibleItems();
+
+}  // namespace quoril
