@@ -10,7 +10,9 @@ cd "$(dirname "$0")"
 
 JOBS=$(nproc 2>/dev/null || echo 2)
 PACKAGES=(cmake ninja-build g++ make pkg-config qt6-base-dev libgl-dev libicu-dev libgtest-dev
-          libbenchmark-dev fonts-wine fonts-dejavu-core clang-14 libclang-rt-14-dev)
+          libbenchmark-dev fonts-wine fonts-dejavu-core clang-14 libclang-rt-14-dev
+          # Assistive technology tests: a real X server, the accessibility bus, AT-SPI from Python.
+          xvfb xdotool dbus at-spi2-core python3-pyatspi qt6-qpa-plugins)
 
 install_packages() {
     local missing=()

@@ -341,11 +341,13 @@ void NotifyAccessibleChange(TWinControl* control, TAccessibleChange change, int3
     switch (change) {
         case TAccessibleChange::ItemAdded: {
             list->ItemsChanged(change, index);
-            QAccessibleEvent event(list->Item(index), QAccessible::ObjectCreated);
+            QAccessibleEvent event(widget, QAccessible::ObjectCreated);
+            event.setChild(index);
             QAccessible::updateAccessibility(&event);
             break;
         }
         case TAccessibleChange::ItemRemoved: {
+            // Told with the item itself: the index already names its successor.
             QAccessibleInterface* removed = list->TakeRemovedItem(index);
             list->ItemsChanged(change, index);
             QAccessibleEvent event(removed, QAccessible::ObjectDestroyed);
@@ -355,19 +357,21 @@ void NotifyAccessibleChange(TWinControl* control, TAccessibleChange change, int3
         }
         case TAccessibleChange::ItemsReordered: {
             list->ItemsChanged(change, index);
-            QAccessibleEvent event(list, QAccessible::ObjectReorder);
+            QAccessibleEvent event(widget, QAccessible::ObjectReorder);
             QAccessible::updateAccessibility(&event);
             break;
         }
         case TAccessibleChange::ItemFocused: {
             if (!widget->hasFocus() || index < 0 || index >= list->ItemCount()) break;
-            QAccessibleEvent event(list->Item(index), QAccessible::Focus);
+            QAccessibleEvent event(widget, QAccessible::Focus);
+            event.setChild(index);
             QAccessible::updateAccessibility(&event);
             break;
         }
         case TAccessibleChange::ItemNameChanged: {
             if (index < 0 || index >= list->ItemCount()) break;
-            QAccessibleEvent event(list->Item(index), QAccessible::NameChanged);
+            QAccessibleEvent event(widget, QAccessible::NameChanged);
+            event.setChild(index);
             QAccessible::updateAccessibility(&event);
             break;
         }
