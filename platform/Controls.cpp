@@ -2,7 +2,6 @@
 
 #include "platform/Caret.h"
 #include "platform/Exceptions.h"
-#include "platform/Forms.h"
 #include "platform/Input.h"
 #include "platform/qt/Cursors.h"
 #include "platform/qt/QtConvert.h"
@@ -37,12 +36,10 @@ TShiftState KeyboardShift() {
     return shift;
 }
 
-bool IsTopLevel(const TWinControl* control) { return dynamic_cast<const TForm*>(control) != nullptr; }
-
-/// The form whose window holds control, or null.
-TForm* FormOf(TWinControl* control) {
+/// The top-level window that holds control (or is control), or null.
+TWinControl* TopLevelOf(TWinControl* control) {
     for (TWinControl* c = control; c; c = c->Parent())
-        if (auto* form = dynamic_cast<TForm*>(c)) return form;
+        if (c->IsTopLevel()) return c;
     return nullptr;
 }
 
@@ -202,7 +199,7 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {
     if (GetCaretState().owner == this) DestroyCaret();
-    if (TForm* form = FormOf(this); form && form != this) form->ForgetControl(this);
+    if (TWinControl* top = TopLevelOf(this); top && top != this) top->ControlLeaving(this);
     // Children outlive this window (their owners free them); they only lose their parent. Their
     // windows go quiet first so that tearing the widgets apart sends them nothing.
     SetMutedRecursively(true);
@@ -263,7 +260,7 @@ void TWinControl::InsertChildWindow(TWinControl* child) {
 HWND TWinControl::Handle() {
     if (!handleAllocated_) {
         const bool embedded = binding_ && binding_->Embedded();
-        if (!Parent() && !IsTopLevel(this) && !embedded)
+        if (!Parent() && !IsTopLevel() && !embedded)
             throw EInvalidOperation(FormatMessage(u"Control '%s' has no parent window", {}, {Name()}));
         if (Parent()) Parent()->HandleNeeded();
         EnsureWindow();
@@ -293,9 +290,7 @@ void TWinControl::RemoveControl(TControl* child) {
 void TWinControl::SetParent(TWinControl* parent) {
     if (parent == Parent()) return;
     if (parent == this) throw EInvalidOperation(u"A control cannot have itself as its parent");
-    if (Parent()) {
-        if (TForm* form = FormOf(Parent())) form->ForgetControl(this);
-    }
+    if (TWinControl* top = TopLevelOf(Parent())) top->ControlLeaving(this);
     TControl::SetParent(parent);
     SetMutedRecursively(false);
     if (!binding_) {
@@ -338,7 +333,7 @@ void TWinControl::SetVisible(bool visible) {
             window->setFocus(Qt::OtherFocusReason);
     }
     TControl::SetVisible(visible);
-    if (widget && (!visible || widget->parentWidget() || IsTopLevel(this))) widget->setVisible(visible);
+    if (widget && (!visible || widget->parentWidget() || IsTopLevel())) widget->setVisible(visible);
 }
 
 void TWinControl::SetEnabled(bool enabled) {
@@ -441,7 +436,7 @@ void TWinControl::ApplyTabStop() {
 }
 
 void TWinControl::SetFocus() {
-    const bool mayCreate = Parent() || IsTopLevel(this) || (binding_ && binding_->Embedded());
+    const bool mayCreate = Parent() || IsTopLevel() || (binding_ && binding_->Embedded());
     if (mayCreate) HandleNeeded();
     QWidget* widget = binding_ ? binding_->Widget() : nullptr;
     if (!widget) return;
@@ -491,7 +486,7 @@ void TWinControl::WndProc(TMessage& message) {
         }
         case WM_SETFOCUS:
             // The window itself taking the focus leaves it without an active control.
-            if (TForm* form = FormOf(this)) form->NoteFocused(form == this ? nullptr : this);
+            if (TWinControl* top = TopLevelOf(this)) top->ControlFocused(top == this ? nullptr : this);
             return;
         default:
             TControl::WndProc(message);

@@ -167,6 +167,8 @@ public:
     HWND Handle();
     bool HandleAllocated() const { return handleAllocated_; }
     void HandleNeeded() { (void)Handle(); }
+    /// True for a top-level window (a form): its window needs no parent window.
+    virtual bool IsTopLevel() const { return false; }
 
     int ControlCount() const { return static_cast<int>(controls_.size()); }
     TControl* Controls(int index) const { return controls_.at(static_cast<size_t>(index)); }
@@ -231,6 +233,11 @@ protected:
     virtual void ApplyTabStop();
     /// Creates the control's Qt side if a Qt application exists and it has none yet.
     void EnsureWindow();
+    /// A top-level window hears from the controls inside it (found by walking Parent() up):
+    /// control took the focus (null: the window itself took it, leaving no active control)...
+    virtual void ControlFocused(TWinControl* /*control*/) {}
+    /// ... or control leaves the window: it is destroyed or moved elsewhere.
+    virtual void ControlLeaving(TWinControl* /*control*/) {}
 
     std::unique_ptr<WindowBinding> binding_;
     friend class WindowBinding;

@@ -300,7 +300,7 @@ void TForm::SetActiveControl(TWinControl* control) {
     if (control && Showing() && binding_->Widget()->isActiveWindow()) control->SetFocus();
 }
 
-void TForm::ForgetControl(TWinControl* control) {
+void TForm::ControlLeaving(TWinControl* control) {
     for (TWinControl* c = activeControl_; c; c = c->Parent()) {
         if (c == control) {
             activeControl_ = nullptr;

@@ -41,17 +41,18 @@ public:
 
     TNotifyEvent OnClose;
 
+    bool IsTopLevel() const override { return true; }
+
 protected:
     void CreateWnd() override;
     void BoundsChanged() override;
+    /// Bookkeeping of the control that last took the focus inside this window.
+    void ControlFocused(TWinControl* control) override { activeControl_ = control; }
+    /// A leaving control (or one holding it) stops being the active control.
+    void ControlLeaving(TWinControl* control) override;
 
 private:
-    friend class TWinControl;
     friend class FormEvents;
-    /// Bookkeeping of the control that last took the focus inside this window.
-    void NoteFocused(TWinControl* control) { activeControl_ = control; }
-    /// control leaves the window (destroyed or moved elsewhere).
-    void ForgetControl(TWinControl* control);
     void ApplyBorderStyle();
     /// The control that takes the focus when the window is first shown: ActiveControl, else
     /// the first control in tab order that is a tab stop.

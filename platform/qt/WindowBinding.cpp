@@ -116,7 +116,7 @@ TWinControl* WindowBinding::ControlOf(const QWidget* widget) {
 QWidget* WindowBinding::WidgetFor(TWinControl* control) {
     if (!control) return nullptr;
     control->EnsureWindow();
-    const bool mayHaveWindow = control->Parent() || dynamic_cast<TForm*>(control) ||
+    const bool mayHaveWindow = control->Parent() || control->IsTopLevel() ||
                                (control->binding_ && control->binding_->Embedded());
     if (mayHaveWindow) control->HandleNeeded();
     return control->binding_ ? control->binding_->Widget() : nullptr;
