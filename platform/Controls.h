@@ -2,6 +2,7 @@
 // TCustomControl, a windowed control that paints itself on a canvas.
 #pragma once
 
+#include "platform/Cursors.h"
 #include "platform/Graphics.h"
 #include "platform/Messages.h"
 #include "platform/ScrollBar.h"
@@ -23,20 +24,6 @@ enum TShiftStateFlag : uint16_t {
     ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64
 };
 using TShiftState = uint16_t;
-
-/// Cursor identifiers: 0 is the control's default, negative values the standard cursors.
-using TCursor = int16_t;
-inline constexpr TCursor crDefault = 0;
-inline constexpr TCursor crNone = -1;
-inline constexpr TCursor crArrow = -2;
-inline constexpr TCursor crCross = -3;
-inline constexpr TCursor crIBeam = -4;
-inline constexpr TCursor crSizeNS = -7;
-inline constexpr TCursor crSizeWE = -9;
-inline constexpr TCursor crDrag = -12;
-inline constexpr TCursor crNoDrop = -13;
-inline constexpr TCursor crHourGlass = -11;
-inline constexpr TCursor crHandPoint = -21;
 
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAnchorKind : uint8_t { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };

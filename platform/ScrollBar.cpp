@@ -1,7 +1,7 @@
 #include "platform/ScrollBar.h"
 
 #include "platform/Controls.h"
-#include "platform/Forms.h"
+#include "platform/GuardMessage.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/VerticalScrollBar.h"
 #include "platform/qt/WindowBinding.h"

@@ -1,6 +1,6 @@
 #include "platform/StdCtrls.h"
 
-#include "platform/Forms.h"
+#include "platform/GuardMessage.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/WindowBinding.h"
 

@@ -1,6 +1,6 @@
 #include "platform/qt/WindowBinding.h"
 
-#include "platform/Forms.h"
+#include "platform/GuardMessage.h"
 #include "platform/qt/DeviceContext.h"
 #include "platform/qt/InputState.h"
 #include "platform/qt/KeyTranslation.h"
