@@ -14,6 +14,7 @@ namespace quoril {
 
 class TWinControl;
 class WindowBinding;  // the Qt side of a windowed control (platform internal)
+class WindowClient;   // the control as its Qt side sees it (platform internal)
 
 enum class TMouseButton { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
 inline constexpr TMouseButton mbLeft = TMouseButton::mbLeft;
@@ -59,6 +60,9 @@ public:
     void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
     void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
     virtual void SetBounds(int left, int top, int width, int height);
+    /// The platform gave the control's window other bounds (a layout, the user resizing or
+    /// moving it): the control takes them as they are, without handing them back to the window.
+    void BoundsChangedByPlatform(int left, int top, int width, int height);
     TRect BoundsRect() const { return {left_, top_, left_ + width_, top_ + height_}; }
 
     /// The client area: the control less its non-client parts (a shown scroll bar, borders).
@@ -120,7 +124,6 @@ protected:
     virtual void BoundsChanged() {}
 
     friend class TWinControl;
-    friend class WindowBinding;
 
 private:
     /// Takes the parent's font while ParentFont is set.
@@ -156,6 +159,12 @@ public:
     void HandleNeeded() { (void)Handle(); }
     /// True for a top-level window (a form): its window needs no parent window.
     virtual bool IsTopLevel() const { return false; }
+    /// True when the control's window may be created now: it has a parent window, is a
+    /// top-level window or has been embedded into a foreign Qt widget.
+    bool MayHaveWindow() const;
+    /// Creates the control's Qt side (its widget) if a Qt application exists and it has none
+    /// yet; unlike HandleNeeded, with or without a parent window. Platform use.
+    void EnsureWindow();
 
     int ControlCount() const { return static_cast<int>(controls_.size()); }
     TControl* Controls(int index) const { return controls_.at(static_cast<size_t>(index)); }
@@ -218,8 +227,8 @@ protected:
     void AlignControls();
     /// The focus policy for the current TabStop (tab and click, click only, ...); platform use.
     virtual void ApplyTabStop();
-    /// Creates the control's Qt side if a Qt application exists and it has none yet.
-    void EnsureWindow();
+    /// The control as its Qt side sees it: what CreateWnd hands to the binding it makes.
+    WindowClient& AsWindowClient();
     /// A top-level window hears from the controls inside it (found by walking Parent() up):
     /// control took the focus (null: the window itself took it, leaving no active control)...
     virtual void ControlFocused(TWinControl* /*control*/) {}
@@ -227,10 +236,11 @@ protected:
     virtual void ControlLeaving(TWinControl* /*control*/) {}
 
     std::unique_ptr<WindowBinding> binding_;
-    friend class WindowBinding;
     friend class TControl;
 
 private:
+    class Client;  // the WindowClient of this control
+
     void InsertControl(TControl* child);
     void RemoveControl(TControl* child);
     void SetMutedRecursively(bool muted);
@@ -240,6 +250,7 @@ private:
     void RebuildTabChain();
     void DetachChildren();
 
+    std::unique_ptr<Client> client_;
     std::vector<TControl*> controls_;
     std::vector<TWinControl*> tabList_;
     int tabOrder_ = -1;

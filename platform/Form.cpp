@@ -63,7 +63,7 @@ TForm::~TForm() {
 
 void TForm::CreateWnd() {
     auto* window = new ControlWidget(nullptr, Qt::Window);
-    binding_ = std::make_unique<WindowBinding>(this, window, WindowBinding::Input::Own, false);
+    binding_ = std::make_unique<WindowBinding>(AsWindowClient(), window, WindowBinding::Input::Own, false);
     window->setWindowTitle(ToQString(caption_));
     new FormEvents(this, window);
     ApplyBorderStyle();
