@@ -226,7 +226,12 @@ int WindowBinding::ScrollBarWidth() const { return vscroll_ && vscroll_->Shown()
 
 VerticalScrollBar& WindowBinding::VScroll() {
     if (!vscroll_) {
-        vscroll_ = std::make_unique<VerticalScrollBar>(*this, client_.HasScrollBarStyle());
+        const auto shownChanged = [this] { CheckClientSize(); };
+        const auto scroll = [this](uint32_t wparam) {
+            TMessage message{WM_VSCROLL, wparam, 0, 0};
+            Deliver(message);
+        };
+        vscroll_ = std::make_unique<VerticalScrollBar>(widget_, client_.HasScrollBarStyle(), shownChanged, scroll);
     }
     return *vscroll_;
 }
