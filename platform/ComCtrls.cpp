@@ -34,7 +34,7 @@ TTabSheet::~TTabSheet() {
 }
 
 void TTabSheet::CreateWnd() {
-    binding_ = std::make_unique<WindowBinding>(this, new ControlWidget, WindowBinding::Input::Own, false);
+    binding_ = std::make_unique<WindowBinding>(AsWindowClient(), new ControlWidget, WindowBinding::Input::Own, false);
 }
 
 void TTabSheet::SetCaption(const UnicodeString& caption) {
@@ -85,7 +85,7 @@ TPageControl::~TPageControl() {
 
 void TPageControl::CreateWnd() {
     auto* tabs = new QTabWidget;
-    binding_ = std::make_unique<WindowBinding>(this, tabs, WindowBinding::Input::Native, false);
+    binding_ = std::make_unique<WindowBinding>(AsWindowClient(), tabs, WindowBinding::Input::Native, false);
     QObject::connect(tabs, &QTabWidget::currentChanged, binding_.get(), [this](int index) { CurrentChanged(index); });
 }
 

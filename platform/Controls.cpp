@@ -2,17 +2,13 @@
 
 #include "platform/Caret.h"
 #include "platform/Exceptions.h"
-#include "platform/Forms.h"
 #include "platform/Input.h"
-#include "platform/qt/Cursors.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/WindowBinding.h"
 
-#include <QApplication>
-#include <QWidget>
-
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace quoril {
 
@@ -37,12 +33,10 @@ TShiftState KeyboardShift() {
     return shift;
 }
 
-bool IsTopLevel(const TWinControl* control) { return dynamic_cast<const TForm*>(control) != nullptr; }
-
-/// The form whose window holds control, or null.
-TForm* FormOf(TWinControl* control) {
+/// The top-level window that holds control (or is control), or null.
+TWinControl* TopLevelOf(TWinControl* control) {
     for (TWinControl* c = control; c; c = c->Parent())
-        if (auto* form = dynamic_cast<TForm*>(c)) return form;
+        if (c->IsTopLevel()) return c;
     return nullptr;
 }
 
@@ -76,6 +70,11 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     width_ = width;
     height_ = height;
     BoundsChanged();
+}
+
+// The window has the bounds already: they are taken as a windowless control takes any.
+void TControl::BoundsChangedByPlatform(int left, int top, int width, int height) {
+    TControl::SetBounds(left, top, width, height);
 }
 
 TRect TControl::ClientRect() const { return {0, 0, width_, height_}; }
@@ -164,9 +163,8 @@ void TControl::WndProc(TMessage& message) {
 }
 
 TPoint TControl::ClientToScreen(TPoint p) const {
-    if (auto* win = dynamic_cast<const TWinControl*>(this); win && win->Binding() && win->Binding()->Widget()) {
-        const QPoint global = win->Binding()->Widget()->mapToGlobal(QPoint(p.X, p.Y));
-        return {global.x(), global.y()};
+    if (auto* win = dynamic_cast<const TWinControl*>(this); win && win->Binding()) {
+        if (const std::optional<TPoint> screen = win->Binding()->ClientToScreen(p)) return *screen;
     }
     TPoint result = p;
     for (const TControl* c = this; c; c = c->parent_) {
@@ -198,11 +196,53 @@ void TControl::Click() {
 
 // ---- TWinControl -----------------------------------------------------------------------------
 
+/// The control as its binding sees it. A member class, so that what the binding reports reaches
+/// the control's protected handlers without the binding being a friend.
+class TWinControl::Client final : public WindowClient {
+public:
+    explicit Client(TWinControl& control) : control_(control) {}
+
+    TWinControl* Control() override { return &control_; }
+    void Deliver(TMessage& message) override { control_.WndProc(message); }
+    void FocusMoved(bool entered) override {
+        if (entered) {
+            control_.DoEnter();
+        } else {
+            control_.DoExit();
+        }
+    }
+    void Resized(int width, int height) override {
+        control_.BoundsChangedByPlatform(control_.Left(), control_.Top(), width, height);
+    }
+    void Moved(int left, int top) override {
+        control_.BoundsChangedByPlatform(left, top, control_.Width(), control_.Height());
+    }
+    void ClientSizeChanged() override { control_.AlignControls(); }
+    TRect ClientRect() const override { return control_.ClientRect(); }
+    TColor Color() const override { return control_.Color(); }
+    void Shown() override {
+        if (!control_.HandleAllocated()) control_.HandleNeeded();
+    }
+    bool HasScrollBarStyle() const override {
+        TCreateParams params;
+        control_.CreateParams(params);
+        return (params.Style & WS_VSCROLL) != 0;
+    }
+
+private:
+    TWinControl& control_;
+};
+
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+
+WindowClient& TWinControl::AsWindowClient() {
+    if (!client_) client_ = std::make_unique<Client>(*this);
+    return *client_;
+}
 
 TWinControl::~TWinControl() {
     if (GetCaretState().owner == this) DestroyCaret();
-    if (TForm* form = FormOf(this); form && form != this) form->ForgetControl(this);
+    if (TWinControl* top = TopLevelOf(this); top && top != this) top->ControlLeaving(this);
     // Children outlive this window (their owners free them); they only lose their parent. Their
     // windows go quiet first so that tearing the widgets apart sends them nothing.
     SetMutedRecursively(true);
@@ -222,29 +262,25 @@ void TWinControl::DetachChildren() {
     for (TControl* child : controls_) {
         child->parent_ = nullptr;
         auto* win = dynamic_cast<TWinControl*>(child);
-        if (win && win->binding_ && win->binding_->Widget()) {
-            win->binding_->Widget()->hide();
-            win->binding_->Widget()->setParent(nullptr);
-        }
+        if (win && win->binding_) win->binding_->Detach();
     }
     controls_.clear();
     tabList_.clear();
 }
 
 void TWinControl::CreateWnd() {
-    binding_ = std::make_unique<WindowBinding>(this, new ControlWidget, WindowBinding::Input::Own, false);
+    binding_ = std::make_unique<WindowBinding>(AsWindowClient(), new ControlWidget, WindowBinding::Input::Own, false);
 }
 
 void TWinControl::EnsureWindow() {
     if (binding_ || !WidgetsAvailable()) return;
     CreateWnd();
     if (!binding_) return;
-    QWidget* widget = binding_->Widget();
-    widget->setFont(ToQFont(Font()));
-    widget->setEnabled(Enabled());
-    ApplyCursor(widget, Cursor());
+    binding_->SetFont(Font());
+    binding_->SetEnabled(Enabled());
+    binding_->SetCursor(Cursor());
     ApplyTabStop();
-    binding_->ApplyBounds();
+    binding_->SetBounds(Left(), Top(), Width(), Height());
     if (Parent()) {
         Parent()->EnsureWindow();
         if (Parent()->binding_) Parent()->InsertChildWindow(this);
@@ -252,18 +288,17 @@ void TWinControl::EnsureWindow() {
 }
 
 void TWinControl::InsertChildWindow(TWinControl* child) {
-    QWidget* widget = child->binding_ ? child->binding_->Widget() : nullptr;
-    QWidget* parentWidget = binding_ ? binding_->Widget() : nullptr;
-    if (!widget || !parentWidget) return;
-    if (widget->parentWidget() != parentWidget) widget->setParent(parentWidget);
-    child->binding_->ApplyBounds();
-    widget->setVisible(child->Visible());
+    WindowBinding* window = child->binding_.get();
+    if (!window || !binding_ || !window->PlaceInside(*binding_)) return;
+    window->SetBounds(child->Left(), child->Top(), child->Width(), child->Height());
+    window->SetShown(child->Visible());
 }
+
+bool TWinControl::MayHaveWindow() const { return Parent() || IsTopLevel() || (binding_ && binding_->Embedded()); }
 
 HWND TWinControl::Handle() {
     if (!handleAllocated_) {
-        const bool embedded = binding_ && binding_->Embedded();
-        if (!Parent() && !IsTopLevel(this) && !embedded)
+        if (!MayHaveWindow())
             throw EInvalidOperation(FormatMessage(u"Control '%s' has no parent window", {}, {Name()}));
         if (Parent()) Parent()->HandleNeeded();
         EnsureWindow();
@@ -293,9 +328,7 @@ void TWinControl::RemoveControl(TControl* child) {
 void TWinControl::SetParent(TWinControl* parent) {
     if (parent == Parent()) return;
     if (parent == this) throw EInvalidOperation(u"A control cannot have itself as its parent");
-    if (Parent()) {
-        if (TForm* form = FormOf(Parent())) form->ForgetControl(this);
-    }
+    if (TWinControl* top = TopLevelOf(Parent())) top->ControlLeaving(this);
     TControl::SetParent(parent);
     SetMutedRecursively(false);
     if (!binding_) {
@@ -303,9 +336,8 @@ void TWinControl::SetParent(TWinControl* parent) {
     } else if (parent) {
         parent->EnsureWindow();
         if (parent->binding_) parent->InsertChildWindow(this);
-    } else if (QWidget* widget = binding_->Widget(); widget && !binding_->Embedded()) {
-        widget->hide();
-        widget->setParent(nullptr);
+    } else if (!binding_->Embedded()) {
+        binding_->Detach();
     }
     RebuildTabChain();
 }
@@ -314,7 +346,7 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
     if (left == Left() && top == Top() && width == Width() && height == Height()) return;
     TControl::SetBounds(left, top, width, height);
     if (binding_) {
-        binding_->ApplyBounds();
+        binding_->SetBounds(left, top, width, height);
         binding_->CheckClientSize();
     } else {
         AlignControls();
@@ -328,28 +360,21 @@ TRect TWinControl::ClientRect() const {
 
 void TWinControl::SetVisible(bool visible) {
     if (visible == Visible()) return;
-    QWidget* widget = binding_ ? binding_->Widget() : nullptr;
-    if (widget && !visible) {
-        // The focus leaves for the window itself, as when a focused window is hidden; Qt would
-        // otherwise hand it to the next control in the chain.
-        QWidget* focus = QApplication::focusWidget();
-        QWidget* window = widget->window();
-        if (focus && window != widget && (focus == widget || widget->isAncestorOf(focus)))
-            window->setFocus(Qt::OtherFocusReason);
-    }
+    if (binding_ && !visible) binding_->PassFocusToWindow();
     TControl::SetVisible(visible);
-    if (widget && (!visible || widget->parentWidget() || IsTopLevel(this))) widget->setVisible(visible);
+    // A child window shows once it sits in its parent's; a window that is not a child hides.
+    if (binding_ && (!visible || binding_->HasParentWindow() || IsTopLevel())) binding_->SetShown(visible);
 }
 
 void TWinControl::SetEnabled(bool enabled) {
     TControl::SetEnabled(enabled);
-    if (binding_ && binding_->Widget()) binding_->Widget()->setEnabled(enabled);
+    if (binding_) binding_->SetEnabled(enabled);
 }
 
 void TWinControl::SetCursor(TCursor cursor) {
     if (cursor == Cursor()) return;
     TControl::SetCursor(cursor);
-    if (binding_) ApplyCursor(binding_->Widget(), cursor);
+    if (binding_) binding_->SetCursor(cursor);
 }
 
 void TWinControl::SetColor(TColor color) {
@@ -359,7 +384,7 @@ void TWinControl::SetColor(TColor color) {
 }
 
 void TWinControl::FontChanged() {
-    if (binding_ && binding_->Widget()) binding_->Widget()->setFont(ToQFont(Font()));
+    if (binding_) binding_->SetFont(Font());
     for (TControl* child : controls_) child->InheritFont(Font());
 }
 
@@ -418,16 +443,15 @@ void TWinControl::MoveInTabList(TWinControl* child, int order) {
 void TWinControl::RebuildTabChain() {
     TWinControl* root = this;
     while (root->Parent()) root = root->Parent();
-    std::vector<QWidget*> chain;
+    std::vector<WindowBinding*> chain;
     const auto collect = [&chain](const auto& self, const TWinControl* control) -> void {
         for (TWinControl* child : control->tabList_) {
-            if (child->binding_ && child->binding_->Widget()) chain.push_back(child->binding_->Widget());
+            if (child->binding_) chain.push_back(child->binding_.get());
             self(self, child);
         }
     };
     collect(collect, root);
-    for (size_t i = 1; i < chain.size(); ++i)
-        if (chain[i - 1]->window() == chain[i]->window()) QWidget::setTabOrder(chain[i - 1], chain[i]);
+    WindowBinding::ChainTabOrder(chain);
 }
 
 void TWinControl::SetTabStop(bool v) {
@@ -437,23 +461,15 @@ void TWinControl::SetTabStop(bool v) {
 }
 
 void TWinControl::ApplyTabStop() {
-    if (binding_ && binding_->Widget()) binding_->Widget()->setFocusPolicy(tabStop_ ? Qt::TabFocus : Qt::NoFocus);
+    if (binding_) binding_->SetFocusable(tabStop_, false);
 }
 
 void TWinControl::SetFocus() {
-    const bool mayCreate = Parent() || IsTopLevel(this) || (binding_ && binding_->Embedded());
-    if (mayCreate) HandleNeeded();
-    QWidget* widget = binding_ ? binding_->Widget() : nullptr;
-    if (!widget) return;
-    QWidget* window = widget->window();
-    if (window->isVisible() && !window->isActiveWindow()) window->activateWindow();
-    widget->setFocus(Qt::OtherFocusReason);
+    if (MayHaveWindow()) HandleNeeded();
+    if (binding_) binding_->TakeFocus();
 }
 
-bool TWinControl::Focused() const {
-    const QWidget* widget = binding_ ? binding_->Widget() : nullptr;
-    return widget && widget->hasFocus();
-}
+bool TWinControl::Focused() const { return binding_ && binding_->HasFocus(); }
 
 bool TWinControl::CanFocus() const {
     for (const TWinControl* c = this; c; c = c->Parent())
@@ -491,7 +507,7 @@ void TWinControl::WndProc(TMessage& message) {
         }
         case WM_SETFOCUS:
             // The window itself taking the focus leaves it without an active control.
-            if (TForm* form = FormOf(this)) form->NoteFocused(form == this ? nullptr : this);
+            if (TWinControl* top = TopLevelOf(this)) top->ControlFocused(top == this ? nullptr : this);
             return;
         default:
             TControl::WndProc(message);
@@ -530,7 +546,7 @@ TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner) {}
 TCustomControl::~TCustomControl() = default;
 
 void TCustomControl::CreateWnd() {
-    binding_ = std::make_unique<WindowBinding>(this, new ControlWidget, WindowBinding::Input::Own, true);
+    binding_ = std::make_unique<WindowBinding>(AsWindowClient(), new ControlWidget, WindowBinding::Input::Own, true);
 }
 
 void TCustomControl::WndProc(TMessage& message) {

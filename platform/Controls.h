@@ -2,6 +2,7 @@
 // TCustomControl, a windowed control that paints itself on a canvas.
 #pragma once
 
+#include "platform/Cursors.h"
 #include "platform/Graphics.h"
 #include "platform/Messages.h"
 #include "platform/ScrollBar.h"
@@ -14,6 +15,7 @@ namespace quoril {
 class TAccessibleItems;
 class TWinControl;
 class WindowBinding;  // the Qt side of a windowed control (platform internal)
+class WindowClient;   // the control as its Qt side sees it (platform internal)
 
 enum class TMouseButton { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
 inline constexpr TMouseButton mbLeft = TMouseButton::mbLeft;
@@ -24,20 +26,6 @@ enum TShiftStateFlag : uint16_t {
     ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64
 };
 using TShiftState = uint16_t;
-
-/// Cursor identifiers: 0 is the control's default, negative values the standard cursors.
-using TCursor = int16_t;
-inline constexpr TCursor crDefault = 0;
-inline constexpr TCursor crNone = -1;
-inline constexpr TCursor crArrow = -2;
-inline constexpr TCursor crCross = -3;
-inline constexpr TCursor crIBeam = -4;
-inline constexpr TCursor crSizeNS = -7;
-inline constexpr TCursor crSizeWE = -9;
-inline constexpr TCursor crDrag = -12;
-inline constexpr TCursor crNoDrop = -13;
-inline constexpr TCursor crHourGlass = -11;
-inline constexpr TCursor crHandPoint = -21;
 
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAnchorKind : uint8_t { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
@@ -73,6 +61,9 @@ public:
     void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
     void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
     virtual void SetBounds(int left, int top, int width, int height);
+    /// The platform gave the control's window other bounds (a layout, the user resizing or
+    /// moving it): the control takes them as they are, without handing them back to the window.
+    void BoundsChangedByPlatform(int left, int top, int width, int height);
     TRect BoundsRect() const { return {left_, top_, left_ + width_, top_ + height_}; }
 
     /// The client area: the control less its non-client parts (a shown scroll bar, borders).
@@ -134,7 +125,6 @@ protected:
     virtual void BoundsChanged() {}
 
     friend class TWinControl;
-    friend class WindowBinding;
 
 private:
     /// Takes the parent's font while ParentFont is set.
@@ -168,6 +158,14 @@ public:
     HWND Handle();
     bool HandleAllocated() const { return handleAllocated_; }
     void HandleNeeded() { (void)Handle(); }
+    /// True for a top-level window (a form): its window needs no parent window.
+    virtual bool IsTopLevel() const { return false; }
+    /// True when the control's window may be created now: it has a parent window, is a
+    /// top-level window or has been embedded into a foreign Qt widget.
+    bool MayHaveWindow() const;
+    /// Creates the control's Qt side (its widget) if a Qt application exists and it has none
+    /// yet; unlike HandleNeeded, with or without a parent window. Platform use.
+    void EnsureWindow();
 
     int ControlCount() const { return static_cast<int>(controls_.size()); }
     TControl* Controls(int index) const { return controls_.at(static_cast<size_t>(index)); }
@@ -233,14 +231,20 @@ protected:
     void AlignControls();
     /// The focus policy for the current TabStop (tab and click, click only, ...); platform use.
     virtual void ApplyTabStop();
-    /// Creates the control's Qt side if a Qt application exists and it has none yet.
-    void EnsureWindow();
+    /// The control as its Qt side sees it: what CreateWnd hands to the binding it makes.
+    WindowClient& AsWindowClient();
+    /// A top-level window hears from the controls inside it (found by walking Parent() up):
+    /// control took the focus (null: the window itself took it, leaving no active control)...
+    virtual void ControlFocused(TWinControl* /*control*/) {}
+    /// ... or control leaves the window: it is destroyed or moved elsewhere.
+    virtual void ControlLeaving(TWinControl* /*control*/) {}
 
     std::unique_ptr<WindowBinding> binding_;
-    friend class WindowBinding;
     friend class TControl;
 
 private:
+    class Client;  // the WindowClient of this control
+
     void InsertControl(TControl* child);
     void RemoveControl(TControl* child);
     void SetMutedRecursively(bool muted);
@@ -250,6 +254,7 @@ private:
     void RebuildTabChain();
     void DetachChildren();
 
+    std::unique_ptr<Client> client_;
     std::vector<TControl*> controls_;
     std::vector<TWinControl*> tabList_;
     int tabOrder_ = -1;

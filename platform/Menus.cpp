@@ -1,8 +1,8 @@
 #include "platform/Menus.h"
 
 #include "platform/Exceptions.h"
+#include "platform/GuardMessage.h"
 #include "platform/qt/QtConvert.h"
-#include "platform/Forms.h"
 
 #include <QAction>
 #include <QMenu>

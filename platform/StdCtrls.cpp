@@ -1,6 +1,6 @@
 #include "platform/StdCtrls.h"
 
-#include "platform/Forms.h"
+#include "platform/GuardMessage.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/WindowBinding.h"
 
@@ -51,7 +51,8 @@ void TEdit::CreateWnd() {
     auto* edit = new QLineEdit;
     edit->setFrame(borderStyle_ == TBorderStyle::bsSingle);
     edit->setText(ToQString(textWithoutWindow_));
-    binding_ = std::make_unique<WindowBinding>(this, edit, WindowBinding::Input::NativeCharactersByHandler, false);
+    binding_ =
+        std::make_unique<WindowBinding>(AsWindowClient(), edit, WindowBinding::Input::NativeCharactersByHandler, false);
     QObject::connect(edit, &QLineEdit::textChanged, binding_.get(), [this] {
         if (OnChange) GuardMessage([this] { OnChange(this); });
     });
@@ -81,7 +82,7 @@ void TEdit::ApplyMaxLength() {
 }
 
 void TEdit::ApplyTabStop() {
-    if (QLineEdit* edit = WidgetAs<QLineEdit>(binding_)) edit->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+    if (binding_) binding_->SetFocusable(TabStop(), true);
 }
 
 UnicodeString TEdit::Text() const {
@@ -192,12 +193,12 @@ TCheckBox::~TCheckBox() = default;
 void TCheckBox::CreateWnd() {
     auto* box = new QCheckBox(ToQString(caption_));
     box->setChecked(checked_);
-    binding_ = std::make_unique<WindowBinding>(this, box, WindowBinding::Input::Native, false);
+    binding_ = std::make_unique<WindowBinding>(AsWindowClient(), box, WindowBinding::Input::Native, false);
     QObject::connect(box, &QCheckBox::toggled, binding_.get(), [this](bool checked) { Toggled(checked); });
 }
 
 void TCheckBox::ApplyTabStop() {
-    if (QCheckBox* box = WidgetAs<QCheckBox>(binding_)) box->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+    if (binding_) binding_->SetFocusable(TabStop(), true);
 }
 
 void TCheckBox::SetCaption(const UnicodeString& caption) {
@@ -236,12 +237,12 @@ void TMemo::CreateWnd() {
     memo->setTabChangesFocus(!wantTabs_);
     for (const UnicodeString& line : linesWithoutWindow_) memo->appendPlainText(ToQString(line));
     linesWithoutWindow_.clear();
-    binding_ = std::make_unique<WindowBinding>(this, memo, WindowBinding::Input::Native, false);
+    binding_ = std::make_unique<WindowBinding>(AsWindowClient(), memo, WindowBinding::Input::Native, false);
     SetBaseColor(memo, Color());
 }
 
 void TMemo::ApplyTabStop() {
-    if (auto* memo = WidgetAs<QPlainTextEdit>(binding_)) memo->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+    if (binding_) binding_->SetFocusable(TabStop(), true);
 }
 
 void TMemo::SetColor(TColor color) {

@@ -5,7 +5,7 @@
 #include "platform/Accessibility.h"
 
 #include "platform/Controls.h"
-#include "platform/Forms.h"
+#include "platform/GuardMessage.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/WindowBinding.h"
 

@@ -4,7 +4,8 @@
 namespace quoril {
 
 /// Makes Qt ask the platform for the accessible interface of every control's widget, so that
-/// controls with TAccessibleItems show as lists; once per program, before any window shows.
+/// controls with TAccessibleItems show as lists. Application->Initialize calls it, before any
+/// window shows; later calls do nothing.
 void InstallAccessibleItems();
 
 }  // namespace quoril

@@ -1,7 +1,7 @@
 // Cursor identifiers as Qt cursors. Private to the platform layer.
 #pragma once
 
-#include "platform/Controls.h"
+#include "platform/Cursors.h"
 
 class QWidget;
 

@@ -9,16 +9,20 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QScrollBar;
+class QWidget;
 
 namespace quoril {
 
-class WindowBinding;
-
 class VerticalScrollBar : public QObject {
 public:
-    /// enabled: the window has WS_VSCROLL, so the bar may show.
-    VerticalScrollBar(WindowBinding& owner, bool enabled);
+    /// A bar at the right edge of window. enabled: the window has WS_VSCROLL, so the bar may
+    /// show. shownChanged is called when the bar appears or goes (the client area changed);
+    /// scroll carries the WParam of each WM_VSCROLL the user's actions cause to the window.
+    VerticalScrollBar(QWidget* window, bool enabled, std::function<void()> shownChanged,
+                      std::function<void(uint32_t wparam)> scroll);
     ~VerticalScrollBar() override;
 
     /// Applies the fields info.fMask selects, limits page and position, shows or hides the bar.
@@ -43,8 +47,10 @@ private:
     /// The bar while it exists. Kept as a QWidget: the filter still sees it while ~QWidget runs.
     QScrollBar* Bar() const;
 
-    WindowBinding& owner_;
+    QPointer<QWidget> window_;
     bool enabled_;
+    std::function<void()> shownChanged_;
+    std::function<void(uint32_t wparam)> scroll_;
     QPointer<QWidget> bar_;
     int extent_ = 16;  // the style's scroll bar width, read once
     int32_t min_ = 0;

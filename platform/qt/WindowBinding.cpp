@@ -1,7 +1,7 @@
 #include "platform/qt/WindowBinding.h"
 
-#include "platform/Forms.h"
-#include "platform/qt/AccessibleItems.h"
+#include "platform/GuardMessage.h"
+#include "platform/qt/Cursors.h"
 #include "platform/qt/DeviceContext.h"
 #include "platform/qt/InputState.h"
 #include "platform/qt/KeyTranslation.h"
@@ -28,11 +28,6 @@ namespace {
 QHash<const QWidget*, WindowBinding*>& Registry() {
     static auto* registry = new QHash<const QWidget*, WindowBinding*>;
     return *registry;
-}
-
-/// Runs WndProc for one message the platform delivers; exceptions go to the error box.
-void Deliver(TWinControl* control, TMessage& message) {
-    GuardMessage([&] { control->WndProc(message); });
 }
 
 uint32_t MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
@@ -72,10 +67,9 @@ void ControlWidget::paintEvent(QPaintEvent* event) {
 
 // ---- WindowBinding ---------------------------------------------------------------------------
 
-WindowBinding::WindowBinding(TWinControl* control, QWidget* widget, Input input, bool paints)
-    : control_(control), widget_(widget), input_(input), paints_(paints) {
+WindowBinding::WindowBinding(WindowClient& client, QWidget* widget, Input input, bool paints)
+    : client_(client), widget_(widget), input_(input), paints_(paints) {
     EnsureWindowCleanup();
-    InstallAccessibleItems();
     Registry().insert(widget, this);
     if (auto* own = dynamic_cast<ControlWidget*>(widget)) own->SetBinding(this);
     widget->installEventFilter(this);
@@ -110,81 +104,148 @@ void WindowBinding::DropAllWidgets() {
     Registry().clear();
 }
 
+WindowBinding* WindowBinding::BindingOf(const QWidget* widget) {
+    return widget ? Registry().value(widget, nullptr) : nullptr;
+}
+
 TWinControl* WindowBinding::ControlOf(const QWidget* widget) {
-    WindowBinding* binding = widget ? Registry().value(widget, nullptr) : nullptr;
-    return binding ? binding->control_ : nullptr;
-}
-
-QWidget* WindowBinding::WidgetFor(TWinControl* control) {
-    if (!control) return nullptr;
-    control->EnsureWindow();
-    const bool mayHaveWindow = control->Parent() || dynamic_cast<TForm*>(control) ||
-                               (control->binding_ && control->binding_->Embedded());
-    if (mayHaveWindow) control->HandleNeeded();
-    return control->binding_ ? control->binding_->Widget() : nullptr;
-}
-
-void WindowBinding::EmbedControl(TWinControl* control, QWidget* parent) {
-    if (!control) return;
-    control->EnsureWindow();
-    if (!control->binding_) return;
-    control->binding_->Embed(parent);
-    control->HandleNeeded();
+    WindowBinding* binding = BindingOf(widget);
+    return binding ? binding->Control() : nullptr;
 }
 
 void WindowBinding::Embed(QWidget* parent) {
     embedded_ = true;
-    if (!widget_) return;
-    widget_->setParent(parent);
-    ApplyBounds();
-    widget_->setVisible(control_->Visible());
+    if (widget_) widget_->setParent(parent);
 }
 
 void WindowBinding::HandleCreated() {
     if (reporting_) return;
     reporting_ = true;
-    const TRect client = control_->ClientRect();
+    const TRect client = client_.ClientRect();
     reportedClientSize_ = QSize(client.Width(), client.Height());
 }
 
-void WindowBinding::ApplyBounds() {
+// ---- Window operations -----------------------------------------------------------------------
+
+void WindowBinding::SetBounds(int left, int top, int width, int height) {
     QWidget* widget = widget_.data();
     if (!widget) return;
     // Qt keeps a widget's size within QWIDGETSIZE_MAX and its edges (left + width - 1 among
     // them) as ints: bounds beyond either are limited here (the widget then reports what it got
     // back as the bounds).
-    const int width = std::clamp(control_->Width(), 0, QWIDGETSIZE_MAX);
-    const int height = std::clamp(control_->Height(), 0, QWIDGETSIZE_MAX);
+    width = std::clamp(width, 0, QWIDGETSIZE_MAX);
+    height = std::clamp(height, 0, QWIDGETSIZE_MAX);
     if (widget->isWindow() && !embedded_) {
         widget->resize(width, height);
     } else {
-        widget->setGeometry(std::clamp(control_->Left(), INT_MIN + 1, INT_MAX - width),
-                            std::clamp(control_->Top(), INT_MIN + 1, INT_MAX - height), width, height);
+        widget->setGeometry(std::clamp(left, INT_MIN + 1, INT_MAX - width),
+                            std::clamp(top, INT_MIN + 1, INT_MAX - height), width, height);
     }
     if (vscroll_) vscroll_->Place();
 }
+
+bool WindowBinding::PlaceInside(const WindowBinding& parent) {
+    QWidget* widget = widget_.data();
+    QWidget* parentWidget = parent.widget_.data();
+    if (!widget || !parentWidget) return false;
+    if (widget->parentWidget() != parentWidget) widget->setParent(parentWidget);
+    return true;
+}
+
+void WindowBinding::Detach() {
+    if (!widget_) return;
+    widget_->hide();
+    widget_->setParent(nullptr);
+}
+
+bool WindowBinding::HasParentWindow() const { return widget_ && widget_->parentWidget(); }
+
+void WindowBinding::SetShown(bool shown) {
+    if (widget_) widget_->setVisible(shown);
+}
+
+void WindowBinding::SetEnabled(bool enabled) {
+    if (widget_) widget_->setEnabled(enabled);
+}
+
+void WindowBinding::SetFont(const TFont& font) {
+    if (widget_) widget_->setFont(ToQFont(font));
+}
+
+void WindowBinding::SetCursor(TCursor cursor) { ApplyCursor(widget_, cursor); }
+
+void WindowBinding::SetFocusable(bool byTab, bool byClick) {
+    if (!widget_) return;
+    Qt::FocusPolicy policy = Qt::NoFocus;
+    if (byTab && byClick) {
+        policy = Qt::StrongFocus;
+    } else if (byTab) {
+        policy = Qt::TabFocus;
+    } else if (byClick) {
+        policy = Qt::ClickFocus;
+    }
+    widget_->setFocusPolicy(policy);
+}
+
+void WindowBinding::TakeFocus() {
+    QWidget* widget = widget_.data();
+    if (!widget) return;
+    QWidget* window = widget->window();
+    if (window->isVisible() && !window->isActiveWindow()) window->activateWindow();
+    widget->setFocus(Qt::OtherFocusReason);
+}
+
+bool WindowBinding::HasFocus() const { return widget_ && widget_->hasFocus(); }
+
+void WindowBinding::PassFocusToWindow() {
+    QWidget* widget = widget_.data();
+    if (!widget) return;
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* window = widget->window();
+    if (focus && window != widget && (focus == widget || widget->isAncestorOf(focus)))
+        window->setFocus(Qt::OtherFocusReason);
+}
+
+void WindowBinding::ChainTabOrder(const std::vector<WindowBinding*>& order) {
+    std::vector<QWidget*> chain;
+    for (const WindowBinding* binding : order)
+        if (binding->widget_) chain.push_back(binding->widget_);
+    for (size_t i = 1; i < chain.size(); ++i)
+        if (chain[i - 1]->window() == chain[i]->window()) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+std::optional<TPoint> WindowBinding::ClientToScreen(TPoint point) const {
+    if (!widget_) return std::nullopt;
+    const QPoint global = widget_->mapToGlobal(QPoint(point.X, point.Y));
+    return TPoint{global.x(), global.y()};
+}
+
+// ---- Window state ----------------------------------------------------------------------------
 
 int WindowBinding::ScrollBarWidth() const { return vscroll_ && vscroll_->Shown() ? vscroll_->Extent() : 0; }
 
 VerticalScrollBar& WindowBinding::VScroll() {
     if (!vscroll_) {
-        TCreateParams params;
-        control_->CreateParams(params);
-        vscroll_ = std::make_unique<VerticalScrollBar>(*this, (params.Style & WS_VSCROLL) != 0);
+        const auto shownChanged = [this] { CheckClientSize(); };
+        const auto scroll = [this](uint32_t wparam) {
+            TMessage message{WM_VSCROLL, wparam, 0, 0};
+            Deliver(message);
+        };
+        vscroll_ = std::make_unique<VerticalScrollBar>(widget_, client_.HasScrollBarStyle(), shownChanged, scroll);
     }
     return *vscroll_;
 }
 
 void WindowBinding::CheckClientSize() {
     if (muted_) return;
-    const TRect client = control_->ClientRect();
+    const TRect client = client_.ClientRect();
     const QSize size(client.Width(), client.Height());
     if (size == reportedClientSize_) return;
     reportedClientSize_ = size;
-    control_->AlignControls();
+    client_.ClientSizeChanged();
     if (!reporting_) return;
     TMessage message{WM_SIZE, 0, MakePointParam(size.width(), size.height()), 0};
-    Deliver(control_, message);
+    Deliver(message);
 }
 
 void WindowBinding::Invalidate() {
@@ -212,13 +273,13 @@ void WindowBinding::PaintEvent(QPaintEvent* event) {
     if (muted_) return;
     QPainter painter(widget_);
     // The window's background first, as the system erases it before WM_PAINT.
-    painter.fillRect(event->rect(), ColorToQColor(control_->Color()));
+    painter.fillRect(event->rect(), ColorToQColor(client_.Color()));
     if (!paints_) return;
     DeviceContext dc(painter, event->rect());
     paintContext_ = &dc;
     TMessage message{WM_PAINT, 0, 0, 0};
     QPointer<WindowBinding> alive(this);
-    Deliver(control_, message);
+    Deliver(message);
     if (alive) paintContext_ = nullptr;
 }
 
@@ -251,6 +312,10 @@ bool WindowBinding::Consumed(QEvent* event, bool handled) {
     return handled;
 }
 
+void WindowBinding::Deliver(TMessage& message) {
+    GuardMessage([&] { client_.Deliver(message); });
+}
+
 bool WindowBinding::PassToWidget(QEvent* event) {
     if (input_ != Input::Own && widget_) static_cast<QObject*>(widget_.data())->event(event);
     return true;
@@ -260,27 +325,17 @@ void WindowBinding::OnResized() {
     QWidget* widget = widget_.data();
     if (vscroll_) vscroll_->Place();
     // A size imposed from outside (a layout, the user resizing a window) becomes the bounds.
-    if (widget->width() != control_->width_ || widget->height() != control_->height_) {
-        control_->width_ = widget->width();
-        control_->height_ = widget->height();
-        control_->BoundsChanged();
-    }
+    client_.Resized(widget->width(), widget->height());
     CheckClientSize();
 }
 
 void WindowBinding::OnMoved() {
     QWidget* widget = widget_.data();
-    if (widget->isWindow()) return;
-    if (widget->x() != control_->left_ || widget->y() != control_->top_) {
-        control_->left_ = widget->x();
-        control_->top_ = widget->y();
-        control_->BoundsChanged();
-    }
+    if (!widget->isWindow()) client_.Moved(widget->x(), widget->y());
 }
 
 void WindowBinding::OnShown() {
-    if (control_->HandleAllocated()) return;
-    GuardMessage([&] { control_->HandleNeeded(); });
+    GuardMessage([&] { client_.Shown(); });
 }
 
 void WindowBinding::OnFocus(bool in, Qt::FocusReason reason) {
@@ -290,15 +345,9 @@ void WindowBinding::OnFocus(bool in, Qt::FocusReason reason) {
         reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
     QPointer<WindowBinding> alive(this);
     TMessage message{in ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0, 0};
-    Deliver(control_, message);
+    Deliver(message);
     if (!alive || !betweenControls) return;
-    GuardMessage([&] {
-        if (in) {
-            control_->DoEnter();
-        } else {
-            control_->DoExit();
-        }
-    });
+    GuardMessage([&] { client_.FocusMoved(in); });
 }
 
 WindowBinding::CharDelivery WindowBinding::DeliverCharacters(std::u16string_view units) {
@@ -306,18 +355,18 @@ WindowBinding::CharDelivery WindowBinding::DeliverCharacters(std::u16string_view
     QPointer<WindowBinding> self(this);
     QPointer<QWidget> target = widget_;
     for (char16_t unit : units) {
-        TWinControl* control = target ? ControlOf(target) : nullptr;
-        if (!control) break;
+        WindowBinding* binding = BindingOf(target);
+        if (!binding) break;
         TMessage message{WM_CHAR, unit, 1, 0};
-        Deliver(control, message);
-        if (control == control_ && message.WParam == 0) result.swallowed = true;
+        binding->Deliver(message);
+        if (binding == this && message.WParam == 0) result.swallowed = true;
         if (!self) {
             result.selfDestroyed = true;
             return result;
         }
         // Later units go where the input goes now: a handler may have moved the focus.
         QWidget* focus = QApplication::focusWidget();
-        if (focus && focus != target && ControlOf(focus)) {
+        if (focus && focus != target && BindingOf(focus)) {
             target = focus;
             result.allToSelf = false;
         }
@@ -332,7 +381,7 @@ bool WindowBinding::OnKeyPress(QKeyEvent* event) {
     if (const uint16_t key = VirtualKeyOf(*event)) {
         const int32_t flags = 1 | (event->isAutoRepeat() ? (1 << 30) : 0);
         TMessage message{WM_KEYDOWN, key, flags, 0};
-        Deliver(control_, message);
+        Deliver(message);
         if (!self) return true;
         if (message.WParam == 0) return true;  // the key was swallowed
     }
@@ -361,7 +410,7 @@ bool WindowBinding::OnKeyRelease(QKeyEvent* event) {
     QPointer<WindowBinding> self(this);
     if (const uint16_t key = VirtualKeyOf(*event)) {
         TMessage message{WM_KEYUP, key, static_cast<int32_t>(0xC0000001u), 0};
-        Deliver(control_, message);
+        Deliver(message);
         if (!self || message.WParam == 0) return true;
     }
     return PassToWidget(event);
@@ -386,7 +435,7 @@ bool WindowBinding::OnMouse(QMouseEvent* event) {
     NoteMouseButtons(event->buttons());
     NoteModifiers(event->modifiers());
     const QPoint point = event->position().toPoint();
-    const TRect client = control_->ClientRect();
+    const TRect client = client_.ClientRect();
     const bool inside = point.x() >= 0 && point.y() >= 0 && point.x() < client.Right && point.y() < client.Bottom;
     // The window keeps the mouse after a left press until the left button goes up; other
     // buttons do not capture it.
@@ -408,7 +457,7 @@ bool WindowBinding::OnMouse(QMouseEvent* event) {
     if (deliver) {
         QPointer<WindowBinding> self(this);
         TMessage message{msg, MouseKeys(event->buttons(), event->modifiers()), MakePointParam(point.x(), point.y()), 0};
-        Deliver(control_, message);
+        Deliver(message);
         if (!self) return true;
     }
     return PassToWidget(event);

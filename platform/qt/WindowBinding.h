@@ -1,10 +1,15 @@
 // The Qt side of a windowed control: owns its QWidget, turns the widget's Qt events into window
 // messages for the control's WndProc, and keeps the window state that Win32 keeps for a window
-// (client size reported by WM_SIZE, invalid region, vertical scroll bar). Private to the
-// platform layer.
+// (client size reported by WM_SIZE, invalid region, vertical scroll bar). It is the one code
+// that handles the widget as a window (geometry, visibility, focus, tab order, font, enabled
+// state, cursor, parent); controls ask it for that through the operations below. Private to
+// the platform layer.
 #pragma once
 
-#include "platform/Controls.h"
+#include "platform/Cursors.h"
+#include "platform/Graphics.h"
+#include "platform/Messages.h"
+#include "platform/Types.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,6 +18,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QKeyEvent;
 class QInputMethodEvent;
@@ -22,7 +29,36 @@ class QPaintEvent;
 namespace quoril {
 
 class DeviceContext;
+class TWinControl;
 class VerticalScrollBar;
+class WindowBinding;
+
+/// The control as its binding sees it: what the binding asks of the control and what it reports
+/// to it. The control implements it (Controls.cpp) and outlives its binding.
+class WindowClient {
+public:
+    virtual TWinControl* Control() = 0;
+    /// Runs one window message through the control's WndProc.
+    virtual void Deliver(TMessage& message) = 0;
+    /// The focus moved to (entered) or away from the control between controls: OnEnter / OnExit.
+    virtual void FocusMoved(bool entered) = 0;
+    /// The platform gave the widget another size or, inside a parent, another position (a
+    /// layout, the user): the control's bounds follow.
+    virtual void Resized(int width, int height) = 0;
+    virtual void Moved(int left, int top) = 0;
+    /// The client area changed size: the control lays its children out again.
+    virtual void ClientSizeChanged() = 0;
+    virtual TRect ClientRect() const = 0;
+    /// The background the window is erased with before it paints.
+    virtual TColor Color() const = 0;
+    /// The widget is being shown: a window shown counts as created.
+    virtual void Shown() = 0;
+    /// The control's window has WS_VSCROLL, so its vertical scroll bar may show.
+    virtual bool HasScrollBarStyle() const = 0;
+
+protected:
+    ~WindowClient() = default;
+};
 
 /// The plain widget of TWinControl, TCustomControl and TForm: paints through its binding.
 class ControlWidget : public QWidget {
@@ -51,25 +87,49 @@ public:
     };
 
     /// Takes ownership of widget.
-    WindowBinding(TWinControl* control, QWidget* widget, Input input, bool paints);
+    WindowBinding(WindowClient& client, QWidget* widget, Input input, bool paints);
     ~WindowBinding() override;
 
+    /// The widget, for platform code that hands it out or drives a native widget's own
+    /// features (text, check mark, pages); its window handling goes through the operations.
     QWidget* Widget() const { return widget_; }
-    TWinControl* Control() const { return control_; }
+    TWinControl* Control() const { return client_.Control(); }
     /// The control whose window is widget, or null.
     static TWinControl* ControlOf(const QWidget* widget);
 
     bool Embedded() const { return embedded_; }
+    /// Places the widget inside a foreign widget; from now on it is no window of its own.
     void Embed(QWidget* parent);
-    /// The control's widget, created if needed; its window is created when it may have one.
-    static QWidget* WidgetFor(TWinControl* control);
-    /// Places a control inside a foreign widget and creates its window there.
-    static void EmbedControl(TWinControl* control, QWidget* parent);
 
     /// Called when the control's window counts as created: client size reporting starts here.
     void HandleCreated();
-    /// The widget takes the control's bounds.
-    void ApplyBounds();
+
+    // ---- Window operations (each does nothing while there is no widget) ----------------------
+
+    /// The widget takes these bounds (a window only the size: it goes where the system puts it).
+    void SetBounds(int left, int top, int width, int height);
+    /// Makes the widget a child of parent's widget; false when either has no widget.
+    bool PlaceInside(const WindowBinding& parent);
+    /// Takes the widget out of its parent's, hidden.
+    void Detach();
+    bool HasParentWindow() const;
+    void SetShown(bool shown);
+    void SetEnabled(bool enabled);
+    void SetFont(const TFont& font);
+    void SetCursor(TCursor cursor);
+    /// Whether the widget takes the focus by Tab and by a click.
+    void SetFocusable(bool byTab, bool byClick);
+    /// Gives the widget the focus, activating its window first when it shows inactive.
+    void TakeFocus();
+    bool HasFocus() const;
+    /// When the focus is on the widget or inside it, the widget's window itself takes it, as
+    /// when a focused window is hidden (Qt would hand it to the next widget in the chain).
+    void PassFocusToWindow();
+    /// Tab moves through the widgets in this order (among those of one window).
+    static void ChainTabOrder(const std::vector<WindowBinding*>& order);
+    /// A client point on the screen; nothing while there is no widget.
+    std::optional<TPoint> ClientToScreen(TPoint point) const;
+
     /// Width taken from the client area by the vertical scroll bar while it shows.
     int ScrollBarWidth() const;
     VerticalScrollBar& VScroll();
@@ -104,6 +164,10 @@ private:
     void OnResized();
     void OnMoved();
     void OnShown();
+    /// Runs message through the control's WndProc; an exception goes to the error box.
+    void Deliver(TMessage& message);
+    /// The binding of widget, or null.
+    static WindowBinding* BindingOf(const QWidget* widget);
     /// Delivers characters one UTF-16 unit at a time as WM_CHAR, each to the control that has
     /// the focus by then. Returns whether all went to this control, unswallowed.
     struct CharDelivery {
@@ -118,7 +182,7 @@ private:
     /// the parent widget; returns handled.
     static bool Consumed(QEvent* event, bool handled);
 
-    TWinControl* control_;
+    WindowClient& client_;
     QPointer<QWidget> widget_;
     Input input_;
     bool paints_;

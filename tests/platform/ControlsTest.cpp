@@ -154,6 +154,23 @@ TEST_F(SizeReports, AResizeFromOutsideBecomesTheBoundsAndIsReportedAtOnce) {
     EXPECT_EQ(probe.ClientHeight(), 90);
 }
 
+TEST_F(SizeReports, APlaceGivenFromOutsideBecomesTheBounds) {
+    QWidget host;
+    host.resize(200, 100);
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(12, 7, 0, 0);
+    Probe probe(nullptr);
+    EmbedInWidget(&probe, &host);
+    layout->addWidget(WidgetOf(&probe));
+    host.show();
+    Pump();
+    EXPECT_EQ(probe.BoundsRect(), (TRect{12, 7, 200, 100}));
+
+    layout->setContentsMargins(30, 20, 0, 0);
+    layout->activate();
+    EXPECT_EQ(probe.BoundsRect(), (TRect{30, 20, 200, 100}));
+}
+
 // ---- Dispatch -----------------------------------------------------------------------------------
 
 TEST(Dispatch, CharactersReachOnKeyPressThenKeyPressThenTheDefaultHandling) {

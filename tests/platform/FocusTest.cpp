@@ -1,6 +1,6 @@
 // The keyboard focus: WM_SETFOCUS / WM_KILLFOCUS for every change, OnEnter / OnExit only when
-// the focus moves between controls of one window, hiding a focused control, the first focus of
-// a window, Tab and TabStop.
+// the focus moves between controls of one window, hiding a focused control, the active control
+// of a window, the first focus of a window, Tab and TabStop.
 #include "PlatformHarness.h"
 
 #include "platform/StdCtrls.h"
@@ -119,6 +119,44 @@ TEST_F(FocusTest, TabSkipsControlsThatAreNoTabStops) {
     a->SetTabStop(false);
     a->SetFocus();
     EXPECT_TRUE(a->Focused());
+}
+
+TEST(ActiveControl, AControlLeavingTheWindowTakesTheActiveControlWithIt) {
+    // The window is not shown: no focus change gets in the way of the bookkeeping.
+    enum class Leaver { Active, ItsPanel, Bystander };
+    struct Case {
+        const char* name;
+        Leaver leaver;
+        bool destroyed;  // else moved to another window
+    };
+    const Case cases[] = {
+        {"the active control is destroyed", Leaver::Active, true},
+        {"the active control moves to another window", Leaver::Active, false},
+        {"the panel holding it is destroyed", Leaver::ItsPanel, true},
+        {"the panel holding it moves to another window", Leaver::ItsPanel, false},
+        {"another control is destroyed", Leaver::Bystander, true},
+        {"another control moves to another window", Leaver::Bystander, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm form(nullptr);
+        TForm other(nullptr);
+        auto* panel = new TWinControl(&form);
+        panel->SetParent(&form);
+        auto* active = new TEdit(&form);
+        active->SetParent(panel);
+        auto* bystander = new TEdit(&form);
+        bystander->SetParent(&form);
+        form.SetActiveControl(active);
+
+        TWinControl* leaver = c.leaver == Leaver::Active ? active : c.leaver == Leaver::ItsPanel ? panel : bystander;
+        if (c.destroyed) {
+            delete leaver;
+        } else {
+            leaver->SetParent(&other);
+        }
+        EXPECT_EQ(form.ActiveControl(), c.leaver == Leaver::Bystander ? active : nullptr);
+    }
 }
 
 TEST(FirstFocus, AShownWindowFocusesItsActiveControlOrElseTheFirstTabStop) {

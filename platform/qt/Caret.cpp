@@ -1,3 +1,4 @@
+// The caret of platform/Caret.h on Qt: a small widget inside the owner's window that blinks.
 #include "platform/Caret.h"
 
 #include "platform/Controls.h"

@@ -1,10 +1,4 @@
-#include "platform/ScrollBar.h"
-
-#include "platform/Controls.h"
-#include "platform/Forms.h"
-#include "platform/qt/QtConvert.h"
 #include "platform/qt/VerticalScrollBar.h"
-#include "platform/qt/WindowBinding.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -12,11 +6,13 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
 
 namespace quoril {
 
-VerticalScrollBar::VerticalScrollBar(WindowBinding& owner, bool enabled) : owner_(owner), enabled_(enabled) {
-    QWidget* window = owner_.Widget();
+VerticalScrollBar::VerticalScrollBar(QWidget* window, bool enabled, std::function<void()> shownChanged,
+                                     std::function<void(uint32_t wparam)> scroll)
+    : window_(window), enabled_(enabled), shownChanged_(std::move(shownChanged)), scroll_(std::move(scroll)) {
     if (!window) return;
     auto* bar = new QScrollBar(Qt::Vertical, window);
     bar->setFocusPolicy(Qt::NoFocus);
@@ -60,7 +56,7 @@ int VerticalScrollBar::Set(const SCROLLINFO& info) {
             Bar()->setVisible(show);
             if (show) Bar()->raise();
         }
-        owner_.CheckClientSize();
+        shownChanged_();
     }
     return pos_;
 }
@@ -83,10 +79,9 @@ int64_t VerticalScrollBar::HighestPosition() const {
 int VerticalScrollBar::Extent() const { return extent_; }
 
 void VerticalScrollBar::Place() {
-    QWidget* window = owner_.Widget();
-    if (!bar_ || !window) return;
+    if (!bar_ || !window_) return;
     const int extent = Extent();
-    Bar()->setGeometry(window->width() - extent, 0, extent, window->height());
+    Bar()->setGeometry(window_->width() - extent, 0, extent, window_->height());
 }
 
 void VerticalScrollBar::SyncBar() {
@@ -128,9 +123,7 @@ void VerticalScrollBar::OnAction(int action) {
 }
 
 void VerticalScrollBar::Send(uint16_t code, int position) {
-    TWinControl* control = owner_.Control();
-    const uint32_t wparam = code | (static_cast<uint32_t>(static_cast<uint16_t>(position)) << 16);
-    GuardMessage([&] { control->Perform(WM_VSCROLL, wparam, 0); });
+    scroll_(code | (static_cast<uint32_t>(static_cast<uint16_t>(position)) << 16));
 }
 
 bool VerticalScrollBar::eventFilter(QObject* watched, QEvent* event) {
@@ -156,69 +149,6 @@ bool VerticalScrollBar::eventFilter(QObject* watched, QEvent* event) {
         default:
             return false;
     }
-}
-
-// ---- The API ---------------------------------------------------------------------------------
-
-namespace {
-
-VerticalScrollBar* BarOf(HWND window, int bar) {
-    if (!window || bar != SB_VERT) return nullptr;
-    WindowBinding* binding = window->Binding();
-    return binding ? &binding->VScroll() : nullptr;
-}
-
-}  // namespace
-
-int SetScrollInfo(HWND window, int bar, const SCROLLINFO& info, bool /*redraw*/) {
-    VerticalScrollBar* scroll = BarOf(window, bar);
-    return scroll ? scroll->Set(info) : 0;
-}
-
-bool GetScrollInfo(HWND window, int bar, SCROLLINFO& info) {
-    VerticalScrollBar* scroll = BarOf(window, bar);
-    if (!scroll) return false;
-    scroll->Get(info);
-    return true;
-}
-
-namespace {
-
-/// The part of area that still shows pixels after they moved by (dx, dy), formed in 64 bits.
-QRect StillCovered(const QRect& area, int dx, int dy) {
-    const int64_t left = std::max<int64_t>(area.left(), int64_t{area.left()} + dx);
-    const int64_t right = std::min<int64_t>(area.right(), int64_t{area.right()} + dx);
-    const int64_t top = std::max<int64_t>(area.top(), int64_t{area.top()} + dy);
-    const int64_t bottom = std::min<int64_t>(area.bottom(), int64_t{area.bottom()} + dy);
-    if (left > right || top > bottom) return QRect();
-    return QRect(QPoint(static_cast<int>(left), static_cast<int>(top)),
-                 QPoint(static_cast<int>(right), static_cast<int>(bottom)));
-}
-
-}  // namespace
-
-int ScrollWindowEx(HWND window, int dx, int dy, const TRect* scroll, const TRect* clip, void* /*updateRegion*/,
-                   TRect* updateRect, uint32_t flags) {
-    constexpr int kError = 0, kNullRegion = 1, kSimpleRegion = 2;
-    WindowBinding* binding = window ? window->Binding() : nullptr;
-    QWidget* widget = binding ? binding->Widget() : nullptr;
-    if (!widget) return kError;
-
-    const TRect client = window->ClientRect();
-    const QRect clientRect = ToQRect(client);
-    const QRect source = scroll ? ToQRect(*scroll) & clientRect : clientRect;
-    const QRect limit = clip ? ToQRect(*clip) & clientRect : clientRect;
-    const QRect area = source & limit;
-    if (area.isEmpty()) return kNullRegion;
-
-    // The pixels move inside `area`; what they leave behind is the uncovered part. A shift as
-    // large as the area (up to the int range) leaves nothing covered and moves no pixel.
-    const QRect covered = StillCovered(area, dx, dy);
-    const QRegion uncovered = QRegion(area) - QRegion(covered);
-    if ((dx != 0 || dy != 0) && !covered.isEmpty()) widget->scroll(dx, dy, area);
-    if (flags & SW_INVALIDATE) binding->InvalidateRegion(uncovered);
-    if (updateRect) *updateRect = FromQRect(uncovered.boundingRect());
-    return uncovered.isEmpty() ? kNullRegion : kSimpleRegion;
 }
 
 }  // namespace quoril
