@@ -9,7 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 JOBS=$(nproc 2>/dev/null || echo 2)
-PACKAGES=(cmake ninja-build g++ make pkg-config qt6-base-dev libgl-dev libicu-dev libgtest-dev
+# qt6-tools-dev: Qt Designer's modules for the Designer plugin (its CMake files also need
+# libqt6opengl6-dev, which it does not pull in); uic is in qt6-base-dev-tools.
+PACKAGES=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-tools-dev
+          libqt6opengl6-dev libgl-dev libicu-dev libgtest-dev
           libbenchmark-dev fonts-wine fonts-dejavu-core clang-14 libclang-rt-14-dev)
 
 install_packages() {

@@ -1,0 +1,11 @@
+// A Qt application for the widgets, nothing of the platform layer: these tests see the widget
+// library only from outside.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
