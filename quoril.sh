@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Quoril's one entry point on a Debian 12 machine. Installs what is missing, builds, runs.
 #   ./quoril.sh run         build and start the test program (offscreen screenshot without a display)
-#   ./quoril.sh test        normal build + sanitizer build, each running the whole test suite
+#   ./quoril.sh test        normal build + sanitizer build, each running the whole test suite;
+#                           then the package test (install, examples built against it), fuzzers
 #   ./quoril.sh screenshot  save a PNG of the test window (docs/screenshot.png), no display needed
 #   ./quoril.sh bench       Release build, benchmark table, ratios and plot
 #   ./quoril.sh fuzz [SECONDS]  build the fuzzers and run each for SECONDS (default 600)
@@ -56,6 +57,7 @@ case "$cmd" in
         run_tests debug
         build asan
         run_tests asan
+        JOBS="$JOBS" tests/package/run-package-test.sh
         if [[ -x scripts/fuzz-smoke.sh ]]; then scripts/fuzz-smoke.sh; fi
         ;;
     screenshot)
@@ -75,5 +77,5 @@ case "$cmd" in
         scripts/fuzz-run.sh "${2:-600}"
         ;;
     *)
-        sed -n '2,8p' "$0"; exit 2 ;;
+        sed -n '2,9p' "$0"; exit 2 ;;
 esac
