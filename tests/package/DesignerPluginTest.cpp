@@ -107,26 +107,22 @@ TEST_F(DesignerPlugin, DomXmlDescribesAWidgetOfTheClass) {
 }
 
 // Designer's property editor lists the properties of the meta-object that are designable and
-// writable: each of the widget's own must be.
+// writable, and saves the stored ones into the form: each of the widget's own must be all three.
 TEST_F(DesignerPlugin, EveryPropertyOfTheWidgetIsEditableInDesigner) {
     std::unique_ptr<QWidget> widget(plugin->createWidget(nullptr));
     const QMetaObject* meta = widget->metaObject();
-    const char* const expected[] = {
-        "tags", "placeholderText", "readOnly", "maximumTagCount", "confirmRemoval", "multiLine",
-        "autoHeight", "maximumAutoHeight", "duplicatesEnabled", "trimInput", "leadingSpaceIgnored",
-        "delimiters", "tagHeight", "spacing", "backgroundColor", "borderColor", "tagColor",
-        "tagBorderColor", "tagTextColor", "editorColor"};
-    for (const char* name : expected) {
-        SCOPED_TRACE(name);
-        const int index = meta->indexOfProperty(name);
-        ASSERT_GE(index, 0);
+    ASSERT_GE(meta->indexOfProperty("tags"), meta->propertyOffset());
+    for (int index = meta->propertyOffset(); index < meta->propertyCount(); ++index) {
         const QMetaProperty property = meta->property(index);
+        SCOPED_TRACE(property.name());
         EXPECT_TRUE(property.isWritable());
         EXPECT_TRUE(property.isDesignable());
         EXPECT_TRUE(property.isStored());
+        // A value written as Designer writes it (the one it read) is kept.
+        const QVariant value = property.read(widget.get());
+        EXPECT_TRUE(property.write(widget.get(), value));
+        EXPECT_EQ(property.read(widget.get()), value);
     }
-    // No property of the widget's own is left out of the table.
-    EXPECT_EQ(meta->propertyCount() - meta->propertyOffset(), int(std::size(expected)));
     // The flags are offered by their names, as Designer shows them.
     const QMetaProperty delimiters = meta->property(meta->indexOfProperty("delimiters"));
     EXPECT_TRUE(delimiters.isFlagType());
