@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Quoril's one entry point on a Debian 12 machine. Installs what is missing, builds, runs.
 #   ./quoril.sh run         build and start the test program (offscreen screenshot without a display)
-#   ./quoril.sh test        normal build + sanitizer build, each running the whole test suite
+#   ./quoril.sh test        normal build + sanitizer build, each running the whole test suite;
+#                           then the package test (install, examples built against it), fuzzers
 #   ./quoril.sh screenshot  save a PNG of the test window (docs/screenshot.png), no display needed
 #   ./quoril.sh bench       Release build, benchmark table, ratios and plot
 #   ./quoril.sh fuzz [SECONDS]  build the fuzzers and run each for SECONDS (default 600)
@@ -9,7 +10,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 JOBS=$(nproc 2>/dev/null || echo 2)
-PACKAGES=(cmake ninja-build g++ make pkg-config qt6-base-dev libgl-dev libicu-dev libgtest-dev
+# qt6-tools-dev: Qt Designer's modules for the Designer plugin (its CMake files also need
+# libqt6opengl6-dev, which it does not pull in); uic is in qt6-base-dev-tools.
+PACKAGES=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-tools-dev
+          libqt6opengl6-dev libgl-dev libicu-dev libgtest-dev
           libbenchmark-dev fonts-wine fonts-dejavu-core clang-14 libclang-rt-14-dev
           # Assistive technology tests: a real X server, the accessibility bus, AT-SPI from Python.
           xvfb xdotool dbus at-spi2-core python3-pyatspi qt6-qpa-plugins)
@@ -55,6 +59,7 @@ case "$cmd" in
         run_tests debug
         build asan
         run_tests asan
+        JOBS="$JOBS" tests/package/run-package-test.sh
         if [[ -x scripts/fuzz-smoke.sh ]]; then scripts/fuzz-smoke.sh; fi
         ;;
     screenshot)
@@ -74,5 +79,5 @@ case "$cmd" in
         scripts/fuzz-run.sh "${2:-600}"
         ;;
     *)
-        sed -n '2,8p' "$0"; exit 2 ;;
+        sed -n '2,9p' "$0"; exit 2 ;;
 esac

@@ -1,0 +1,157 @@
+// A window with a tag edit, a label that follows its tags and a button that copies them.
+//
+//   quoril-basic                              the window
+//   quoril-basic --print                      adds a few tags, prints them one per line, exits
+//   quoril-basic --screenshot FILE [--dark]   saves a PNG of the window in the Fusion style,
+//                                             light or dark (offscreen without a display)
+#include <quoril/TagEdit.h>
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+class Window : public QWidget {
+public:
+    Window() {
+        setWindowTitle(QStringLiteral("Quoril"));
+
+        auto* caption = new QLabel(QStringLiteral("&Tags"), this);
+        tagEdit = new quoril::TagEdit(this);
+        tagEdit->setPlaceholderText(QStringLiteral("Type a tag, then Enter"));
+        caption->setBuddy(tagEdit);
+
+        shown = new QLabel(this);
+        shown->setWordWrap(true);
+        shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        auto* copyButton = new QPushButton(QStringLiteral("Copy"), this);
+
+        // The label follows every change of the list, whoever makes it.
+        connect(tagEdit, &quoril::TagEdit::tagsChanged, shown,
+                [this](const QStringList& tags) { shown->setText(tags.join(QStringLiteral(", "))); });
+        connect(copyButton, &QPushButton::clicked, tagEdit, &quoril::TagEdit::copy);
+
+        auto* bottom = new QHBoxLayout;
+        bottom->addWidget(shown, 1);
+        bottom->addWidget(copyButton, 0, Qt::AlignTop);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(caption);
+        layout->addWidget(tagEdit);
+        layout->addLayout(bottom);
+        layout->addStretch(1);
+    }
+
+    quoril::TagEdit* tagEdit;
+    QLabel* shown;
+};
+
+bool hasArgument(int argc, char** argv, const char* name) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return true;
+    return false;
+}
+
+const char* argumentAfter(int argc, char** argv, const char* name) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
+    return nullptr;
+}
+
+int printTags(Window& window) {
+    for (const char* tag : {"kiwi", "mango", "papaya", "passion fruit"}) {
+        if (!window.tagEdit->addTag(QString::fromUtf8(tag))) {
+            std::fprintf(stderr, "quoril-basic: addTag(\"%s\") refused\n", tag);
+            return 1;
+        }
+    }
+    const QStringList tags = window.tagEdit->tags();
+    if (window.shown->text() != tags.join(QStringLiteral(", "))) {
+        std::fprintf(stderr, "quoril-basic: the label reads \"%s\"\n", qPrintable(window.shown->text()));
+        return 1;
+    }
+    for (const QString& tag : tags) std::printf("%s\n", tag.toUtf8().constData());
+    return 0;
+}
+
+// Fusion's own colours for the light picture; for the dark one, the usual dark Fusion palette.
+QPalette screenshotPalette(bool dark) {
+    QPalette palette = QApplication::style()->standardPalette();
+    if (!dark) return palette;
+    const QColor window(0x2d, 0x2f, 0x33), base(0x1f, 0x21, 0x24), text(0xe8, 0xea, 0xed);
+    const QColor highlight(0x3d, 0x7b, 0xd9), disabled(0x80, 0x84, 0x8a);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::ToolTipBase, base);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, disabled);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, window.lighter(115));
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, Qt::red);
+    palette.setColor(QPalette::Light, window.lighter(150));
+    palette.setColor(QPalette::Midlight, window.lighter(125));
+    palette.setColor(QPalette::Mid, window.darker(120));
+    palette.setColor(QPalette::Dark, window.darker(150));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    palette.setColor(QPalette::Highlight, highlight);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, highlight.lighter(130));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabled);
+    return palette;
+}
+
+int saveScreenshot(Window& window, const char* path) {
+    window.tagEdit->setTags({QStringLiteral("design"), QStringLiteral("C++"), QStringLiteral("Qt Widgets"),
+                             QStringLiteral("accessibility"), QStringLiteral("release 0.1"),
+                             QStringLiteral("docs"), QStringLiteral("good first issue")});
+    window.show();
+    window.activateWindow();
+    window.tagEdit->setFocus();
+    QApplication::processEvents();
+    // One more tag half typed, as the user sees the widget while working with it.
+    for (const QChar c : QStringLiteral("ui")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        if (QWidget* focus = QApplication::focusWidget()) QApplication::sendEvent(focus, &press);
+    }
+    // As tall as the tags' rows need at this width.
+    const int width = 460;
+    window.resize(width, window.heightForWidth(width));
+    QApplication::processEvents();
+    if (!window.grab().save(QString::fromLocal8Bit(path), "PNG")) {
+        std::fprintf(stderr, "quoril-basic: cannot write %s\n", path);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const char* screenshot = argumentAfter(argc, argv, "--screenshot");
+    if (screenshot) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setPalette(screenshotPalette(hasArgument(argc, argv, "--dark")));
+    }
+
+    Window window;
+    if (hasArgument(argc, argv, "--print")) return printTags(window);
+    if (screenshot) return saveScreenshot(window, screenshot);
+    window.show();
+    return app.exec();
+}
