@@ -19,6 +19,7 @@ namespace {
 constexpr uint32_t kCaptionFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;  // $8824
 constexpr int32_t kTagAreaInset = 3;
 constexpr int32_t kFocusFrameInset = 2;
+constexpr int32_t kTagFocusInset = 2;  // the marked tag's focus rectangle inside its box
 constexpr int32_t kTextHintIndent = 2;  // where an empty edit box shows its hint
 
 bool IsKeyDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
@@ -49,6 +50,7 @@ TQuoril::TQuoril(TComponent* owner) : TCustomControl(owner), FTags(new TStringLi
     FEdit->SetBorderStyle(TBorderStyle::bsNone);
     FEdit->SetVisible(false);
     FEdit->OnKeyPress = MethodOf(this, &TQuoril::EditKeyPress);
+    FEdit->OnKeyDown = MethodOf(this, &TQuoril::EditKeyDown);
     FEdit->OnEnter = MethodOf(this, &TQuoril::EditEnter);
     FEdit->OnExit = MethodOf(this, &TQuoril::EditExit);
 
@@ -72,6 +74,7 @@ TQuoril::~TQuoril() {
     // The editor is going away with the control: its focus changes must not reach a half-freed
     // control.
     FEdit->OnKeyPress = {};
+    FEdit->OnKeyDown = {};
     FEdit->OnEnter = {};
     FEdit->OnExit = {};
     delete std::exchange(FEdit, nullptr);
@@ -164,6 +167,12 @@ void TQuoril::SetReadOnly(bool value) {
     Invalidate();
 }
 
+void TQuoril::SetKeyboardNavigation(bool value) {
+    if (value == FKeyboardNavigation) return;
+    FKeyboardNavigation = value;
+    if (!value) MarkTag(-1);
+}
+
 void TQuoril::SetBorderStyle(TBorderStyle value) {
     if (value == FBorderStyle) return;
     FBorderStyle = value;
@@ -193,6 +202,16 @@ void TQuoril::TagChange(TObject* /*Sender*/) {
     UpdateMetrics();
     Invalidate();
     NotifyAccessibleTagChange();
+    // The mark follows the change on the laid-out list before the owner hears of it. A tag
+    // that keeps it only moves in the list; when it goes to another tag, that is a change of
+    // the mark.
+    const FollowedMark followed = FollowMark(FMarked, FMarkRevision, *FTags);
+    if (followed.SameTag) {
+        FMarked = followed.Index;
+        FMarkRevision = FTags->Revision();
+    } else {
+        MarkTag(followed.Index);
+    }
     if (OnChange) OnChange(this);
 }
 
@@ -302,6 +321,16 @@ void TQuoril::Paint() {
 
     // Painting keeps the editor's window in step with scrolling.
     if (FEdit->Visible()) PlaceEditor();
+    // The marked tag shows the focus as the control's frame does, in the same dotted rectangle,
+    // inside its box (within the tag area: a box cut by it shows its rectangle cut too).
+    if (Focused() && FMarked >= 0 && static_cast<size_t>(FMarked) < LaidOutCount()) {
+        const TRect box = TagBox(static_cast<size_t>(FMarked));
+        const TRect inner{SaturatedPx(int64_t{box.Left} + kTagFocusInset),
+                          SaturatedPx(int64_t{box.Top} + kTagFocusInset),
+                          SaturatedPx(int64_t{box.Right} - kTagFocusInset),
+                          SaturatedPx(int64_t{box.Bottom} - kTagFocusInset)};
+        SafeDrawFocusRect(canvas.Handle(), inner);
+    }
 
     SelectClipRgn(canvas.Handle(), nullptr);
     if (Focused() && FBorderStyle == TBorderStyle::bsSingle) DrawFocusFrame();
@@ -325,9 +354,7 @@ void TQuoril::PaintTags(TCanvas& canvas) {
     // pixel, so the picture is the one that drawing every tag gives.
     const auto [first, last] = TagsReaching(canvas.ClipRect());
     for (size_t i = first; i < last; ++i) {
-        const int32_t top = SaturatedPx(int64_t{g.Tops[i]} - FScrollInfo.nPos);
-        const TRect box{g.Lefts[i], top, SaturatedPx(int64_t{g.Lefts[i]} + g.Widths[i]),
-                        SaturatedPx(int64_t{top} + g.ActualTagHeight)};
+        const TRect box = TagBox(i);
         canvas.Brush().SetColor(FTagBgColor);
         canvas.Pen().SetColor(FTagBorderColor);
         canvas.Rectangle(box);
@@ -341,6 +368,13 @@ void TQuoril::PaintTags(TCanvas& canvas) {
         DrawTextW(canvas.Handle(), FTextBuffer.c_str(), -1, textRect, kCaptionFormat);
         canvas.Brush().SetStyle(bsSolid);
     }
+}
+
+TRect TQuoril::TagBox(size_t i) const {
+    const TagGeometry& g = LastLayout();
+    const int32_t top = SaturatedPx(int64_t{g.Tops[i]} - FScrollInfo.nPos);
+    return {g.Lefts[i], top, SaturatedPx(int64_t{g.Lefts[i]} + g.Widths[i]),
+            SaturatedPx(int64_t{top} + g.ActualTagHeight)};
 }
 
 std::pair<size_t, size_t> TQuoril::TagsReaching(const TRect& area) const {
@@ -378,6 +412,7 @@ void TQuoril::PlaceEditor() {
 }
 
 void TQuoril::ShowEditor() {
+    MarkTag(-1);
     PlaceEditor();
     FEdit->SetColor(FEditorColor);
     FEdit->SetText(UnicodeString());
@@ -431,8 +466,25 @@ void TQuoril::EditKeyPress(TObject* Sender, WideChar& Key) {
     }
 }
 
+void TQuoril::EditKeyDown(TObject* /*Sender*/, uint16_t& Key, TShiftState Shift) {
+    // Only the empty editor leads into the tags: with text in it the keys move the caret.
+    if (!FKeyboardNavigation || !FEdit->Text().empty()) return;
+    const MarkStep step = MarkKeyStep(Key, Shift, -1, FTags->Count(), FReadOnly);
+    if (step.Command != MarkCommand::Mark) return;
+    Key = 0;
+    // The control takes the focus from the editor, which closes as when Escape leaves it.
+    HideEditor();
+    SetFocus();
+    MarkTag(step.Target);
+}
+
 void TQuoril::KeyDown(uint16_t& Key, TShiftState Shift) {
     TCustomControl::KeyDown(Key, Shift);
+    // A key the mark uses is swallowed: its character must not open the editor as well.
+    if (FKeyboardNavigation && CarryOut(MarkKeyStep(Key, Shift, FMarked, FTags->Count(), FReadOnly))) {
+        Key = 0;
+        return;
+    }
     if (FReadOnly) return;  // no editor to open, nothing to paste or clear
     switch (Key) {
         case VK_END: ShowEditor(); break;
@@ -457,6 +509,7 @@ void TQuoril::KeyPress(WideChar& Key) {
 }
 
 void TQuoril::EditEnter(TObject* /*Sender*/) {
+    MarkTag(-1);  // the keys go to the editor now
     // Only an editor below the visible area is handled: it always sits at the end of the content.
     const int64_t editorBottom = int64_t{LastLayout().EditPos.Y} + FEdit->Height();
     if (int64_t{ClientHeight()} + FScrollInfo.nPos < editorBottom)
@@ -541,6 +594,9 @@ void TQuoril::ClickTag(TMouseButton Button, THitCode hit, int X, int contentY) {
     }
     if (index == NOWHERE) return;
     const auto tag = static_cast<int32_t>(index);
+    // A click on a tag makes it the keyboard's tag, as a click makes an item of a Qt view its
+    // current one; a click on a remove mark removes the tag and leaves the mark where it was.
+    if (FKeyboardNavigation && Button != mbMiddle && HitPart(hit) != PART_REMOVE_BUTTON) MarkTag(tag);
     switch (Button) {
         case mbLeft:
             if (HitPart(hit) == PART_REMOVE_BUTTON) {
@@ -592,6 +648,76 @@ void TQuoril::mnuDeleteClick(TObject* Sender) {
     if (OnTagRemoved) OnTagRemoved(this);
 }
 
+// ---- The focus mark ---------------------------------------------------------------------------
+
+void TQuoril::MarkTag(int32_t index) {
+    // A mark the list's changes have not been followed to names whatever tag is at its index now.
+    const bool another = index != FMarked || (index >= 0 && FMarkRevision != FTags->Revision());
+    FMarkRevision = FTags->Revision();
+    if (another) {
+        FMarked = index;
+        // Repaints the old box and the new one; the platform invalidates only whole windows,
+        // and the paint draws the visible tags alone.
+        Invalidate();
+        if (index >= 0) NotifyAccessibleChange(this, TAccessibleChange::ItemFocused, index);
+    }
+    if (FMarked >= 0 && static_cast<size_t>(FMarked) < LaidOutCount())
+        ScrollTagIntoView(static_cast<size_t>(FMarked));
+}
+
+void TQuoril::ScrollTagIntoView(size_t index) {
+    const TagGeometry& g = LastLayout();
+    const int64_t top = g.Tops[index];
+    const int64_t height = std::max(0, g.ActualTagHeight);
+    const int64_t bottom = top + height;
+    const int64_t client = ClientHeight();
+    const int64_t pos = FScrollInfo.nPos;
+    // The gap the layout leaves around rows (at least the band around the tag area) shows with
+    // the box where the client area has room for it.
+    const int64_t margin =
+        std::min<int64_t>(std::max(FSpacing, kTagAreaInset), std::max<int64_t>(0, (client - height) / 2));
+    int64_t wanted = pos;
+    if (top - margin < pos) {
+        wanted = top - margin;
+    } else if (bottom + margin > pos + client) {
+        wanted = std::min(bottom + margin - client, top - margin);  // a box taller than the area: its top
+    }
+    if (wanted == pos) return;
+    FScrollInfo.nPos = SaturatedPx(wanted);
+    FixScrollPos();
+}
+
+bool TQuoril::CarryOut(MarkStep step) {
+    switch (step.Command) {
+        case MarkCommand::None: return false;
+        case MarkCommand::Swallow: return true;
+        case MarkCommand::Mark: MarkTag(step.Target); return true;
+        case MarkCommand::Unmark: MarkTag(-1); return true;
+        case MarkCommand::ToEditor: ShowEditor(); return true;
+        case MarkCommand::Remove:
+            RemoveTagAsked(FMarked);
+            // The mark has gone to the neighbour; after the last tag there is only the editor.
+            if (FTags->Count() == 0) ShowEditor();
+            return true;
+        case MarkCommand::Click:
+            if (OnTagClick) {
+                const UnicodeString caption = FTags->Strings(FMarked);
+                OnTagClick(this, FMarked, caption);
+            }
+            return true;
+        case MarkCommand::Menu: {
+            // At the box's bottom-left corner, as a menu opens under a button, with the box in view.
+            const auto i = static_cast<size_t>(FMarked);
+            if (i >= LaidOutCount()) return true;
+            ScrollTagIntoView(i);
+            const TagGeometry& g = LastLayout();
+            OpenTagMenu(FMarked, g.Lefts[i], SaturatedPx(int64_t{g.Tops[i]} + g.ActualTagHeight));
+            return true;
+        }
+    }
+    return false;
+}
+
 // ---- Window messages --------------------------------------------------------------------------
 
 void TQuoril::WndProc(TMessage& Message) {
@@ -603,7 +729,11 @@ void TQuoril::WndProc(TMessage& Message) {
             Invalidate();
             Message.Result = 0;
             break;
-        case WM_SETFOCUS: Invalidate(); break;
+        case WM_SETFOCUS:
+            Invalidate();
+            // The keyboard focus comes back to the marked tag: a screen reader says which.
+            if (FMarked >= 0) NotifyAccessibleChange(this, TAccessibleChange::ItemFocused, FMarked);
+            break;
         case WM_KILLFOCUS:
             DestroyCaretIfNecessary();
             if (FDrag.Cancel()) Screen->SetCursor(crDefault);

@@ -8,6 +8,7 @@
 #include "control/HitTesting.h"
 #include "control/TagDrag.h"
 #include "control/TagEntry.h"
+#include "control/TagFocus.h"
 #include "control/TagLayoutCache.h"
 #include "platform/Controls.h"
 #include "platform/Menus.h"
@@ -100,6 +101,21 @@ public:
     /// The content height a layout at the given client width would give (DesiredHeight),
     /// without laying the control out: how tall the control wants to be at that width.
     int32_t ContentHeightAt(int32_t clientWidth);
+    /// Every tag reachable by keyboard: Left (or Home) in the empty editor, or on the control
+    /// itself, puts a focus mark on the last (first) tag and gives the control the focus; Left,
+    /// Right and Home move the mark, Right past the last tag, End and Escape go back to the
+    /// editor. On a marked tag Delete and Backspace remove it (asking OnRemoveConfirm, as its
+    /// remove mark does) and the mark goes to its neighbour; Enter and Space click it
+    /// (OnTagClick); the Menu key and Shift+F10 open its context menu; a typed character opens
+    /// the editor with it. A click on a tag's body marks it too. The marked tag shows a focus
+    /// rectangle while the control has the focus. Read-only, the tags can be navigated and
+    /// clicked but not removed, and no menu opens. Tab and Shift+Tab stay focus navigation.
+    /// Switching it off drops the mark.
+    bool KeyboardNavigation() const { return FKeyboardNavigation; }
+    void SetKeyboardNavigation(bool value);
+    /// The tag that carries the focus mark, or -1. The mark stays while the focus is elsewhere
+    /// (only its rectangle goes), and goes when the editor takes the focus.
+    int32_t FocusedTag() const { return FMarked; }
 
     TTagClickEvent OnTagClick;
     TNotifyEvent OnTagAdded;
@@ -160,6 +176,7 @@ private:
 
     void TagChange(TObject* Sender);
     void EditKeyPress(TObject* Sender, WideChar& Key);
+    void EditKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
     void EditEnter(TObject* Sender);
     void EditExit(TObject* Sender);
     void mnuDeleteClick(TObject* Sender);
@@ -175,6 +192,8 @@ private:
     bool Accept();
 
     void PaintTags(TCanvas& canvas);
+    /// Tag i's box in client coordinates (i below LaidOutCount()).
+    TRect TagBox(size_t i) const;
     void DrawFocusFrame();
     /// The tags [first, last) whose boxes can reach the rows of area (client coordinates).
     std::pair<size_t, size_t> TagsReaching(const TRect& area) const;
@@ -186,6 +205,13 @@ private:
     void ClickTag(TMouseButton Button, THitCode hit, int X, int contentY);
     void RemoveTagAsked(int32_t index);
     void OpenTagMenu(int32_t index, int X, int contentY);
+
+    /// Puts the focus mark on tag index, or takes it away (-1). Every change of the mark goes
+    /// through here.
+    void MarkTag(int32_t index);
+    /// Carries out a key of the mark; false when the key is none (it goes on as without the mark).
+    bool CarryOut(MarkStep step);
+    void ScrollTagIntoView(size_t index);
 
     TStringList* FTags = nullptr;
     TEdit* FEdit = nullptr;
@@ -216,6 +242,9 @@ private:
     uint64_t FAccessibleRevision = 0;  // the list revision assistive technology was last told of
     std::unique_ptr<AccessibleTags> FAccessible;
     UnicodeString FTextBuffer;   // reused for caption + " ×" when painting
+    bool FKeyboardNavigation = false;
+    int32_t FMarked = -1;        // the tag with the focus mark, or -1
+    uint64_t FMarkRevision = 0;  // the tag list's revision FMarked refers to
 };
 
 }  // namespace quoril

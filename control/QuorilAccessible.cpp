@@ -24,7 +24,10 @@ int32_t TQuoril::AccessibleTags::ItemAt(TPoint point) const {
     return index < static_cast<uint32_t>(ItemCount()) ? static_cast<int32_t>(index) : -1;
 }
 
-int32_t TQuoril::AccessibleTags::FocusedItem() const { return -1; }
+int32_t TQuoril::AccessibleTags::FocusedItem() const {
+    const int32_t marked = control_.FocusedTag();
+    return marked < ItemCount() ? marked : -1;
+}
 
 bool TQuoril::AccessibleTags::ItemsRemovable() const { return !control_.ReadOnly(); }
 

@@ -110,6 +110,7 @@ TagEditPrivate::TagEditPrivate(TagEdit* owner) : q(owner) {
     control->SetMultiLine(true);
     control->SetSpacing(kDefaultSpacing);
     control->SetMaxHeight(INT32_MAX);
+    control->SetKeyboardNavigation(true);
     control->OnChange = [this](TObject*) { ListChanged(); };
     control->OnTagClick = [this](TObject*, int32_t index, const UnicodeString& caption) {
         emit q->tagClicked(index, ToQString(caption));
@@ -373,6 +374,14 @@ void TagEdit::setConfirmRemoval(bool confirm) {
         d->control->OnRemoveConfirm = {};
     }
     emit confirmRemovalChanged(confirm);
+}
+
+bool TagEdit::keyboardNavigation() const { return d->control->KeyboardNavigation(); }
+
+void TagEdit::setKeyboardNavigation(bool enabled) {
+    if (enabled == keyboardNavigation()) return;
+    d->control->SetKeyboardNavigation(enabled);
+    emit keyboardNavigationChanged(enabled);
 }
 
 bool TagEdit::isMultiLine() const { return d->control->MultiLine(); }

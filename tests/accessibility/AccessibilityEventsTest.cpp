@@ -78,6 +78,22 @@ TEST_F(AccessibilityEvents, EachChangeOfTheTagsIsTold) {
     }
 }
 
+TEST_F(AccessibilityEvents, TheMarkedTagIsToldAsFocused) {
+    host.q->SetKeyboardNavigation(true);
+    host.q->SetFocus();
+    QTest::keyClick(host.Widget(), Qt::Key_End);
+    QTestAccessibility::clearEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);  // from the empty editor
+    QTest::keyClick(host.Widget(), Qt::Key_Left);
+    QTest::keyClick(host.Widget(), Qt::Key_Home);
+    const std::vector<std::string> events = Events();
+    const std::vector<std::string> focus = {"focus 4", "focus 3", "focus 0"};
+    std::vector<std::string> focusEvents;  // those that name an item (Qt tells of the window too)
+    for (const std::string& e : events)
+        if (e.rfind("focus ", 0) == 0) focusEvents.push_back(e);
+    EXPECT_EQ(focusEvents, focus);
+}
+
 TEST_F(AccessibilityEvents, TheRemovedItemIsToldAsItself) {
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(host.Widget());
     QAccessibleInterface* c = list->child(2);

@@ -134,6 +134,23 @@ TEST_F(Accessibility, PressAndRemoveDoWhatTheClicksDo) {
     }
 }
 
+// With keyboard navigation the marked tag is the focused item while the control has the focus.
+TEST_F(Accessibility, TheMarkedTagIsTheFocusedItem) {
+    host.q->SetKeyboardNavigation(true);
+    host.q->SetFocus();
+    QTest::keyClick(host.Widget(), Qt::Key_End);  // the empty editor
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    ASSERT_EQ(host.q->FocusedTag(), 4);
+    QTest::keyClick(host.Widget(), Qt::Key_Left);
+    QAccessibleInterface* list = List();
+    EXPECT_EQ(list->focusChild(), list->child(3));
+    EXPECT_TRUE(list->child(3)->state().focused);
+    EXPECT_TRUE(list->child(3)->state().selected);
+    EXPECT_FALSE(list->child(4)->state().focused);
+    host.FocusElsewhere();
+    EXPECT_FALSE(list->child(3)->state().focused) << "only while the control has the focus";
+}
+
 TEST_F(Accessibility, ReadOnlyTagsOfferNoRemove) {
     host.q->SetReadOnly(true);
     EXPECT_EQ(Actions(List()->child(0))->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});

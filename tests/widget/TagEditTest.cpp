@@ -124,6 +124,7 @@ TEST(TagEditProperties, EachNotifiesOncePerRealChangeAndNeverForAnEqualValue) {
         {"readOnly", true},
         {"maximumTagCount", 3},
         {"confirmRemoval", true},
+        {"keyboardNavigation", false},
         {"multiLine", false},
         {"autoHeight", false},
         {"maximumAutoHeight", 120},

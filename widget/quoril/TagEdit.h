@@ -38,6 +38,7 @@ class QUORIL_WIDGETS_EXPORT TagEdit : public QWidget {
     Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly NOTIFY readOnlyChanged)
     Q_PROPERTY(int maximumTagCount READ maximumTagCount WRITE setMaximumTagCount NOTIFY maximumTagCountChanged)
     Q_PROPERTY(bool confirmRemoval READ confirmRemoval WRITE setConfirmRemoval NOTIFY confirmRemovalChanged)
+    Q_PROPERTY(bool keyboardNavigation READ keyboardNavigation WRITE setKeyboardNavigation NOTIFY keyboardNavigationChanged)
     Q_PROPERTY(bool multiLine READ isMultiLine WRITE setMultiLine NOTIFY multiLineChanged)
     Q_PROPERTY(bool autoHeight READ autoHeight WRITE setAutoHeight NOTIFY autoHeightChanged)
     Q_PROPERTY(int maximumAutoHeight READ maximumAutoHeight WRITE setMaximumAutoHeight NOTIFY maximumAutoHeightChanged)
@@ -92,6 +93,15 @@ public:
     /// Off by default: the mark removes at once.
     bool confirmRemoval() const;
     void setConfirmRemoval(bool confirm);
+    /// Every tag is reachable by keyboard: Left or Home in the empty editor puts a focus mark on
+    /// the last or first tag; Left, Right and Home move it; Right past the last tag, End and
+    /// Escape go back to the editor. On the marked tag Delete or Backspace removes it (as its
+    /// remove mark does: with confirmRemoval, removeRequested) and the mark goes to a
+    /// neighbour, Enter or Space clicks it (tagClicked), the Menu key or Shift+F10 opens its
+    /// context menu, and typing goes to the editor. A click on a tag marks it too. Tab and
+    /// Shift+Tab move the focus as they always do, never the mark. On by default.
+    bool keyboardNavigation() const;
+    void setKeyboardNavigation(bool enabled);
 
     /// Tags wrap onto rows (the default), or stay on one row.
     bool isMultiLine() const;
@@ -198,6 +208,7 @@ Q_SIGNALS:
     void readOnlyChanged(bool readOnly);
     void maximumTagCountChanged(int count);
     void confirmRemovalChanged(bool confirm);
+    void keyboardNavigationChanged(bool enabled);
     void multiLineChanged(bool multiLine);
     void autoHeightChanged(bool autoHeight);
     void maximumAutoHeightChanged(int height);

@@ -1,0 +1,90 @@
+#include "control/TagFocus.h"
+
+#include <algorithm>
+
+namespace quoril {
+
+namespace {
+
+constexpr uint16_t kVkApps = 0x5D;       // the Menu key
+constexpr uint16_t kVkF10 = VK_F1 + 9;
+
+MarkStep To(int32_t index) { return {MarkCommand::Mark, index}; }
+MarkStep Do(MarkCommand command) { return {command, -1}; }
+
+}  // namespace
+
+// The keys follow what a Qt user knows from a list view or a tab bar: the arrows move inside
+// the widget and stop at its ends (no wrapping), Home goes to the first item, and Tab and
+// Shift+Tab are left to focus navigation, so that one press always leaves the control however
+// many tags it holds (the platform keeps them from the control anyway). The editor sits after
+// the last tag: Right past the last tag and End go back to it. The mark's keys are plain keys;
+// with Ctrl or Alt held a key keeps its meaning without the mark (Shift+F10 is the menu key's
+// other form).
+MarkStep MarkKeyStep(uint16_t key, TShiftState shift, int32_t marked, int32_t count, bool readOnly) {
+    const TShiftState held = shift & (ssShift | ssAlt | ssCtrl);
+    const bool onTag = marked >= 0 && marked < count;
+    if (!onTag) {
+        // Nothing marked: only the keys that lead from the editor's place into the tags. In the
+        // empty editor they would do nothing; on the control itself they did nothing before.
+        if (held != 0 || count == 0) return {};
+        if (key == VK_LEFT) return To(count - 1);
+        if (key == VK_HOME) return To(0);
+        return {};
+    }
+    if (key == kVkF10 && held == ssShift) return Do(readOnly ? MarkCommand::Swallow : MarkCommand::Menu);
+    if (held != 0) return {};
+    switch (key) {
+        case VK_LEFT: return To(std::max(0, marked - 1));
+        case VK_RIGHT:
+            if (marked + 1 < count) return To(marked + 1);
+            return readOnly ? To(marked) : Do(MarkCommand::ToEditor);
+        case VK_HOME: return To(0);
+        case VK_END: return readOnly ? To(count - 1) : Do(MarkCommand::ToEditor);
+        case VK_DELETE:
+        case VK_BACK: return Do(readOnly ? MarkCommand::Swallow : MarkCommand::Remove);
+        case VK_RETURN:
+        case VK_SPACE: return Do(MarkCommand::Click);
+        // A read-only control opens no menu: its only item removes the tag (a right click
+        // opens none either).
+        case kVkApps: return Do(readOnly ? MarkCommand::Swallow : MarkCommand::Menu);
+        // Escape leaves the tags for the place typing happens, where the user came from; a
+        // second Escape closes the editor as always. Without an editor the mark just goes.
+        case VK_ESCAPE: return Do(readOnly ? MarkCommand::Unmark : MarkCommand::ToEditor);
+        default: return {};
+    }
+}
+
+FollowedMark FollowMark(int32_t marked, uint64_t followed, const TStringList& list) {
+    const int32_t count = list.Count();
+    if (marked < 0 || count == 0) return {};
+    const int32_t last = count - 1;
+    const FollowedMark kept{marked, true};
+    // Another tag at the mark's place, or the one before it past the end of the list.
+    const FollowedMark clamped{std::min(marked, last), false};
+    if (followed == list.Revision()) return marked <= last ? kept : clamped;
+    const TListChange& change = list.LastChange();
+    if (change.Revision != followed + 1) return clamped;
+    switch (change.kind) {
+        case TListChange::Kind::Added:
+            return change.Index <= marked ? FollowedMark{marked + 1, true} : kept;
+        case TListChange::Kind::Deleted:
+            // As a Qt item view moves its current item when the row goes: to the row that
+            // takes its place, else the one above.
+            if (change.Index < marked) return {marked - 1, true};
+            return change.Index == marked ? clamped : kept;
+        case TListChange::Kind::Moved:
+            if (change.Index == marked) return {change.To, true};
+            if (change.Index < marked && change.To >= marked) return {marked - 1, true};
+            if (change.Index > marked && change.To <= marked) return {marked + 1, true};
+            return kept;
+        case TListChange::Kind::Replaced:
+            // Keep the place: a paste adds after the tags, which stay where they were, and a
+            // user reading the list keeps a tag to go on from. Dropping the mark would leave the
+            // control's own keys in charge, where Delete clears the whole list.
+            break;
+    }
+    return clamped;
+}
+
+}  // namespace quoril
