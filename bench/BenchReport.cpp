@@ -137,6 +137,8 @@ bool PrintRatios(const CollectingReporter& r, const std::vector<long>& sizes) {
         ok &= Report(Text("memory at %s: bytes per tag / (2 x caption bytes + 64)", Grouped(n)),
                      Ratio(r.Counter("BM_Memory", n, "bytes_per_tag"), captionBytes >= 0 ? 2 * captionBytes + 64 : -1), 1.0);
     }
+    ok &= Report(Text("accessible item lookup: time at %s / time at %s", Grouped(large), Grouped(small)),
+                 Ratio(r.Seconds("BM_AccessibleItem", large), r.Seconds("BM_AccessibleItem", small)), 2.0);
     ok &= Report(Text("widget: add one typed tag: time at %s / time at %s", Grouped(large), Grouped(small)),
                  Ratio(r.Counter("BM_WidgetAddTypedTag", large, "add_us"), r.Counter("BM_WidgetAddTypedTag", small, "add_us")),
                  3.0);

@@ -9,6 +9,7 @@
 
 #include <quoril/TagEdit.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -297,6 +298,31 @@ void BM_LongQuotedItem(benchmark::State& state) {
     if (list.Count() != 2 || list.View(0).size() != n / 2) state.SkipWithError("the item was not read whole");
 }
 
+// What an assistive tool does over and over when it reads a list: an item by its index, its
+// name, state and place in the list. Every item was asked for once before the timing, as a
+// screen reader reading the whole list does; the items are visited in order, as it reads them.
+void BM_AccessibleItem(benchmark::State& state) {
+    Harness h;
+    const long n = state.range(0);
+    h.SetTags(n);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(h.Widget());
+    if (!list) {
+        state.SkipWithError("no accessible interface");
+        return;
+    }
+    for (long i = 0; i < n; ++i) (void)list->child(static_cast<int>(i));
+    long k = 0;
+    bool named = true;
+    for (auto _ : state) {
+        k = (k + 1) % n;
+        QAccessibleInterface* item = list->child(static_cast<int>(k));
+        named &= !item->text(QAccessible::Name).isEmpty();
+        benchmark::DoNotOptimize(item->state());
+        named &= list->indexOfChild(item) == k;
+    }
+    if (!named) state.SkipWithError("an item had no name or another index");
+}
+
 /// A window holding one TagEdit of 289 x 230 pixels, shown and active, in Qt's own terms.
 struct WidgetHarness {
     QWidget window;
@@ -379,6 +405,7 @@ BENCHMARK(BM_PasteAndParse)->Apply(Sizes);
 BENCHMARK(BM_HoverMove)->Apply(Sizes);
 BENCHMARK(BM_DragStep)->Apply(Sizes);
 BENCHMARK(BM_Memory)->Apply(Sizes)->Iterations(1)->Repetitions(1);
+BENCHMARK(BM_AccessibleItem)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_WidgetAddTypedTag)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_WidgetSetTags)->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_DelimitedRoundTrip)->Arg(250'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -18,6 +18,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace quoril {
 
@@ -148,20 +150,32 @@ public:
 
     /// The interface of item index, made now if no tool asked for it before.
     QAccessibleInterface* Item(int index) const {
-        if (const auto found = items_.constFind(index); found != items_.constEnd())
-            return QAccessible::accessibleInterface(*found);
+        const auto i = static_cast<size_t>(index);
+        if (i < items_.size() && items_[i]) return items_[i];
+        if (i >= items_.size()) items_.resize(i + 1, nullptr);
         auto* item = new AccessibleItem(const_cast<AccessibleList*>(this), index);
-        items_.insert(index, QAccessible::registerAccessibleInterface(item));
+        QAccessible::registerAccessibleInterface(item);
+        items_[i] = item;
         return item;
     }
 
-    /// Keeps the items made so far on their entries; only those after a change move.
+    /// Keeps the items made so far on their entries; only those after a change move, so an
+    /// item added at the end moves none.
     void ItemsChanged(TAccessibleChange change, int index) {
+        const auto i = static_cast<size_t>(index);
         switch (change) {
-            case TAccessibleChange::ItemAdded: Shift(index, +1); break;
+            case TAccessibleChange::ItemAdded:
+                if (i < items_.size()) {
+                    items_.insert(items_.begin() + index, nullptr);
+                    Renumber(i + 1);
+                }
+                break;
             case TAccessibleChange::ItemRemoved:
-                Drop(index);
-                Shift(index + 1, -1);
+                if (i < items_.size()) {
+                    if (items_[i]) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(items_[i]));
+                    items_.erase(items_.begin() + index);
+                    Renumber(i);
+                }
                 break;
             case TAccessibleChange::ItemsReordered: ForgetItems(); break;
             case TAccessibleChange::ItemFocused:
@@ -169,18 +183,16 @@ public:
         }
     }
 
-    /// The interface of item index for a removal event: the one made before, or one made for
-    /// the event alone.
+    /// The interface of item index for a removal event: the one made before (which then no
+    /// longer counts as the item's), or one made for the event alone.
     QAccessibleInterface* TakeRemovedItem(int index) {
-        QAccessibleInterface* item = nullptr;
-        if (const auto found = items_.constFind(index); found != items_.constEnd()) {
-            item = QAccessible::accessibleInterface(*found);
-            items_.erase(found);
-        } else {
+        const auto i = static_cast<size_t>(index);
+        AccessibleItem* item = i < items_.size() ? std::exchange(items_[i], nullptr) : nullptr;
+        if (!item) {
             item = new AccessibleItem(this, index);
             QAccessible::registerAccessibleInterface(item);
         }
-        static_cast<AccessibleItem*>(item)->MarkGone();
+        item->MarkGone();
         return item;
     }
 
@@ -196,35 +208,20 @@ private:
         return index < windows.size() ? windows[index] : nullptr;
     }
 
-    void Shift(int from, int by) {
-        if (items_.isEmpty()) return;
-        QHash<int, QAccessible::Id> moved;
-        for (auto it = items_.begin(); it != items_.end();) {
-            if (it.key() < from) {
-                ++it;
-                continue;
-            }
-            static_cast<AccessibleItem*>(QAccessible::accessibleInterface(it.value()))->SetIndex(it.key() + by);
-            moved.insert(it.key() + by, it.value());
-            it = items_.erase(it);
-        }
-        items_.insert(moved);
-    }
-
-    void Drop(int index) {
-        if (const auto found = items_.constFind(index); found != items_.constEnd()) {
-            QAccessible::deleteAccessibleInterface(*found);
-            items_.erase(found);
-        }
+    /// The items from `from` on take their places' indexes again.
+    void Renumber(size_t from) {
+        for (size_t i = from; i < items_.size(); ++i)
+            if (items_[i]) items_[i]->SetIndex(static_cast<int>(i));
     }
 
     void ForgetItems() {
-        for (const QAccessible::Id id : std::as_const(items_)) QAccessible::deleteAccessibleInterface(id);
+        for (AccessibleItem* item : items_)
+            if (item) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(item));
         items_.clear();
     }
 
     const QWidget* key_;
-    mutable QHash<int, QAccessible::Id> items_;  // index -> the interface made for it
+    mutable std::vector<AccessibleItem*> items_;  // by index; null where no tool asked yet
 };
 
 // ---- AccessibleItem ----------------------------------------------------------------------------
@@ -330,11 +327,6 @@ void NotifyAccessibleChange(TWinControl* control, TAccessibleChange change, int3
     AccessibleList* list = widget ? Lists().value(widget, nullptr) : nullptr;
     if (!list) return;  // no tool asked for the list yet: nothing to keep in step
     if (!QAccessible::isActive()) {
-        if (change != TAccessibleChange::ItemRemoved) {
-            list->ItemsChanged(change, index);
-            return;
-        }
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(list->TakeRemovedItem(index)));
         list->ItemsChanged(change, index);
         return;
     }
