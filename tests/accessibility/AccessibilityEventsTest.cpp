@@ -15,6 +15,12 @@ namespace {
 
 using namespace testing_support;
 
+/// Forgets the events recorded so far (the helper's own clearing leaves the copies it made).
+void ClearEvents() {
+    qDeleteAll(QTestAccessibility::events());
+    QTestAccessibility::clearEvents();
+}
+
 class AccessibilityEvents : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -22,9 +28,12 @@ protected:
         host.SetTags("A,B,C,D,E");
         QTestAccessibility::initialize();
         (void)QAccessible::queryAccessibleInterface(host.Widget())->childCount();  // a tool reads the list
-        QTestAccessibility::clearEvents();
+        ClearEvents();
     }
-    void TearDown() override { QTestAccessibility::clearEvents(); }
+    void TearDown() override {
+        ClearEvents();
+        QTestAccessibility::cleanup();  // the host's own tear-down is told to nobody
+    }
 
     /// The events of the control's window: "created 5", "destroyed", "reorder", "focus 2".
     std::vector<std::string> Events() const {
@@ -72,7 +81,7 @@ TEST_F(AccessibilityEvents, EachChangeOfTheTagsIsTold) {
         SCOPED_TRACE(c.name);
         host.SetTags("A,B,C,D,E");
         (void)QAccessible::queryAccessibleInterface(host.Widget())->childCount();
-        QTestAccessibility::clearEvents();
+        ClearEvents();
         c.change(*host.q);
         EXPECT_EQ(Events(), c.events);
     }
@@ -82,7 +91,7 @@ TEST_F(AccessibilityEvents, TheMarkedTagIsToldAsFocused) {
     host.q->SetKeyboardNavigation(true);
     host.q->SetFocus();
     QTest::keyClick(host.Widget(), Qt::Key_End);
-    QTestAccessibility::clearEvents();
+    ClearEvents();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);  // from the empty editor
     QTest::keyClick(host.Widget(), Qt::Key_Left);
     QTest::keyClick(host.Widget(), Qt::Key_Home);
