@@ -1,5 +1,6 @@
 #include "platform/Menus.h"
 
+#include "platform/Controls.h"
 #include "platform/Exceptions.h"
 #include "platform/GuardMessage.h"
 #include "platform/qt/QtConvert.h"
@@ -136,6 +137,10 @@ void TPopupMenu::Popup(int x, int y) {
     }
     impl_->DiscardMenu();
     impl_->menu = new QMenu();
+    // The menu of a control laid out right to left reads right to left and opens leftwards
+    // from the point, as a Qt widget's own context menu does.
+    const auto* control = dynamic_cast<const TWinControl*>(Owner());
+    if (control && control->RightToLeftLayout()) impl_->menu->setLayoutDirection(Qt::RightToLeft);
     AddItems(impl_->menu, items_, &impl_->actions, impl_->clicking);
     impl_->menu->popup(QPoint(x, y));
 }

@@ -6,6 +6,7 @@
 
 #include "platform/Caret.h"
 
+#include <QCursor>
 #include <QImage>
 #include <QScrollBar>
 
@@ -268,11 +269,22 @@ TEST_F(RightToLeft, LeftAndRightKeepTheirDirectionOnScreen) {
 
 TEST_F(RightToLeft, MenusOpenAtTheMirroredPoint) {
     Start(true);
-    Click(Qt::RightButton, {100, 20});  // B's body
+    // Qt hangs a right-to-left menu leftwards from the mouse pointer, rightwards from any
+    // other point.
+    const QPoint pointer = W()->mapToGlobal(Shown({100, 20}));  // B's body
+    struct RestoreCursor {
+        QPoint was = QCursor::pos();
+        ~RestoreCursor() { QCursor::setPos(was); }
+    } restoreCursor;
+    QCursor::setPos(pointer);
+    ASSERT_EQ(QCursor::pos(), pointer);
+    Click(Qt::RightButton, {100, 20});
     ASSERT_TRUE(host->q->TagMenu()->IsOpen());
     QWidget* popup = QApplication::activePopupWidget();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->pos(), W()->mapToGlobal(Shown({100, 20})));
+    EXPECT_EQ(popup->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(popup->geometry().right(), pointer.x() - 1);
+    EXPECT_EQ(popup->geometry().top(), pointer.y());
     host->q->TagMenu()->CloseMenu();
 
     // From the keyboard: at the marked box's bottom corner on the side where it starts.
