@@ -46,7 +46,7 @@ public:
     const char* ClassName() const override { return "TPopupMenu"; }
     TMenuItem* Items() const { return items_; }
     /// Opens the menu at the screen point (x, y) and returns at once; owned by a control laid
-    /// out right to left, it opens leftwards from the point, reading right to left. The items'
+    /// out right to left, it reads right to left and hangs leftwards from the point. The items'
     /// captions are read now and shown as written ('&' marks no mnemonic). Choosing an item
     /// runs its Click; an exception escaping it goes to the application's error box.
     void Popup(int x, int y);

@@ -267,35 +267,35 @@ TEST_F(RightToLeft, LeftAndRightKeepTheirDirectionOnScreen) {
     }
 }
 
-TEST_F(RightToLeft, MenusOpenAtTheMirroredPoint) {
+TEST_F(RightToLeft, MenusHangLeftwardsFromTheMirroredPoint) {
     Start(true);
-    // Qt hangs a right-to-left menu leftwards from the mouse pointer, rightwards from any
-    // other point.
+    // At the pointer, where Qt itself would turn a right-to-left menu, and elsewhere.
     const QPoint pointer = W()->mapToGlobal(Shown({100, 20}));  // B's body
-    struct RestoreCursor {
-        QPoint was = QCursor::pos();
-        ~RestoreCursor() { QCursor::setPos(was); }
-    } restoreCursor;
-    QCursor::setPos(pointer);
-    ASSERT_EQ(QCursor::pos(), pointer);
-    Click(Qt::RightButton, {100, 20});
-    ASSERT_TRUE(host->q->TagMenu()->IsOpen());
-    QWidget* popup = QApplication::activePopupWidget();
-    ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->layoutDirection(), Qt::RightToLeft);
-    EXPECT_EQ(popup->geometry().right(), pointer.x() - 1);
-    EXPECT_EQ(popup->geometry().top(), pointer.y());
-    host->q->TagMenu()->CloseMenu();
+    for (const bool atMouse : {false, true}) {
+        SCOPED_TRACE(atMouse ? "the mouse pointer there" : "the mouse pointer elsewhere");
+        struct RestoreCursor {
+            QPoint was = QCursor::pos();
+            ~RestoreCursor() { QCursor::setPos(was); }
+        } restoreCursor;
+        QCursor::setPos(atMouse ? pointer : pointer + QPoint(0, 200));
+        Click(Qt::RightButton, {100, 20});
+        ASSERT_TRUE(host->q->TagMenu()->IsOpen());
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->layoutDirection(), Qt::RightToLeft);
+        EXPECT_EQ(popup->geometry().topRight(), pointer);
+        host->q->TagMenu()->CloseMenu();
+    }
 
-    // From the keyboard: at the marked box's bottom corner on the side where it starts.
+    // From the keyboard: under the marked box, from the corner where it starts.
     host->q->SetKeyboardNavigation(true);
     host->q->SetFocus();
     QTest::keyClick(W(), Qt::Key_Home);
     QTest::keyClick(W(), Qt::Key_Menu);
     ASSERT_TRUE(host->q->TagMenu()->IsOpen());
-    popup = QApplication::activePopupWidget();
+    QWidget* popup = QApplication::activePopupWidget();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->pos(), W()->mapToGlobal(QPoint(W()->width() - 1 - 8, 40)));
+    EXPECT_EQ(popup->geometry().topRight(), W()->mapToGlobal(QPoint(W()->width() - 1 - 8, 40)));
     host->q->TagMenu()->CloseMenu();
 }
 
