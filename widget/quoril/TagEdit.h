@@ -102,7 +102,8 @@ public:
     /// remove mark does: with confirmRemoval, removeRequested) and the mark goes to a
     /// neighbour, Enter or Space clicks it (tagClicked), the Menu key or Shift+F10 opens its
     /// context menu, and typing goes to the editor. A click on a tag marks it too. Tab and
-    /// Shift+Tab move the focus as they always do, never the mark. On by default.
+    /// Shift+Tab move the focus as they always do, never the mark. In a right-to-left layout
+    /// Left and Right swap, keeping their direction on screen. On by default.
     bool keyboardNavigation() const;
     void setKeyboardNavigation(bool enabled);
 
