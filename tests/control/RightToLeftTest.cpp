@@ -74,31 +74,34 @@ protected:
     std::unique_ptr<Host> host;
 };
 
-TEST_F(RightToLeft, ClicksHitWhatTheMirroredPointHitsLeftToRight) {
+TEST_F(RightToLeft, HoverAndClicksHitWhatTheMirroredPointHitsLeftToRight) {
     struct Case {
         const char* name;
         QPoint client;
+        TCursor hover;
         Log log;
         bool editorOpens = false;
     };
     const Case cases[] = {
-        {"A's box, its first column", {8, 20}, {"click 0 A"}},
-        {"A's body next to its mark", {42, 20}, {"click 0 A"}},
-        {"A's mark, its first column", {43, 20}, {"confirm 0 A"}},
-        {"A's mark, its last column", {50, 20}, {"confirm 0 A"}},
-        {"A's body after its mark", {51, 20}, {"click 0 A"}},
-        {"A's box, its last column", {58, 20}, {"click 0 A"}},
-        {"the gap after A", {59, 20}, {}},
-        {"the gap before A", {7, 20}, {}},
-        {"C's mark", {190, 20}, {"confirm 2 C"}},
-        {"E's body", {100, 60}, {"click 4 E"}},
-        {"E's mark", {140, 60}, {"confirm 4 E"}},
-        {"the editor's place", {200, 60}, {}, true},
+        {"A's box, its first column", {8, 20}, crHandPoint, {"click 0 A"}},
+        {"A's body next to its mark", {42, 20}, crHandPoint, {"click 0 A"}},
+        {"A's mark, its first column", {43, 20}, crHandPoint, {"confirm 0 A"}},
+        {"A's mark, its last column", {50, 20}, crHandPoint, {"confirm 0 A"}},
+        {"A's body after its mark", {51, 20}, crHandPoint, {"click 0 A"}},
+        {"A's box, its last column", {58, 20}, crHandPoint, {"click 0 A"}},
+        {"the gap after A", {59, 20}, crArrow, {}},
+        {"the gap before A", {7, 20}, crArrow, {}},
+        {"C's mark", {190, 20}, crHandPoint, {"confirm 2 C"}},
+        {"E's body", {100, 60}, crHandPoint, {"click 4 E"}},
+        {"E's mark", {140, 60}, crHandPoint, {"confirm 4 E"}},
+        {"the editor's place", {200, 60}, crIBeam, {}, true},
     };
     for (const bool rightToLeft : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (rightToLeft ? ", right to left" : ", left to right"));
             Start(rightToLeft);
+            QTest::mouseMove(W(), Shown(c.client));
+            EXPECT_EQ(host->q->Cursor(), c.hover);
             Click(Qt::LeftButton, c.client);
             EXPECT_EQ(host->log, c.log);
             EXPECT_EQ(TagsOf(*host->q), "A|B|C|D|E");
