@@ -24,6 +24,16 @@ constexpr int32_t kTextHintIndent = 2;  // where an empty edit box shows its hin
 
 bool IsKeyDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
+// The mark's rules speak of Left and Right in list order. Laid out right to left the list runs
+// leftwards on screen, and the arrows keep their direction there, as in Qt's own views: each
+// takes the other's step.
+uint16_t ArrowInListOrder(uint16_t key, bool rightToLeft) {
+    if (!rightToLeft) return key;
+    if (key == VK_LEFT) return VK_RIGHT;
+    if (key == VK_RIGHT) return VK_LEFT;
+    return key;
+}
+
 // Draws the focus rectangle in black on white whatever colours the context holds, and puts
 // back each colour whose change succeeded.
 void SafeDrawFocusRect(HDC dc, const TRect& r) {
@@ -469,7 +479,8 @@ void TQuoril::EditKeyPress(TObject* Sender, WideChar& Key) {
 void TQuoril::EditKeyDown(TObject* /*Sender*/, uint16_t& Key, TShiftState Shift) {
     // Only the empty editor leads into the tags: with text in it the keys move the caret.
     if (!FKeyboardNavigation || !FEdit->Text().empty()) return;
-    const MarkStep step = MarkKeyStep(Key, Shift, -1, FTags->Count(), FReadOnly);
+    const MarkStep step =
+        MarkKeyStep(ArrowInListOrder(Key, RightToLeftLayout()), Shift, -1, FTags->Count(), FReadOnly);
     if (step.Command != MarkCommand::Mark) return;
     Key = 0;
     // The control takes the focus from the editor, which closes as when Escape leaves it.
@@ -481,7 +492,8 @@ void TQuoril::EditKeyDown(TObject* /*Sender*/, uint16_t& Key, TShiftState Shift)
 void TQuoril::KeyDown(uint16_t& Key, TShiftState Shift) {
     TCustomControl::KeyDown(Key, Shift);
     // A key the mark uses is swallowed: its character must not open the editor as well.
-    if (FKeyboardNavigation && CarryOut(MarkKeyStep(Key, Shift, FMarked, FTags->Count(), FReadOnly))) {
+    if (FKeyboardNavigation &&
+        CarryOut(MarkKeyStep(ArrowInListOrder(Key, RightToLeftLayout()), Shift, FMarked, FTags->Count(), FReadOnly))) {
         Key = 0;
         return;
     }

@@ -110,7 +110,9 @@ public:
     /// the editor with it. A click on a tag's body marks it too. The marked tag shows a focus
     /// rectangle while the control has the focus. Read-only, the tags can be navigated and
     /// clicked but not removed, and no menu opens. Tab and Shift+Tab stay focus navigation.
-    /// Switching it off drops the mark.
+    /// Switching it off drops the mark. In a right-to-left layout (RightToLeftLayout, off by
+    /// default) Left and Right swap, keeping their direction on screen: Right leads from the
+    /// empty editor to the last tag.
     bool KeyboardNavigation() const { return FKeyboardNavigation; }
     void SetKeyboardNavigation(bool value);
     /// The tag that carries the focus mark, or -1. The mark stays while the focus is elsewhere

@@ -174,6 +174,9 @@ TPoint TControl::ClientToScreen(TPoint p) const {
 }
 
 TPoint TControl::ScreenToClient(TPoint p) const {
+    if (auto* win = dynamic_cast<const TWinControl*>(this); win && win->Binding()) {
+        if (const std::optional<TPoint> client = win->Binding()->ScreenToClient(p)) return *client;
+    }
     const TPoint origin = ClientToScreen({0, 0});
     return {p.X - origin.X, p.Y - origin.Y};
 }
@@ -219,6 +222,9 @@ public:
     }
     void ClientSizeChanged() override { control_.AlignControls(); }
     TRect ClientRect() const override { return control_.ClientRect(); }
+    Bounds ControlBounds() const override {
+        return {control_.Left(), control_.Top(), control_.Width(), control_.Height()};
+    }
     TColor Color() const override { return control_.Color(); }
     void Shown() override {
         if (!control_.HandleAllocated()) control_.HandleNeeded();
@@ -276,6 +282,7 @@ void TWinControl::EnsureWindow() {
     if (binding_ || !WidgetsAvailable()) return;
     CreateWnd();
     if (!binding_) return;
+    if (rightToLeftLayout_) binding_->SetMirrored(true);
     binding_->SetFont(Font());
     binding_->SetEnabled(Enabled());
     binding_->SetCursor(Cursor());
@@ -419,6 +426,12 @@ void TWinControl::AlignControls() {
     };
     for (TAlign align : {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient})
         place(align);
+}
+
+void TWinControl::SetRightToLeftLayout(bool value) {
+    if (value == rightToLeftLayout_) return;
+    rightToLeftLayout_ = value;
+    if (binding_) binding_->SetMirrored(value);
 }
 
 void TWinControl::SetTabOrder(int order) {

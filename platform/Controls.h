@@ -175,6 +175,31 @@ public:
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool v);
 
+    /**
+     * Whether the window is laid out right to left.
+     *
+     * The control keeps working in left-to-right client coordinates; the window shows them
+     * mirrored across its width (client column c shows at column ClientWidth() - 1 - c of the
+     * client area), with the vertical scroll bar at its left edge. Painting, mouse positions,
+     * the bounds of child windows, the caret, invalidated and scrolled areas and
+     * ClientToScreen / ScreenToClient are mapped by the platform. Text is drawn unmirrored as
+     * a right-to-left paragraph, its rectangle's left side being its leading edge, and the
+     * window's edit boxes take the right-to-left direction.
+     *
+     * Off by default.
+     *
+     * @see SetRightToLeftLayout
+     */
+    bool RightToLeftLayout() const { return rightToLeftLayout_; }
+    /**
+     * Lays the window out right to left, or back left to right; repaints it and places its
+     * child windows again. Setting the current value does nothing.
+     *
+     * @param value true for a right-to-left layout
+     * @see RightToLeftLayout
+     */
+    void SetRightToLeftLayout(bool value);
+
     /// Gives this control the keyboard focus.
     virtual void SetFocus();
     /// True while this control's own window has the keyboard focus.
@@ -260,6 +285,7 @@ private:
     int tabOrder_ = -1;
     bool tabStop_ = false;
     bool handleAllocated_ = false;
+    bool rightToLeftLayout_ = false;
 };
 
 /// A windowed control that paints itself: Paint draws on Canvas while WM_PAINT is handled.

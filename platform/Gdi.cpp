@@ -13,9 +13,12 @@ namespace quoril {
 
 // ---- Device context --------------------------------------------------------------------------
 
-DeviceContext::DeviceContext(QPainter& painter, const QRect& bounds)
-    : painter_(painter), bounds_(bounds), visible_(bounds), metrics_(QFont()) {
+DeviceContext::DeviceContext(QPainter& painter, const QRect& bounds, Mirror mirror)
+    : painter_(painter), mirror_(mirror), bounds_(mirror.Rect(bounds)), visible_(bounds_), metrics_(QFont()) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
+    // The painter would take the direction of the widget, which a host may have set apart from
+    // the control's layout: text reads in the control's direction.
+    painter_.setLayoutDirection(mirror.On() ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 void DeviceContext::SelectFont(const TFont& font) {
@@ -29,7 +32,7 @@ void DeviceContext::SelectFont(const TFont& font) {
 
 void DeviceContext::SetClip(const QRect* clip) {
     if (clip) {
-        painter_.setClipRect(*clip, Qt::ReplaceClip);
+        painter_.setClipRect(ToDevice(*clip), Qt::ReplaceClip);
         visible_ = bounds_ & *clip;
     } else {
         painter_.setClipping(false);
@@ -114,14 +117,16 @@ int DrawTextW(HDC dc, const char16_t* text, int length, TRect& rect, uint32_t fo
         width = metrics.horizontalAdvance(line);
     }
 
-    const int x = AlignedLeft(area, width, format);
-    const int y = AlignedTop(area, lineHeight, format);
+    // Mirrored, the line lands at the leading edge of its rectangle, where a right-to-left
+    // paragraph starts; its glyphs are drawn as they are.
+    const QRect lineRect = dc->ToDevice(
+        QRect(AlignedLeft(area, width, format), AlignedTop(area, lineHeight, format), width, lineHeight));
     QPainter& p = dc->Painter();
     p.save();
-    p.setClipRect(box & dc->Visible(), Qt::ReplaceClip);
-    if (dc->Opaque()) p.fillRect(QRect(x, y, width, lineHeight), ToQColor(dc->BkColor()));
+    p.setClipRect(dc->ToDevice(box & dc->Visible()), Qt::ReplaceClip);
+    if (dc->Opaque()) p.fillRect(lineRect, ToQColor(dc->BkColor()));
     p.setPen(ToQColor(dc->TextColor()));
-    p.drawText(QPoint(x, y + metrics.ascent()), line);
+    p.drawText(QPoint(lineRect.x(), lineRect.y() + metrics.ascent()), line);
     p.restore();
     return lineHeight;
 }
@@ -158,7 +163,8 @@ bool DrawFocusRect(HDC dc, const TRect& rect) {
     p.save();
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     p.setPen(QPen(Qt::white, 0));
-    p.drawPoints(dots);
+    // The dots are chosen in client columns, so that a mirrored rectangle is the mirror image.
+    p.drawPoints(dc->ToDevice(dots));
     p.restore();
     return true;
 }

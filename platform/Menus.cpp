@@ -1,5 +1,6 @@
 #include "platform/Menus.h"
 
+#include "platform/Controls.h"
 #include "platform/Exceptions.h"
 #include "platform/GuardMessage.h"
 #include "platform/qt/QtConvert.h"
@@ -8,6 +9,8 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -137,6 +140,15 @@ void TPopupMenu::Popup(int x, int y) {
     impl_->DiscardMenu();
     impl_->menu = new QMenu();
     AddItems(impl_->menu, items_, &impl_->actions, impl_->clicking);
+    // The menu of a control laid out right to left reads right to left and hangs leftwards
+    // from the point, its right edge there: the mirror of a menu whose left edge is there.
+    // (Qt turns a right-to-left menu so only at the mouse pointer, not at a keyboard's point.)
+    const auto* control = dynamic_cast<const TWinControl*>(Owner());
+    if (control && control->RightToLeftLayout()) {
+        impl_->menu->setLayoutDirection(Qt::RightToLeft);
+        const int64_t left = int64_t{x} - impl_->menu->sizeHint().width() + 1;
+        x = static_cast<int>(std::max<int64_t>(left, INT_MIN));
+    }
     impl_->menu->popup(QPoint(x, y));
 }
 

@@ -45,9 +45,10 @@ public:
     ~TPopupMenu() override;
     const char* ClassName() const override { return "TPopupMenu"; }
     TMenuItem* Items() const { return items_; }
-    /// Opens the menu at the screen point (x, y) and returns at once. The items' captions are
-    /// read now and shown as written ('&' marks no mnemonic). Choosing an item runs its Click;
-    /// an exception escaping it goes to the application's error box.
+    /// Opens the menu at the screen point (x, y) and returns at once; owned by a control laid
+    /// out right to left, it reads right to left and hangs leftwards from the point. The items'
+    /// captions are read now and shown as written ('&' marks no mnemonic). Choosing an item
+    /// runs its Click; an exception escaping it goes to the application's error box.
     void Popup(int x, int y);
     /// True while the menu is open.
     bool IsOpen() const;

@@ -23,4 +23,14 @@ void EmbedInWidget(TWinControl* control, QWidget* parent) {
     control->HandleNeeded();
 }
 
+QPoint WidgetToClient(TWinControl* control, const QPoint& point) {
+    const WindowBinding* binding = control ? control->Binding() : nullptr;
+    return binding ? binding->ClientMirror().Point(point) : point;
+}
+
+QRect ClientToWidget(TWinControl* control, const QRect& rect) {
+    const WindowBinding* binding = control ? control->Binding() : nullptr;
+    return binding ? binding->ClientMirror().Rect(rect) : rect;
+}
+
 }  // namespace quoril

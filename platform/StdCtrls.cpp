@@ -5,7 +5,9 @@
 #include "platform/qt/WindowBinding.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -34,6 +36,47 @@ void SetBaseColor(QWidget* widget, TColor color) {
     widget->setPalette(palette);
 }
 
+/// Keeps a line edit's text running in its layout direction. Qt's line edit takes the direction
+/// of the text it holds instead: in a box laid out right to left, Latin text would start at the
+/// left edge and an empty box would show its cursor there, away from where the line begins.
+/// A box that never was right to left is left as Qt has it.
+class TextDirectionFollower final : public QObject {
+public:
+    explicit TextDirectionFollower(QLineEdit* edit) : QObject(edit), edit_(edit), alignment_(edit->alignment()) {
+        edit->installEventFilter(this);
+        Follow();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A widget made inside a right-to-left window takes the direction without an event.
+        const QEvent::Type type = event->type();
+        if (watched == edit_ &&
+            (type == QEvent::LayoutDirectionChange || type == QEvent::ParentChange || type == QEvent::Show))
+            Follow();
+        return false;
+    }
+
+private:
+    void Follow() {
+        const Qt::LayoutDirection direction = edit_->layoutDirection();
+        if (direction == applied_) return;
+        applied_ = direction;
+        const bool rightToLeft = direction == Qt::RightToLeft;
+        // The line edit's own answer to the keyboard's direction keys sets the paragraph's
+        // direction; sent past the event filters, it is no key of the control's.
+        QKeyEvent key(QEvent::KeyPress, rightToLeft ? Qt::Key_Direction_R : Qt::Key_Direction_L, Qt::NoModifier);
+        static_cast<QObject*>(edit_)->event(&key);
+        // The placeholder follows its own text's direction: at the leading edge it stays where
+        // the control drew it while the box was closed.
+        edit_->setAlignment(rightToLeft ? (Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter) : alignment_);
+    }
+
+    QLineEdit* edit_;
+    Qt::Alignment alignment_;  // the box's own, for left to right
+    Qt::LayoutDirection applied_ = Qt::LeftToRight;
+};
+
 }  // namespace
 
 // ---- TEdit -----------------------------------------------------------------------------------
@@ -59,6 +102,7 @@ void TEdit::CreateWnd() {
     ApplyColor();
     ApplyMaxLength();
     if (!textHint_.empty()) edit->setPlaceholderText(ToQString(textHint_));
+    new TextDirectionFollower(edit);
 }
 
 void TEdit::SetTextHint(const UnicodeString& hint) {

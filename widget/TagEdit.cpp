@@ -85,6 +85,8 @@ public:
     void ApplyColors();
     void ApplyFont();
     void ApplyDelimiters();
+    /// The control mirrors itself in a right-to-left layout, as Qt's widgets do.
+    void ApplyLayoutDirection();
     int EffectiveTagHeight() const;
     int FrameWidth() const;
     QRect ContentRect() const;
@@ -126,6 +128,7 @@ TagEditPrivate::TagEditPrivate(TagEdit* owner) : q(owner) {
     });
     ApplyFont();
     ApplyColors();
+    ApplyLayoutDirection();
     PlaceControl();
 }
 
@@ -275,6 +278,10 @@ void TagEditPrivate::ApplyDelimiters() {
     control->SetSpaceAccepts(delimiters.testFlag(TagEdit::Space));
     control->SetCommaAccepts(delimiters.testFlag(TagEdit::Comma));
     control->SetSemicolonAccepts(delimiters.testFlag(TagEdit::Semicolon));
+}
+
+void TagEditPrivate::ApplyLayoutDirection() {
+    control->SetRightToLeftLayout(q->layoutDirection() == Qt::RightToLeft);
 }
 
 int TagEditPrivate::EffectiveTagHeight() const {
@@ -531,7 +538,7 @@ void TagEdit::copy() { d->control->Perform(WM_COPY, 0, 0); }
 void TagEdit::paste() { d->control->Perform(WM_PASTE, 0, 0); }
 
 int TagEdit::tagAt(const QPoint& point) const {
-    const QPoint client = point - d->ContentRect().topLeft();
+    const QPoint client = WidgetToClient(d->control, point - d->ContentRect().topLeft());
     if (client.x() < 0 || client.y() < 0 || client.x() >= d->control->ClientWidth() ||
         client.y() >= d->control->ClientHeight())
         return -1;
@@ -543,9 +550,8 @@ QRect TagEdit::tagRect(int index) const {
     const TagGeometry& g = d->control->LastLayout();
     if (index < 0 || index >= count() || static_cast<size_t>(index) >= g.Count()) return {};
     const auto i = static_cast<size_t>(index);
-    const QPoint origin = d->ContentRect().topLeft();
-    return QRect(origin.x() + g.Lefts[i], origin.y() + g.Tops[i] - d->control->ScrollPos(), g.Widths[i],
-                 g.ActualTagHeight);
+    const QRect client(g.Lefts[i], g.Tops[i] - d->control->ScrollPos(), g.Widths[i], g.ActualTagHeight);
+    return ClientToWidget(d->control, client).translated(d->ContentRect().topLeft());
 }
 
 QSize TagEdit::sizeHint() const {
@@ -588,6 +594,7 @@ void TagEdit::changeEvent(QEvent* event) {
             d->ApplyFont();
             updateGeometry();
             break;
+        case QEvent::LayoutDirectionChange: d->ApplyLayoutDirection(); break;
         default: break;
     }
     QWidget::changeEvent(event);

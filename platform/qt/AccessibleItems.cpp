@@ -32,6 +32,12 @@ TAccessibleItems* ItemsOf(const QWidget* widget) {
 
 QString RemoveActionName() { return QStringLiteral("Remove"); }
 
+/// Where the widget shows an item's client rectangle (mirrored in a window laid out right to
+/// left).
+QRect ShownItemRect(const QWidget* widget, const TRect& r) {
+    return WindowBinding::ClientMirrorOf(widget).Rect(QRect(r.Left, r.Top, r.Width(), r.Height()));
+}
+
 class AccessibleList;
 
 /// The lists that exist, by widget: their items are kept in step whether or not a tool
@@ -136,7 +142,8 @@ public:
         if (!widget()->rect().contains(local)) return nullptr;
         if (QAccessibleInterface* window = QAccessibleWidget::childAt(x, y)) return window;
         if (TAccessibleItems* items = Items()) {
-            const int32_t index = items->ItemAt(TPoint{local.x(), local.y()});
+            const QPoint client = WindowBinding::ClientMirrorOf(widget()).Point(local);
+            const int32_t index = items->ItemAt(TPoint{client.x(), client.y()});
             if (index >= 0 && index < items->ItemCount()) return Item(index);
         }
         return nullptr;
@@ -252,9 +259,9 @@ QString AccessibleItem::text(QAccessible::Text t) const {
 
 QRect AccessibleItem::rect() const {
     if (gone_ || !isValid()) return {};
-    const TRect r = Items()->ItemRect(index_);
     const QWidget* widget = list_->Widget();
-    return QRect(widget->mapToGlobal(QPoint(r.Left, r.Top)), QSize(r.Width(), r.Height()));
+    const QRect r = ShownItemRect(widget, Items()->ItemRect(index_));
+    return QRect(widget->mapToGlobal(r.topLeft()), r.size());
 }
 
 QAccessible::State AccessibleItem::state() const {
@@ -267,8 +274,7 @@ QAccessible::State AccessibleItem::state() const {
     state.selectable = true;
     const QWidget* widget = list_->Widget();
     if (widget->hasFocus() && Items()->FocusedItem() == index_) state.focused = state.selected = true;
-    const TRect r = Items()->ItemRect(index_);
-    const QRect box(r.Left, r.Top, r.Width(), r.Height());
+    const QRect box = ShownItemRect(widget, Items()->ItemRect(index_));
     if (!widget->isVisible() || !widget->rect().intersects(box)) state.offscreen = state.invisible = true;
     return state;
 }

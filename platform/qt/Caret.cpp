@@ -32,6 +32,15 @@ Caret& TheCaret() {
     return *caret;
 }
 
+/// Puts the bar where the owner's window shows the caret's client rectangle (mirrored in a
+/// window laid out right to left).
+void PlaceBar(const Caret& caret) {
+    if (!caret.bar) return;
+    const WindowBinding* binding = caret.owner ? caret.owner->Binding() : nullptr;
+    const Mirror mirror = binding ? binding->ClientMirror() : Mirror();
+    caret.bar->setGeometry(mirror.Rect(QRect(caret.position, caret.size)));
+}
+
 void ShowBar(Caret& caret) {
     if (!caret.bar) return;
     const bool visible = caret.hideLevel == 0;
@@ -66,12 +75,12 @@ bool CreateCaret(HWND window, void* /*bitmap*/, int width, int height) {
         QPalette palette = bar->palette();
         palette.setColor(QPalette::Window, parent->palette().color(QPalette::Text));
         bar->setPalette(palette);
-        bar->setGeometry(QRect(caret.position, caret.size));
         bar->hide();
         auto* blink = new QTimer(bar);
         blink->setInterval(kBlinkMilliseconds);
         QObject::connect(blink, &QTimer::timeout, bar, [bar] { bar->setVisible(!bar->isVisible()); });
         caret.bar = bar;
+        PlaceBar(caret);
     }
     return true;
 }
@@ -80,7 +89,7 @@ bool SetCaretPos(int x, int y) {
     Caret& caret = TheCaret();
     if (!caret.exists) return false;
     caret.position = QPoint(x, y);
-    if (caret.bar) caret.bar->move(caret.position);
+    PlaceBar(caret);
     return true;
 }
 

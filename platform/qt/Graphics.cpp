@@ -136,17 +136,19 @@ void TCanvas::Rectangle(const TRect& rect) {
     const int left = std::min(r.Left, r.Right), right = std::max(r.Left, r.Right);
     const int top = std::min(r.Top, r.Bottom), bottom = std::max(r.Top, r.Bottom);
     if (right == left || bottom == top) return;
-    const QRect area(left, top, right - left, bottom - top);
-    if (!dc_->Reaches(area)) return;
+    const QRect client(left, top, right - left, bottom - top);
+    if (!dc_->Reaches(client)) return;
+    // The outline is symmetric: the rectangle is drawn where the device shows it.
+    const QRect area = dc_->ToDevice(client);
     QPainter& p = dc_->Painter();
     if (brush_.Style() == bsSolid && area.width() > 2 && area.height() > 2)
         p.fillRect(area.adjusted(1, 1, -1, -1), ColorToQColor(brush_.Color()));
     // The outline as four pixel-exact bands: columns Left and Right-1, rows Top and Bottom-1.
     const QColor pen = ColorToQColor(pen_.Color());
-    p.fillRect(QRect(left, top, area.width(), 1), pen);
-    p.fillRect(QRect(left, bottom - 1, area.width(), 1), pen);
-    p.fillRect(QRect(left, top, 1, area.height()), pen);
-    p.fillRect(QRect(right - 1, top, 1, area.height()), pen);
+    p.fillRect(QRect(area.left(), area.top(), area.width(), 1), pen);
+    p.fillRect(QRect(area.left(), area.bottom(), area.width(), 1), pen);
+    p.fillRect(QRect(area.left(), area.top(), 1, area.height()), pen);
+    p.fillRect(QRect(area.right(), area.top(), 1, area.height()), pen);
 }
 
 HDC TCanvas::Handle() {

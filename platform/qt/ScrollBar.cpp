@@ -68,7 +68,7 @@ int ScrollWindowEx(HWND window, int dx, int dy, const TRect* scroll, const TRect
     // large as the area (up to the int range) leaves nothing covered and moves no pixel.
     const QRect covered = StillCovered(area, dx, dy);
     const QRegion uncovered = QRegion(area) - QRegion(covered);
-    if ((dx != 0 || dy != 0) && !covered.isEmpty()) widget->scroll(dx, dy, area);
+    if ((dx != 0 || dy != 0) && !covered.isEmpty()) binding->ScrollPixels(dx, dy, area);
     if (flags & SW_INVALIDATE) binding->InvalidateRegion(uncovered);
     if (updateRect) *updateRect = FromQRect(uncovered.boundingRect());
     return uncovered.isEmpty() ? kNullRegion : kSimpleRegion;

@@ -81,7 +81,13 @@ int VerticalScrollBar::Extent() const { return extent_; }
 void VerticalScrollBar::Place() {
     if (!bar_ || !window_) return;
     const int extent = Extent();
-    Bar()->setGeometry(window_->width() - extent, 0, extent, window_->height());
+    Bar()->setGeometry(atLeft_ ? 0 : window_->width() - extent, 0, extent, window_->height());
+}
+
+void VerticalScrollBar::SetAtLeft(bool atLeft) {
+    if (atLeft == atLeft_) return;
+    atLeft_ = atLeft;
+    Place();
 }
 
 void VerticalScrollBar::SyncBar() {

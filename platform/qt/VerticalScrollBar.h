@@ -1,5 +1,6 @@
 // The vertical scroll bar of a window: the SCROLLINFO record with the Win32 limits, and a
-// QScrollBar at the window's right edge whose user actions become WM_VSCROLL messages. The bar
+// QScrollBar at the window's right edge (left, laid out right to left) whose user actions become
+// WM_VSCROLL messages. The bar
 // never moves the content itself: its thumb goes where SetScrollInfo puts it. Private to the
 // platform layer.
 #pragma once
@@ -32,8 +33,10 @@ public:
     bool Shown() const { return shown_; }
     /// The width the bar takes from the client area while shown.
     int Extent() const;
-    /// Puts the bar at the right edge of the window.
+    /// Puts the bar at the right edge of the window, or the left one.
     void Place();
+    /// The bar goes to the left edge (a window laid out right to left) or back to the right.
+    void SetAtLeft(bool atLeft);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,6 +52,7 @@ private:
 
     QPointer<QWidget> window_;
     bool enabled_;
+    bool atLeft_ = false;
     std::function<void()> shownChanged_;
     std::function<void(uint32_t wparam)> scroll_;
     QPointer<QWidget> bar_;

@@ -138,10 +138,31 @@ void WindowBinding::SetBounds(int left, int top, int width, int height) {
     if (widget->isWindow() && !embedded_) {
         widget->resize(width, height);
     } else {
-        widget->setGeometry(std::clamp(left, INT_MIN + 1, INT_MAX - width),
+        const int64_t shownLeft = ParentMirror().SpanLeft(left, width);
+        widget->setGeometry(static_cast<int>(std::clamp<int64_t>(shownLeft, INT_MIN + 1, INT_MAX - width)),
                             std::clamp(top, INT_MIN + 1, INT_MAX - height), width, height);
     }
     if (vscroll_) vscroll_->Place();
+    // Mirrored children hang on the right edge: a new width moves them all (a hidden widget
+    // hears of its new size only once shown).
+    if (mirrored_) PlaceChildren();
+}
+
+Mirror WindowBinding::ParentMirror() const {
+    const QWidget* widget = widget_.data();
+    return widget && !widget->isWindow() ? ClientMirrorOf(widget->parentWidget()) : Mirror();
+}
+
+void WindowBinding::PlaceChildren() {
+    QWidget* widget = widget_.data();
+    if (!widget || muted_) return;
+    for (QObject* object : widget->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        WindowBinding* binding = child && !child->isWindow() ? BindingOf(child) : nullptr;
+        if (!binding || binding->muted_) continue;
+        const WindowClient::Bounds bounds = binding->client_.ControlBounds();
+        binding->SetBounds(bounds.left, bounds.top, bounds.width, bounds.height);
+    }
 }
 
 bool WindowBinding::PlaceInside(const WindowBinding& parent) {
@@ -216,8 +237,35 @@ void WindowBinding::ChainTabOrder(const std::vector<WindowBinding*>& order) {
 
 std::optional<TPoint> WindowBinding::ClientToScreen(TPoint point) const {
     if (!widget_) return std::nullopt;
-    const QPoint global = widget_->mapToGlobal(QPoint(point.X, point.Y));
+    const QPoint global = widget_->mapToGlobal(ClientMirror().Point(QPoint(point.X, point.Y)));
     return TPoint{global.x(), global.y()};
+}
+
+std::optional<TPoint> WindowBinding::ScreenToClient(TPoint point) const {
+    if (!widget_) return std::nullopt;
+    const QPoint local = ClientMirror().Point(widget_->mapFromGlobal(QPoint(point.X, point.Y)));
+    return TPoint{local.x(), local.y()};
+}
+
+void WindowBinding::SetMirrored(bool mirrored) {
+    if (mirrored == mirrored_) return;
+    mirrored_ = mirrored;
+    QWidget* widget = widget_.data();
+    if (!widget) return;
+    // Qt's widgets inside (an edit box) take the direction: their text runs right to left.
+    widget->setLayoutDirection(mirrored ? Qt::RightToLeft : Qt::LeftToRight);
+    if (vscroll_) vscroll_->SetAtLeft(mirrored);
+    PlaceChildren();
+    Invalidate();
+}
+
+Mirror WindowBinding::ClientMirror() const {
+    return mirrored_ && widget_ ? Mirror::Across(widget_->width()) : Mirror();
+}
+
+Mirror WindowBinding::ClientMirrorOf(const QWidget* widget) {
+    const WindowBinding* binding = BindingOf(widget);
+    return binding ? binding->ClientMirror() : Mirror();
 }
 
 // ---- Window state ----------------------------------------------------------------------------
@@ -232,6 +280,7 @@ VerticalScrollBar& WindowBinding::VScroll() {
             Deliver(message);
         };
         vscroll_ = std::make_unique<VerticalScrollBar>(widget_, client_.HasScrollBarStyle(), shownChanged, scroll);
+        vscroll_->SetAtLeft(mirrored_);
     }
     return *vscroll_;
 }
@@ -257,8 +306,15 @@ void WindowBinding::Invalidate() {
 
 void WindowBinding::InvalidateRegion(const QRegion& region) {
     if (!widget_ || region.isEmpty()) return;
-    invalid_ += region;
-    widget_->update(region);
+    const QRegion shown = ClientMirror().Region(region);
+    invalid_ += shown;
+    widget_->update(shown);
+}
+
+void WindowBinding::ScrollPixels(int dx, int dy, const QRect& area) {
+    if (!widget_) return;
+    const Mirror mirror = ClientMirror();
+    widget_->scroll(mirror.Shift(dx), dy, mirror.Rect(area));
 }
 
 void WindowBinding::UpdateNow() {
@@ -275,7 +331,7 @@ void WindowBinding::PaintEvent(QPaintEvent* event) {
     // The window's background first, as the system erases it before WM_PAINT.
     painter.fillRect(event->rect(), ColorToQColor(client_.Color()));
     if (!paints_) return;
-    DeviceContext dc(painter, event->rect());
+    DeviceContext dc(painter, event->rect(), ClientMirror());
     paintContext_ = &dc;
     TMessage message{WM_PAINT, 0, 0, 0};
     QPointer<WindowBinding> alive(this);
@@ -324,6 +380,8 @@ bool WindowBinding::PassToWidget(QEvent* event) {
 void WindowBinding::OnResized() {
     QWidget* widget = widget_.data();
     if (vscroll_) vscroll_->Place();
+    // First: what the control hears next may read its children's bounds back.
+    if (mirrored_) PlaceChildren();
     // A size imposed from outside (a layout, the user resizing a window) becomes the bounds.
     client_.Resized(widget->width(), widget->height());
     CheckClientSize();
@@ -331,7 +389,9 @@ void WindowBinding::OnResized() {
 
 void WindowBinding::OnMoved() {
     QWidget* widget = widget_.data();
-    if (!widget->isWindow()) client_.Moved(widget->x(), widget->y());
+    if (widget->isWindow()) return;
+    const int64_t left = ParentMirror().SpanLeft(widget->x(), widget->width());
+    client_.Moved(static_cast<int>(std::clamp<int64_t>(left, INT_MIN, INT_MAX)), widget->y());
 }
 
 void WindowBinding::OnShown() {
@@ -434,7 +494,7 @@ bool WindowBinding::OnMouse(QMouseEvent* event) {
     const Qt::MouseButtons before = DeliveredMouseButtons();
     NoteMouseButtons(event->buttons());
     NoteModifiers(event->modifiers());
-    const QPoint point = event->position().toPoint();
+    const QPoint point = ClientMirror().Point(event->position().toPoint());
     const TRect client = client_.ClientRect();
     const bool inside = point.x() >= 0 && point.y() >= 0 && point.x() < client.Right && point.y() < client.Bottom;
     // The window keeps the mouse after a left press until the left button goes up; other

@@ -4,12 +4,18 @@
 // that handles the widget as a window (geometry, visibility, focus, tab order, font, enabled
 // state, cursor, parent); controls ask it for that through the operations below. Private to
 // the platform layer.
+//
+// A window laid out right to left (SetMirrored) shows its control's client coordinates
+// mirrored: the binding maps them at its boundary (paint, mouse, child bounds, invalidation,
+// scrolling, screen points) and puts the scroll bar at the left edge; the control itself keeps
+// working left to right.
 #pragma once
 
 #include "platform/Cursors.h"
 #include "platform/Graphics.h"
 #include "platform/Messages.h"
 #include "platform/Types.h"
+#include "platform/qt/Mirror.h"
 
 #include <QObject>
 #include <QPointer>
@@ -49,6 +55,11 @@ public:
     /// The client area changed size: the control lays its children out again.
     virtual void ClientSizeChanged() = 0;
     virtual TRect ClientRect() const = 0;
+    /// The control's position in its parent's client coordinates, and its size.
+    struct Bounds {
+        int left, top, width, height;
+    };
+    virtual Bounds ControlBounds() const = 0;
     /// The background the window is erased with before it paints.
     virtual TColor Color() const = 0;
     /// The widget is being shown: a window shown counts as created.
@@ -127,8 +138,19 @@ public:
     void PassFocusToWindow();
     /// Tab moves through the widgets in this order (among those of one window).
     static void ChainTabOrder(const std::vector<WindowBinding*>& order);
-    /// A client point on the screen; nothing while there is no widget.
+    /// A client point on the screen, and a screen point in client coordinates; nothing while
+    /// there is no widget.
     std::optional<TPoint> ClientToScreen(TPoint point) const;
+    std::optional<TPoint> ScreenToClient(TPoint point) const;
+
+    /// Lays the window out right to left: its client area shows mirrored, its scroll bar at the
+    /// left edge, and its widget (with the child widgets that follow it) takes that direction.
+    void SetMirrored(bool mirrored);
+    bool Mirrored() const { return mirrored_; }
+    /// How the control's client coordinates map onto the widget's, as they are now.
+    Mirror ClientMirror() const;
+    /// The same for any widget: none for a widget that is no control's window.
+    static Mirror ClientMirrorOf(const QWidget* widget);
 
     /// Width taken from the client area by the vertical scroll bar while it shows.
     int ScrollBarWidth() const;
@@ -145,7 +167,10 @@ public:
     void SetMuted(bool muted) { muted_ = muted; }
 
     void Invalidate();
+    /// Invalidates a region of the client area (client coordinates).
     void InvalidateRegion(const QRegion& region);
+    /// Moves the pixels the widget shows inside area (client coordinates) by (dx, dy).
+    void ScrollPixels(int dx, int dy, const QRect& area);
     /// Paints the invalid region now.
     void UpdateNow();
     /// The device context of the paint in progress, or null.
@@ -163,6 +188,11 @@ private:
     void OnFocus(bool in, Qt::FocusReason reason);
     void OnResized();
     void OnMoved();
+    /// How the parent window maps its client coordinates onto its widget, where this widget
+    /// is a child.
+    Mirror ParentMirror() const;
+    /// Puts the child windows where their controls' bounds are, as the mirror shows them now.
+    void PlaceChildren();
     void OnShown();
     /// Runs message through the control's WndProc; an exception goes to the error box.
     void Deliver(TMessage& message);
@@ -187,6 +217,7 @@ private:
     Input input_;
     bool paints_;
     bool embedded_ = false;
+    bool mirrored_ = false;
     bool muted_ = false;
     bool reporting_ = false;
     QSize reportedClientSize_;

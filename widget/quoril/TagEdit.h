@@ -24,7 +24,10 @@ class TagEditPrivate;
 /// stay on one row that narrows them when space runs short.
 ///
 /// Its look follows the widget's palette, font and style (the frame is the style's line edit
-/// panel); a colour property set explicitly wins over the palette until it is reset.
+/// panel); a colour property set explicitly wins over the palette until it is reset. In a
+/// right-to-left layoutDirection the widget is mirrored: the first tag at the right, the remove
+/// marks on the left of the captions, the scroll bar on the left, and Left and Right among the
+/// tags swapped; tagAt and tagRect answer in the mirrored places.
 ///
 /// Signals tell every change of the list (tagsChanged), the changes the user made
 /// (tagsEdited, as QLineEdit::textEdited), and each tag added, removed or moved; a list
@@ -99,7 +102,8 @@ public:
     /// remove mark does: with confirmRemoval, removeRequested) and the mark goes to a
     /// neighbour, Enter or Space clicks it (tagClicked), the Menu key or Shift+F10 opens its
     /// context menu, and typing goes to the editor. A click on a tag marks it too. Tab and
-    /// Shift+Tab move the focus as they always do, never the mark. On by default.
+    /// Shift+Tab move the focus as they always do, never the mark. In a right-to-left layout
+    /// Left and Right swap, keeping their direction on screen. On by default.
     bool keyboardNavigation() const;
     void setKeyboardNavigation(bool enabled);
 
