@@ -34,6 +34,17 @@ uint16_t ArrowInListOrder(uint16_t key, bool rightToLeft) {
     return key;
 }
 
+/// Puts into out a caption as it is drawn. Right to left, the caption is isolated in the
+/// right-to-left paragraph the window draws: it keeps its own direction, so the neutral
+/// characters of a Latin "C++" stay after the C, and the mark stays on the paragraph's end.
+/// (Isolates take no width: the caption measures as without them.)
+void AssignCaption(UnicodeString& out, std::u16string_view caption, bool rightToLeft) {
+    out.clear();
+    if (rightToLeft) out.push_back(u'\u2068');  // first strong isolate
+    out.append(caption);
+    if (rightToLeft) out.push_back(u'\u2069');  // pop directional isolate
+}
+
 // Draws the focus rectangle in black on white whatever colours the context holds, and puts
 // back each colour whose change succeeded.
 void SafeDrawFocusRect(HDC dc, const TRect& r) {
@@ -354,7 +365,8 @@ void TQuoril::PaintTextHint(TCanvas& canvas) {
                SaturatedPx(int64_t{ClientWidth()} - FSpacing), SaturatedPx(int64_t{top} + FEdit->Height())};
     canvas.Font().SetColor(FTextHintColor);
     canvas.Brush().SetStyle(bsClear);
-    DrawTextW(canvas.Handle(), FTextHint.c_str(), -1, rect, kCaptionFormat);
+    AssignCaption(FTextBuffer, FTextHint, RightToLeftLayout());
+    DrawTextW(canvas.Handle(), FTextBuffer.c_str(), -1, rect, kCaptionFormat);
     canvas.Brush().SetStyle(bsSolid);
 }
 
@@ -373,7 +385,7 @@ void TQuoril::PaintTags(TCanvas& canvas) {
         canvas.Brush().SetStyle(bsClear);
         TRect textRect = box;
         textRect.Left = SaturatedPx(int64_t{textRect.Left} + FSpacing);
-        FTextBuffer.assign(FTags->View(static_cast<int>(i)));
+        AssignCaption(FTextBuffer, FTags->View(static_cast<int>(i)), RightToLeftLayout());
         if (g.ShowsMarks()) FTextBuffer.append(kRemoveMarkSuffix);
         DrawTextW(canvas.Handle(), FTextBuffer.c_str(), -1, textRect, kCaptionFormat);
         canvas.Brush().SetStyle(bsSolid);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -177,47 +178,53 @@ std::vector<std::pair<int, int>> InkColumns(const QImage& image, const QRect& r,
     return runs;
 }
 
+// Run right to left, "L ×" reads "× L": the same glyphs in the other order, as far from the
+// box's edges as they are left to right. A caption keeps its own direction inside: the dots of
+// "L.." stay after the L instead of taking the paragraph's direction ("× ..L").
 TEST(TagEditRightToLeft, TheCaptionReadsWithItsMarkOnTheLeft) {
     const QColor tag(0, 0, 160), ink(255, 255, 255);
-    std::vector<std::pair<int, int>> runs[2];
-    QRect boxes[2];
-    QImage pictures[2];
-    for (const bool rightToLeft : {false, true}) {
-        Window w(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight, {"L"});
-        w.edit->setTagColor(tag);
-        w.edit->setTagTextColor(ink);
-        w.edit->setTagBorderColor(tag);
-        QApplication::processEvents();
-        boxes[rightToLeft] = w.edit->tagRect(0).adjusted(1, 1, -1, -1);
-        pictures[rightToLeft] = w.Picture();
-        runs[rightToLeft] = InkColumns(pictures[rightToLeft], boxes[rightToLeft], ink);
-    }
-    // "L ×" left to right reads "× L" right to left: the same glyphs in the other order, as
-    // far from the box's edges as they are left to right (within a pixel of smoothing).
-    const auto& ltr = runs[0];
-    const auto& rtl = runs[1];
-    ASSERT_GE(ltr.size(), 2u);
-    ASSERT_EQ(rtl.size(), ltr.size());
-    const auto width = [](std::pair<int, int> run) { return run.second - run.first + 1; };
-    EXPECT_NEAR(width(rtl.front()), width(ltr.back()), 1) << "the mark comes first on the left";
-    EXPECT_NEAR(width(rtl.back()), width(ltr.front()), 1);
-    EXPECT_NEAR(boxes[1].right() - rtl.back().second, ltr.front().first - boxes[0].left(), 1);
-    EXPECT_NEAR(rtl.front().first - boxes[1].left(), boxes[0].right() - ltr.back().second, 1);
-    // The caption is not mirrored: the stem of its L stays on the glyph's left.
-    const auto stem = [](const QImage& image, const QRect& box, std::pair<int, int> run, const QColor& color) {
-        int best = run.first, most = -1;
-        for (int x = run.first; x <= run.second; ++x) {
-            int count = 0;
-            for (int y = box.top(); y <= box.bottom(); ++y) count += QColor(image.pixel(x, y)) == color;
-            if (count > most) {
-                most = count;
-                best = x;
-            }
+    for (const char* caption : {"L", "L.."}) {
+        SCOPED_TRACE(caption);
+        std::vector<std::pair<int, int>> runs[2];
+        QRect boxes[2];
+        QImage pictures[2];
+        for (const bool rightToLeft : {false, true}) {
+            Window w(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight, {QString(caption)});
+            w.edit->setTagColor(tag);
+            w.edit->setTagTextColor(ink);
+            w.edit->setTagBorderColor(tag);
+            QApplication::processEvents();
+            boxes[rightToLeft] = w.edit->tagRect(0).adjusted(1, 1, -1, -1);
+            pictures[rightToLeft] = w.Picture();
+            runs[rightToLeft] = InkColumns(pictures[rightToLeft], boxes[rightToLeft], ink);
         }
-        return best - run.first;
-    };
-    EXPECT_LE(stem(pictures[1], boxes[1], rtl.back(), ink), 1);
-    EXPECT_LE(stem(pictures[0], boxes[0], ltr.front(), ink), 1);
+        const auto& ltr = runs[0];
+        const auto& rtl = runs[1];
+        ASSERT_GE(ltr.size(), std::strlen(caption) + 1);
+        ASSERT_EQ(rtl.size(), ltr.size());
+        const auto width = [](std::pair<int, int> run) { return run.second - run.first + 1; };
+        // The mark first, then the caption's glyphs in their own order.
+        EXPECT_NEAR(width(rtl.front()), width(ltr.back()), 1) << "the mark comes first on the left";
+        for (size_t k = 0; k + 1 < ltr.size(); ++k)
+            EXPECT_NEAR(width(rtl[k + 1]), width(ltr[k]), 1) << "glyph " << k << " of the caption";
+        EXPECT_NEAR(boxes[1].right() - rtl.back().second, ltr.front().first - boxes[0].left(), 1);
+        EXPECT_NEAR(rtl.front().first - boxes[1].left(), boxes[0].right() - ltr.back().second, 1);
+        // The caption is not mirrored: the stem of its L stays on the glyph's left.
+        const auto stem = [](const QImage& image, const QRect& box, std::pair<int, int> run, const QColor& color) {
+            int best = run.first, most = -1;
+            for (int x = run.first; x <= run.second; ++x) {
+                int count = 0;
+                for (int y = box.top(); y <= box.bottom(); ++y) count += QColor(image.pixel(x, y)) == color;
+                if (count > most) {
+                    most = count;
+                    best = x;
+                }
+            }
+            return best - run.first;
+        };
+        EXPECT_LE(stem(pictures[1], boxes[1], rtl[1], ink), 1);
+        EXPECT_LE(stem(pictures[0], boxes[0], ltr.front(), ink), 1);
+    }
 }
 
 TEST(TagEditRightToLeft, PaintsTheFirstTagRightAndTheScrollBarLeft) {
