@@ -143,7 +143,8 @@ bool PrintRatios(const CollectingReporter& r, const std::vector<long>& sizes) {
                  Ratio(r.Counter("BM_WidgetAddTypedTag", large, "add_us"), r.Counter("BM_WidgetAddTypedTag", small, "add_us")),
                  3.0);
     ok &= Report(Text("widget: setTags and tags() at %s / control's DelimitedText set", Grouped(large)),
-                 Ratio(r.Seconds("BM_WidgetSetTags", large), r.Seconds("BM_SetDelimitedText", large)), 3.0);
+                 Ratio(r.Counter("BM_WidgetSetTags", large, "widget_us"), r.Counter("BM_WidgetSetTags", large, "control_us")),
+                 3.0);
     // Linear work at four times the size takes four times as long; 6 leaves room for caches.
     ok &= Report("text of a million items: time at 1,000,000 / time at 250,000",
                  Ratio(r.Seconds("BM_DelimitedRoundTrip", 1'000'000), r.Seconds("BM_DelimitedRoundTrip", 250'000)), 6.0);

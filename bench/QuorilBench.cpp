@@ -378,17 +378,33 @@ void BM_WidgetAddTypedTag(benchmark::State& state) {
 }
 
 // Setting N tags as a QStringList and reading them back, by turns two different lists.
+// Setting N tags through the widget (setTags, then tags()) and setting N tags as the control's
+// delimited text, by turns in one loop and each timed by itself, so that a change in the
+// machine's speed reaches both figures alike (the two rows apart were run minutes apart and
+// their ratio moved from 1.1 to 2.7). Each side sets two lists in turn, so no set is a no-op.
 void BM_WidgetSetTags(benchmark::State& state) {
-    WidgetHarness h;
-    const QStringList lists[2] = {WidgetTags(state.range(0), 'a'), WidgetTags(state.range(0), 'b')};
+    const long n = state.range(0);
+    WidgetHarness widget;
+    Harness control;
+    const QStringList lists[2] = {WidgetTags(n, 'a'), WidgetTags(n, 'b')};
+    const UnicodeString texts[2] = {DelimitedTags(n), DelimitedTags(n, n + 1)};
+    std::vector<double> widgetSets, controlSets;
+    widgetSets.reserve(static_cast<size_t>(state.max_iterations));
+    controlSets.reserve(static_cast<size_t>(state.max_iterations));
     int turn = 0;
     bool same = true;
     for (auto _ : state) {
-        h.edit->setTags(lists[turn]);
-        same &= h.edit->tags().size() == lists[turn].size();
+        widgetSets.push_back(SecondsOf([&] {
+            widget.edit->setTags(lists[turn]);
+            same &= widget.edit->tags().size() == lists[turn].size();
+        }));
+        controlSets.push_back(SecondsOf([&] { control.tags->Tags()->SetDelimitedText(texts[turn]); }));
         turn ^= 1;
     }
+    state.counters["widget_us"] = MedianMicroseconds(widgetSets);
+    state.counters["control_us"] = MedianMicroseconds(controlSets);
     if (!same) state.SkipWithError("the widget does not hold the tags set");
+    if (control.Count() != n) state.SkipWithError("the control does not hold the tags set");
 }
 
 // Best of five repetitions: other work on a shared machine only ever adds time.
@@ -423,9 +439,21 @@ const std::vector<quoril::bench::Scenario> kScenarios = {
     {"BM_Memory", "memory: heap growth per tag, captions included", "bytes_per_tag", "bytes"},
 };
 
+/// Holds the allocator's thresholds fixed. glibc raises them as the rows before free their large
+/// blocks, so whether a row's multi-megabyte buffers are reused or mapped and zeroed afresh by
+/// the kernel every round would depend on which rows ran before it (the million-item ratio
+/// measured anything from 1.3 to 14.5 that way, and about 4 run alone).
+void FixAllocatorThresholds() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    FixAllocatorThresholds();
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     Application->Initialize(argc, argv);
