@@ -9,6 +9,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 namespace quoril {
 
 namespace {
@@ -38,7 +42,14 @@ void PlaceBar(const Caret& caret) {
     if (!caret.bar) return;
     const WindowBinding* binding = caret.owner ? caret.owner->Binding() : nullptr;
     const Mirror mirror = binding ? binding->ClientMirror() : Mirror();
-    caret.bar->setGeometry(mirror.Rect(QRect(caret.position, caret.size)));
+    // The owner may place the caret anywhere in the int range; a bar that far outside the
+    // window shows nothing, and Qt keeps a widget's edges in ints, so the bar stops at a
+    // distance every widget size allows.
+    const auto within = [](int64_t v) {
+        return static_cast<int>(std::clamp<int64_t>(v, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    };
+    const int64_t left = mirror.SpanLeft(caret.position.x(), caret.size.width());
+    caret.bar->move(within(left), within(caret.position.y()));
 }
 
 void ShowBar(Caret& caret) {
@@ -75,6 +86,7 @@ bool CreateCaret(HWND window, void* /*bitmap*/, int width, int height) {
         QPalette palette = bar->palette();
         palette.setColor(QPalette::Window, parent->palette().color(QPalette::Text));
         bar->setPalette(palette);
+        bar->resize(caret.size);
         bar->hide();
         auto* blink = new QTimer(bar);
         blink->setInterval(kBlinkMilliseconds);
@@ -123,8 +135,10 @@ CaretState GetCaretState() {
     state.exists = caret.exists;
     state.visible = caret.exists && caret.hideLevel == 0;
     state.owner = caret.owner;
-    state.rect = TRect{caret.position.x(), caret.position.y(), caret.position.x() + caret.size.width(),
-                       caret.position.y() + caret.size.height()};
+    const auto saturated = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); };
+    state.rect = TRect{caret.position.x(), caret.position.y(),
+                       saturated(int64_t{caret.position.x()} + caret.size.width()),
+                       saturated(int64_t{caret.position.y()} + caret.size.height())};
     return state;
 }
 

@@ -8,6 +8,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include <climits>
+
 namespace quoril {
 namespace {
 
@@ -61,6 +63,42 @@ TEST_F(CaretTest, StartsHiddenOnePixelWideAndShowsAfterShowCaret) {
     EXPECT_FALSE(DestroyCaret());
     EXPECT_FALSE(SetCaretPos(1, 1));
     EXPECT_FALSE(ShowCaret(probe->Handle()));
+}
+
+// The owner may put the caret anywhere in the int range (a drag far outside the window does);
+// the bar goes there, mirrored in a right-to-left window, and far outside the window stops at
+// the farthest place a widget can have, where it shows as little.
+TEST_F(CaretTest, ACaretAtTheEndsOfTheIntRangeGoesAsFarAsAWidgetCan) {
+    constexpr int kFar = QWIDGETSIZE_MAX;
+    struct Case {
+        const char* name;
+        bool rightToLeft;
+        QPoint pos;
+        QPoint barPos;  // where the 2-pixel bar shows in the probe's 200-pixel-wide window
+    };
+    const Case cases[] = {
+        {"left to right, inside", false, {40, 5}, {40, 5}},
+        {"left to right, lowest", false, {INT_MIN, INT_MIN}, {-kFar, -kFar}},
+        {"left to right, highest", false, {INT_MAX, INT_MAX}, {kFar, kFar}},
+        {"right to left, inside", true, {40, 5}, {200 - 40 - 2, 5}},
+        {"right to left, lowest", true, {INT_MIN, 5}, {kFar, 5}},
+        {"right to left, highest", true, {INT_MAX, 5}, {-kFar, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        probe->SetRightToLeftLayout(c.rightToLeft);
+        ASSERT_TRUE(CreateCaret(probe->Handle(), nullptr, 2, 20));
+        EXPECT_TRUE(SetCaretPos(c.pos.x(), c.pos.y()));
+        QWidget* bar = CaretBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->pos(), c.barPos);
+        EXPECT_EQ(bar->size(), QSize(2, 20));
+        // The caret itself stays where the owner put it.
+        const TRect rect = GetCaretState().rect;
+        EXPECT_EQ(rect.Left, c.pos.x());
+        EXPECT_EQ(rect.Right, c.pos.x() == INT_MAX ? INT_MAX : c.pos.x() + 2);
+        EXPECT_TRUE(DestroyCaret());
+    }
 }
 
 TEST_F(CaretTest, OneCaretPerApplication) {
