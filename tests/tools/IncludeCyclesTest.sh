@@ -11,15 +11,15 @@ failures=0
 
 # tree NAME FILE:INCLUDE,INCLUDE ... -- writes each file with its #include lines.
 tree() {
-    local dir="$work/$1" spec file list target
+    local dir="$work/$1" entry file list target
     shift
     mkdir -p "$dir/platform"
-    for spec in "$@"; do
-        file=${spec%%:*}
-        list=${spec#*:}
+    for entry in "$@"; do
+        file=${entry%%:*}
+        list=${entry#*:}
         mkdir -p "$(dirname "$dir/$file")"
         : >"$dir/$file"
-        [[ "$spec" == *:* && -n "$list" ]] || continue
+        [[ "$entry" == *:* && -n "$list" ]] || continue
         IFS=, read -ra targets <<<"$list"
         for target in "${targets[@]}"; do echo "$target" >>"$dir/$file"; done
     done
