@@ -1,6 +1,5 @@
 #include "control/Quoril.h"
 
-#include "control/PixelMath.h"
 #include "control/QuorilAccessible.h"
 #include "platform/Caret.h"
 #include "platform/Clipboard.h"
@@ -8,6 +7,7 @@
 #include "platform/Forms.h"
 #include "platform/Gdi.h"
 #include "platform/Input.h"
+#include "platform/PixelMath.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "control/QuorilAccessible.h"
 
-#include "control/PixelMath.h"
+#include "platform/PixelMath.h"
 
 namespace quoril {
 

@@ -1,6 +1,6 @@
 #include "control/TagLayout.h"
 
-#include "control/PixelMath.h"
+#include "platform/PixelMath.h"
 
 #include <algorithm>
 

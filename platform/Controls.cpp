@@ -3,11 +3,11 @@
 #include "platform/Caret.h"
 #include "platform/Exceptions.h"
 #include "platform/Input.h"
+#include "platform/PixelMath.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/WindowBinding.h"
 
 #include <algorithm>
-#include <climits>
 #include <optional>
 
 namespace quoril {
@@ -86,7 +86,7 @@ namespace {
 // limited to the int range.
 int WithNonClient(int client, int total, int clientNow) {
     const int64_t nonClient = std::max<int64_t>(0, int64_t{total} - clientNow);
-    return static_cast<int>(std::clamp<int64_t>(int64_t{client} + nonClient, INT_MIN, INT_MAX));
+    return SaturatedPx(int64_t{client} + nonClient);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/Caret.h"
 
 #include "platform/Controls.h"
+#include "platform/PixelMath.h"
 #include "platform/qt/WindowBinding.h"
 
 #include <QPalette>
@@ -10,7 +11,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 namespace quoril {
@@ -135,10 +135,9 @@ CaretState GetCaretState() {
     state.exists = caret.exists;
     state.visible = caret.exists && caret.hideLevel == 0;
     state.owner = caret.owner;
-    const auto saturated = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); };
     state.rect = TRect{caret.position.x(), caret.position.y(),
-                       saturated(int64_t{caret.position.x()} + caret.size.width()),
-                       saturated(int64_t{caret.position.y()} + caret.size.height())};
+                       SaturatedPx(int64_t{caret.position.x()} + caret.size.width()),
+                       SaturatedPx(int64_t{caret.position.y()} + caret.size.height())};
     return state;
 }
 

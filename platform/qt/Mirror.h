@@ -5,6 +5,8 @@
 // way. Private to the platform layer.
 #pragma once
 
+#include "platform/PixelMath.h"
+
 #include <QPoint>
 #include <QPolygon>
 #include <QRect>
@@ -25,7 +27,7 @@ public:
 
     bool On() const { return on_; }
 
-    int Column(int x) const { return on_ ? Clamped(int64_t{width_} - 1 - x) : x; }
+    int Column(int x) const { return on_ ? SaturatedPx(int64_t{width_} - 1 - x) : x; }
     QPoint Point(const QPoint& p) const { return on_ ? QPoint(Column(p.x()), p.y()) : p; }
     /// An empty rectangle stays empty; a rectangle reaching past the int range is cut at it.
     QRect Rect(const QRect& r) const {
@@ -51,7 +53,6 @@ public:
 
 private:
     explicit Mirror(int width) : on_(true), width_(width) {}
-    static int Clamped(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
     bool on_ = false;
     int width_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/qt/WindowBinding.h"
 
 #include "platform/GuardMessage.h"
+#include "platform/PixelMath.h"
 #include "platform/qt/Cursors.h"
 #include "platform/qt/DeviceContext.h"
 #include "platform/qt/InputState.h"
@@ -391,7 +392,7 @@ void WindowBinding::OnMoved() {
     QWidget* widget = widget_.data();
     if (widget->isWindow()) return;
     const int64_t left = ParentMirror().SpanLeft(widget->x(), widget->width());
-    client_.Moved(static_cast<int>(std::clamp<int64_t>(left, INT_MIN, INT_MAX)), widget->y());
+    client_.Moved(SaturatedPx(left), widget->y());
 }
 
 void WindowBinding::OnShown() {

@@ -1,8 +1,8 @@
 // Caption widths for the layout function, from tables, so that layouts come out to the pixel.
 #pragma once
 
-#include "control/PixelMath.h"
 #include "control/TagLayout.h"
+#include "platform/PixelMath.h"
 
 #include <cstdint>
 #include <random>

@@ -6,9 +6,9 @@
 #include "ControlHarness.h"
 #include "FakeWidths.h"
 
-#include "control/PixelMath.h"
 #include "control/TagLayout.h"
 #include "platform/Clipboard.h"
+#include "platform/PixelMath.h"
 #include "platform/ScrollBar.h"
 
 #include <QWindow>

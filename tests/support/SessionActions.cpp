@@ -1,10 +1,10 @@
 #include "SessionActions.h"
 
-#include "control/PixelMath.h"
 #include "control/Quoril.h"
 #include "platform/Caret.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/PixelMath.h"
 #include "platform/QtEmbed.h"
 #include "platform/ScrollBar.h"
 #include "platform/StdCtrls.h"
