@@ -11,13 +11,7 @@ int32_t TQuoril::AccessibleTags::ItemCount() const {
 
 UnicodeString TQuoril::AccessibleTags::ItemName(int32_t index) const { return control_.FTags->Strings(index); }
 
-TRect TQuoril::AccessibleTags::ItemRect(int32_t index) const {
-    const TagGeometry& g = control_.LastLayout();
-    const auto i = static_cast<size_t>(index);
-    const int32_t top = SaturatedPx(int64_t{g.Tops[i]} - control_.ScrollPos());
-    return {g.Lefts[i], top, SaturatedPx(int64_t{g.Lefts[i]} + g.Widths[i]),
-            SaturatedPx(int64_t{top} + g.ActualTagHeight)};
-}
+TRect TQuoril::AccessibleTags::ItemRect(int32_t index) const { return control_.TagBox(static_cast<size_t>(index)); }
 
 int32_t TQuoril::AccessibleTags::ItemAt(TPoint point) const {
     const uint32_t index = HitIndex(control_.HitTest(point.X, SaturatedPx(int64_t{point.Y} + control_.ScrollPos())));
