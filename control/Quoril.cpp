@@ -180,11 +180,19 @@ void TQuoril::SetReadOnly(bool value) {
     if (value == FReadOnly) return;
     FReadOnly = value;
     if (FReadOnly && FEdit->Visible()) {
-        // What was typed is offered as a tag, as when the editor loses the focus.
-        if (!FEdit->Text().empty()) Accept();
+        // What was typed is offered as a tag, as when the editor loses the focus; refused, it
+        // is kept for the editor's next opening, as losing the focus keeps it in the editor.
+        if (!FEdit->Text().empty() && !Accept()) FHeldText = FEdit->Text();
         HideEditor();
     }
     UpdateMetrics();  // the marks come and go
+    Invalidate();
+}
+
+void TQuoril::SetHideNeedlessScrollBar(bool value) {
+    if (value == FHideNeedlessScrollBar) return;
+    FHideNeedlessScrollBar = value;
+    UpdateMetrics();
     Invalidate();
 }
 
@@ -219,6 +227,7 @@ void TQuoril::SetTags(const TStringList* value) {
 }
 
 void TQuoril::TagChange(TObject* /*Sender*/) {
+    FollowAskedTags();
     if (!FTextHint.empty()) FEdit->SetTextHint(FTags->Count() == 0 ? FTextHint : UnicodeString());
     UpdateMetrics();
     Invalidate();
@@ -271,10 +280,27 @@ void TQuoril::UpdateMetrics() {
 void TQuoril::UpdateScrollInfo() {
     FScrollInfo.fMask = SIF_RANGE | SIF_PAGE;
     FScrollInfo.nMin = 0;
-    FScrollInfo.nMax = SaturatedPx(int64_t{LastLayout().DesiredHeight} - 1);
+    int64_t range = LastLayout().DesiredHeight;
+    // A range that fits the page hides the bar; the wider client area comes back as WM_SIZE.
+    if (FHideNeedlessScrollBar && !ScrollBarNeeded()) range = std::min<int64_t>(range, ClientHeight());
+    FScrollInfo.nMax = SaturatedPx(range - 1);
     FScrollInfo.nPage = static_cast<uint32_t>(ClientHeight());
     SetScrollInfo(Handle(), SB_VERT, FScrollInfo, true);
     FixScrollPos();
+}
+
+bool TQuoril::ScrollBarNeeded() {
+    // Without the bar the layout is already at the full width; one row needs no wider trial.
+    if (!FMultiLine || ClientWidth() >= Width()) return true;
+    LayoutParams params = LayoutParamsFor(Width(), ClientHeight());
+    params.TagCount = 0;
+    const uint32_t stamp = Canvas().TextWidthStamp();
+    const ScrollBarNeed& kept = FScrollBarNeed;
+    if (stamp != 0 && kept.MeasureStamp == stamp && kept.Params == params && FTags->OnlyAppendedSince(kept.ListRevision))
+        return true;
+    const bool needed = ContentHeightAt(Width()) > ClientHeight();
+    FScrollBarNeed = needed ? ScrollBarNeed{params, stamp, FTags->Revision()} : ScrollBarNeed{};
+    return needed;
 }
 
 void TQuoril::FixScrollPos() {
@@ -437,7 +463,7 @@ void TQuoril::ShowEditor() {
     MarkTag(-1);
     PlaceEditor();
     FEdit->SetColor(FEditorColor);
-    FEdit->SetText(UnicodeString());
+    FEdit->SetText(std::exchange(FHeldText, UnicodeString()));
     FEdit->Show();
     FEdit->SetFocus();
 }
@@ -468,6 +494,10 @@ void TQuoril::EditExit(TObject* /*Sender*/) {
 }
 
 void TQuoril::EditKeyPress(TObject* Sender, WideChar& Key) {
+    if (Key == 22 && FPasteAsTyped && PasteIntoEditor()) {  // Ctrl+V
+        Key = 0;
+        return;
+    }
     switch (FEntry.KeyAction(Key, FEdit->Text().empty())) {
         case EditorKey::Insert: break;
         case EditorKey::Drop: Key = 0; break;
@@ -489,6 +519,10 @@ void TQuoril::EditKeyPress(TObject* Sender, WideChar& Key) {
 }
 
 void TQuoril::EditKeyDown(TObject* /*Sender*/, uint16_t& Key, TShiftState Shift) {
+    if (Key == VK_INSERT && (Shift & (ssShift | ssCtrl | ssAlt)) == ssShift && FPasteAsTyped && PasteIntoEditor()) {
+        Key = 0;
+        return;
+    }
     // Only the empty editor leads into the tags: with text in it the keys move the caret.
     if (!FKeyboardNavigation || !FEdit->Text().empty()) return;
     const MarkStep step =
@@ -641,11 +675,13 @@ void TQuoril::RemoveTagAsked(int32_t index) {
     if (OnRemoveConfirm) {
         bool canRemove = false;
         const UnicodeString caption = FTags->Strings(index);
-        const uint64_t asked = FTags->Revision();
+        // The handler may change the list (a dialog runs the event loop): the answer is about
+        // the tag that was asked about, wherever it now stands, and about no other.
+        const FollowedTag outer = std::exchange(FAsked, FollowedTag{});
+        FAsked.Start(index, *FTags);
         OnRemoveConfirm(this, index, caption, canRemove);
-        // The answer is about the tag that was asked about: if the list changed meanwhile,
-        // the index may name another tag, and nothing is removed.
-        if (!canRemove || FTags->Revision() != asked) return;
+        index = std::exchange(FAsked, outer).Index;
+        if (!canRemove || index < 0) return;
     }
     FTags->Delete(index);
     if (OnTagRemoved) OnTagRemoved(this);
@@ -654,22 +690,34 @@ void TQuoril::RemoveTagAsked(int32_t index) {
 void TQuoril::OpenTagMenu(int32_t index, int X, int contentY) {
     TMenuItem* item = FTagMenu->Items()->Items(0);
     item->SetTag(index);
+    FMenuTag.Start(index, *FTags);
     // The menu opens at the pointer: the scroll position added to its Y is taken off again,
     // before the screen offset is added, so that no sum leaves the 32-bit range.
     const TPoint p = ClientToScreen(TPoint{X, SaturatedPx(int64_t{contentY} - FScrollInfo.nPos)});
-    item->SetCaption(u"Delete tag \"" + FTags->Strings(index) + u"\"");
-    FMenuRevision = FTags->Revision();
+    const UnicodeString caption = FTags->Strings(index);
+    UnicodeString itemCaption = u"Delete tag \"" + caption + u"\"";
+    if (OnTagMenuCaption) OnTagMenuCaption(this, caption, itemCaption);
+    item->SetCaption(itemCaption);
     FTagMenu->Popup(p.X, p.Y);
 }
 
 void TQuoril::mnuDeleteClick(TObject* Sender) {
     auto* item = dynamic_cast<TMenuItem*>(Sender);
     if (!item) return;
-    // The item's index was taken when the menu opened; a list changed since then (by a timer,
-    // a message from another window) may hold another tag there, or none.
-    if (FTags->Revision() != FMenuRevision) return;
+    // The item's Tag has followed its tag since the menu opened; -1: the tag has gone.
+    if (item->Tag() < 0) return;
     FTags->Delete(item->Tag());
     if (OnTagRemoved) OnTagRemoved(this);
+}
+
+void TQuoril::FollowAskedTags() {
+    FAsked.Follow(*FTags);
+    if (!FTagMenu) return;
+    // The Tag is read back each time: a program may have set it itself.
+    TMenuItem* item = FTagMenu->Items()->Items(0);
+    FMenuTag.Index = item->Tag();
+    FMenuTag.Follow(*FTags);
+    item->SetTag(FMenuTag.Index);
 }
 
 // ---- The focus mark ---------------------------------------------------------------------------
@@ -779,7 +827,13 @@ void TQuoril::WndProc(TMessage& Message) {
         case WM_COPY: Clipboard()->SetAsText(FTags->DelimitedText()); break;
         case WM_PASTE:
             if (FReadOnly || !Clipboard()->HasFormat(CF_TEXT)) break;
-            PasteText(Clipboard()->AsText());
+            if (!FPasteAsTyped) {
+                PasteText(Clipboard()->AsText());
+            } else if (!FEdit->Visible()) {
+                PasteAsTags(Clipboard()->AsText());
+            } else if (!PasteIntoEditor()) {
+                FEdit->PasteFromClipboard();
+            }
             break;
         case WM_CLEAR:
             if (!FReadOnly) FTags->Clear();
@@ -804,6 +858,25 @@ void TQuoril::PasteText(const UnicodeString& text) {
         }
     }
     FTags->SetDelimitedText(joined);
+}
+
+void TQuoril::PasteAsTags(const UnicodeString& text) {
+    if (FEntry.AddPasted(FEntry.PastedPieces(text)).Refused()) MessageBeep(MB_OK);
+}
+
+bool TQuoril::PasteIntoEditor() {
+    if (FReadOnly || !Clipboard()->HasFormat(CF_TEXT)) return false;
+    const UnicodeString pasted = Clipboard()->AsText();
+    if (!FEntry.SplitsTags(pasted)) return false;  // the editor pastes it into itself
+    // The text the editor would hold after the paste, replacing its selection, is split.
+    const UnicodeString typed = FEdit->Text();
+    const auto start = std::min(static_cast<size_t>(std::max(0, FEdit->SelStart())), typed.size());
+    const auto length = std::min(static_cast<size_t>(std::max(0, FEdit->SelLength())), typed.size() - start);
+    const UnicodeString whole = typed.substr(0, start) + pasted + typed.substr(start + length);
+    const PasteResult result = FEntry.AddPasted(FEntry.PastedPieces(whole));
+    if (!result.RefusedFull) FEdit->SetText(UnicodeString());
+    if (result.Refused()) MessageBeep(MB_OK);
+    return true;
 }
 
 }  // namespace quoril

@@ -24,6 +24,8 @@ namespace quoril {
 using TTagClickEvent = TEvent<void(TObject* Sender, int32_t TagIndex, const UnicodeString& TagCaption)>;
 using TRemoveConfirmEvent =
     TEvent<void(TObject* Sender, int32_t TagIndex, const UnicodeString& TagCaption, bool& CanRemove)>;
+using TTagMenuCaptionEvent =
+    TEvent<void(TObject* Sender, const UnicodeString& TagCaption, UnicodeString& ItemCaption)>;
 
 class TQuoril : public TCustomControl {
 public:
@@ -81,7 +83,9 @@ public:
 
     /// Tags can be read, clicked, copied and navigated but not typed, removed, reordered, cut,
     /// pasted or cleared; the boxes show no remove marks. Switching it on offers an open
-    /// editor's text as a tag first, as when the editor loses the focus, and closes the editor.
+    /// editor's text as a tag first, as when the editor loses the focus, and closes the editor;
+    /// text the rules refuse (a duplicate, a full list) is kept, and the editor holds it again
+    /// when it next opens.
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool value);
     /// The most tags the user may type or paste; 0 (the default) sets no limit. Input past it
@@ -98,6 +102,22 @@ public:
     void SetTextHint(const UnicodeString& value);
     TColor TextHintColor() const { return FTextHintColor; }
     void SetTextHintColor(TColor value);
+    /// A paste is the user's input, as in a line edit: the clipboard's text is split into tags
+    /// (TagEntry::PastedPieces) and each piece offered by the rules of typing (trimmed, no
+    /// empty tag, no duplicate unless AllowDuplicates, MaxTagCount for the paste as a whole),
+    /// refusals told with the beep; a paste into the open editor (Ctrl+V, Shift+Insert) of a
+    /// text that ends tags (TagEntry::SplitsTags) is split the same way, the editor's own text
+    /// taking part, and another text goes into the editor as it is. Off (the default): a paste
+    /// appends the clipboard's delimited text to the list's, and the open editor pastes into
+    /// itself.
+    bool PasteAsTyped() const { return FPasteAsTyped; }
+    void SetPasteAsTyped(bool value) { FPasteAsTyped = value; }
+    /// A scroll bar that the content would not need at the control's full width is hidden (and
+    /// the tags laid out at that width), so that a control given the height its content needs
+    /// at its width shows no bar; otherwise the bar takes its width from the tags and can hold
+    /// itself up. Off by default.
+    bool HideNeedlessScrollBar() const { return FHideNeedlessScrollBar; }
+    void SetHideNeedlessScrollBar(bool value);
     /// The content height a layout at the given client width would give (DesiredHeight),
     /// without laying the control out: how tall the control wants to be at that width.
     int32_t ContentHeightAt(int32_t clientWidth);
@@ -124,6 +144,9 @@ public:
     TNotifyEvent OnTagRemoved;
     TNotifyEvent OnChange;
     TRemoveConfirmEvent OnRemoveConfirm;
+    /// Asked for the text of the context menu's item as the menu opens for a tag; unassigned,
+    /// it reads Delete tag "caption". (A host's translation goes here.)
+    TTagMenuCaptionEvent OnTagMenuCaption;
 
     void Loaded() override;
 
@@ -134,6 +157,8 @@ public:
     /// The client rectangle inset by amount on every side.
     void GetShrunkClientRect(int32_t Amount, TRect& R) const;
 
+    /// The editing rules with their options, for a host that offers tags on the user's terms.
+    const TagEntry& Entry() const { return FEntry; }
     /// The inline editor (read-only access for owners and tests).
     TEdit* InlineEditor() const { return FEdit; }
     /// The context menu of a tag.
@@ -172,6 +197,11 @@ private:
     LayoutParams LayoutParamsFor(int32_t clientWidth, int32_t clientHeight) const;
     /// The clipboard's text pasted after the tags; nothing when MaxTagCount refuses it.
     void PasteText(const UnicodeString& text);
+    /// PasteAsTyped: the pasted pieces offered as typed tags, the beep for any refused.
+    void PasteAsTags(const UnicodeString& text);
+    /// PasteAsTyped, a paste into the open editor: true when the text ended tags there
+    /// (and the editor's own key must not paste it again).
+    bool PasteIntoEditor();
     void PaintTextHint(TCanvas& canvas);
     /// The tags the last layout describes that still exist.
     size_t LaidOutCount() const;
@@ -182,8 +212,14 @@ private:
     void EditEnter(TObject* Sender);
     void EditExit(TObject* Sender);
     void mnuDeleteClick(TObject* Sender);
+    /// Keeps the removals asked about (a confirmation under way, the menu item's tag) on their
+    /// tags through a change of the list.
+    void FollowAskedTags();
 
     void UpdateScrollInfo();
+    /// HideNeedlessScrollBar: whether the content needs the bar it has, laid out at the
+    /// control's full width.
+    bool ScrollBarNeeded();
     void FixScrollPos();
     void ScrollByCode(uint16_t code);
 
@@ -230,6 +266,16 @@ private:
     bool FAutoHeight = false;
     int32_t FMaxHeight = 512;
     bool FReadOnly = false;
+    bool FPasteAsTyped = false;
+    bool FHideNeedlessScrollBar = false;
+    UnicodeString FHeldText;  // refused text the editor gave up when read-only came on
+    // The last time the content was found to need the scroll bar at the full width: tags
+    // appended since under the same layout only make it taller, so typing asks no new layout.
+    struct ScrollBarNeed {
+        LayoutParams Params;
+        uint32_t MeasureStamp = 0;  // 0: nothing kept
+        uint64_t ListRevision = 0;
+    } FScrollBarNeed;
     TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
     UnicodeString FTextHint;
     TColor FTextHintColor = clGrayText;
@@ -240,7 +286,8 @@ private:
 
     SCROLLINFO FScrollInfo{};
     int32_t FPrevScrollPos = 0;
-    uint64_t FMenuRevision = 0;  // the tag list's revision when the context menu last opened
+    FollowedTag FAsked;  // the tag OnRemoveConfirm is being asked about
+    FollowedTag FMenuTag;  // the tag the menu item's Tag names, followed as the list changes
     uint64_t FAccessibleRevision = 0;  // the list revision assistive technology was last told of
     std::unique_ptr<AccessibleTags> FAccessible;
     UnicodeString FTextBuffer;   // reused for caption + " ×" when painting

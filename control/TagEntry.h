@@ -5,6 +5,9 @@
 
 #include "platform/StringList.h"
 
+#include <string_view>
+#include <vector>
+
 namespace quoril {
 
 /// The input options, read at every key.
@@ -35,6 +38,16 @@ enum class AcceptResult {
     RefusedFull,       // the list holds MaxTagCount tags already: refused with a beep
 };
 
+/// How a paste fared: each piece offered by the rules of typing.
+struct PasteResult {
+    int32_t Added = 0;             // pieces added, in one change of the list
+    int32_t RefusedDuplicate = 0;  // pieces already in the list, or earlier in the paste
+    bool RefusedFull = false;      // the accepted pieces would pass MaxTagCount: none was added
+
+    /// Whether the user is to be told (with the beep a refused typed tag gets).
+    bool Refused() const { return RefusedFull || RefusedDuplicate > 0; }
+};
+
 /// The editing rules over one tag list.
 class TagEntry {
 public:
@@ -58,6 +71,24 @@ public:
     bool RemoveLastTag(bool editorEmpty);
     /// Whether `count` more tags still fit under MaxTagCount.
     bool Fits(int64_t count) const;
+    /// What Add would answer for an offered text, without adding it.
+    AcceptResult Check(const UnicodeString& offered) const;
+
+    // Pasted text, taken as the user's input.
+
+    /// Whether a text pasted into the open editor ends tags in it: it holds a delimiter key that
+    /// is on, or a line break. A text without one goes into the editor as it is.
+    bool SplitsTags(std::u16string_view pasted) const;
+    /// The pieces of a pasted text, before trimming: items end at a line break, at a comma (the
+    /// form the clipboard gets from a copy) and at each delimiter key that is on; an item in
+    /// quotation marks, as a copy quotes it, keeps what it holds ("" inside stands for ").
+    std::vector<UnicodeString> PastedPieces(std::u16string_view pasted) const;
+    /// Offers every piece by the rules of typing: trimmed as Offered trims, empty pieces
+    /// skipped, duplicates (of the list or of an earlier piece) refused unless AllowDuplicates.
+    /// The accepted pieces are added at the end in one change of the list, or none when they
+    /// would pass MaxTagCount. Costs what the paste costs plus one scan of the list's digests
+    /// for each piece.
+    PasteResult AddPasted(const std::vector<UnicodeString>& pieces);
 
 private:
     TStringList& tags_;

@@ -55,36 +55,46 @@ MarkStep MarkKeyStep(uint16_t key, TShiftState shift, int32_t marked, int32_t co
     }
 }
 
+int32_t FollowTag(int32_t index, const TListChange& change) {
+    if (index < 0) return -1;
+    switch (change.kind) {
+        case TListChange::Kind::Added: return change.Index <= index ? index + 1 : index;
+        case TListChange::Kind::Deleted:
+            if (change.Index == index) return -1;
+            return change.Index < index ? index - 1 : index;
+        case TListChange::Kind::Moved:
+            if (change.Index == index) return change.To;
+            if (change.Index < index && change.To >= index) return index - 1;
+            if (change.Index > index && change.To <= index) return index + 1;
+            return index;
+        case TListChange::Kind::Replaced: break;
+    }
+    return -1;
+}
+
+void FollowedTag::Follow(const TStringList& list) {
+    if (Revision == list.Revision()) return;
+    const TListChange& change = list.LastChange();
+    Index = change.Revision == Revision + 1 ? FollowTag(Index, change) : -1;
+    Revision = list.Revision();
+}
+
 FollowedMark FollowMark(int32_t marked, uint64_t followed, const TStringList& list) {
     const int32_t count = list.Count();
     if (marked < 0 || count == 0) return {};
     const int32_t last = count - 1;
-    const FollowedMark kept{marked, true};
     // Another tag at the mark's place, or the one before it past the end of the list.
     const FollowedMark clamped{std::min(marked, last), false};
-    if (followed == list.Revision()) return marked <= last ? kept : clamped;
+    if (followed == list.Revision()) return marked <= last ? FollowedMark{marked, true} : clamped;
     const TListChange& change = list.LastChange();
     if (change.Revision != followed + 1) return clamped;
-    switch (change.kind) {
-        case TListChange::Kind::Added:
-            return change.Index <= marked ? FollowedMark{marked + 1, true} : kept;
-        case TListChange::Kind::Deleted:
-            // As a Qt item view moves its current item when the row goes: to the row that
-            // takes its place, else the one above.
-            if (change.Index < marked) return {marked - 1, true};
-            return change.Index == marked ? clamped : kept;
-        case TListChange::Kind::Moved:
-            if (change.Index == marked) return {change.To, true};
-            if (change.Index < marked && change.To >= marked) return {marked - 1, true};
-            if (change.Index > marked && change.To <= marked) return {marked + 1, true};
-            return kept;
-        case TListChange::Kind::Replaced:
-            // Keep the place: a paste adds after the tags, which stay where they were, and a
-            // user reading the list keeps a tag to go on from. Dropping the mark would leave the
-            // control's own keys in charge, where Delete clears the whole list.
-            break;
-    }
-    return clamped;
+    // As a Qt item view moves its current item when the row goes: to the row that takes its
+    // place, else the one above. A list replaced as a whole keeps the place: a paste adds after
+    // the tags, which stay where they were, and a user reading the list keeps a tag to go on
+    // from (dropping the mark would leave the control's own keys in charge, where Delete clears
+    // the whole list).
+    const int32_t followedTag = FollowTag(marked, change);
+    return followedTag >= 0 ? FollowedMark{followedTag, true} : clamped;
 }
 
 }  // namespace quoril

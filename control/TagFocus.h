@@ -33,6 +33,28 @@ struct MarkStep {
 /// Without a mark only Left (to the last tag) and Home (to the first) are keys of the mark.
 MarkStep MarkKeyStep(uint16_t key, TShiftState shift, int32_t marked, int32_t count, bool readOnly);
 
+/// Where tag `index` stands after `change`, the list's one change since the index was taken:
+/// shifted by a tag added or removed before it, taken along by a move. -1 when the tag itself
+/// went, or when the whole list was replaced (no entry of the new list is that tag).
+int32_t FollowTag(int32_t index, const TListChange& change);
+
+/// One tag followed through the list's changes, for an answer that comes after the question
+/// (a removal confirmed, a menu item chosen): the answer still reaches the tag that was asked
+/// about, wherever it now stands, and none when it went.
+struct FollowedTag {
+    int32_t Index = -1;     // the tag's index now, or -1
+    uint64_t Revision = 0;  // the list's revision Index refers to
+
+    /// Starts following tag `index` of `list` as it is now.
+    void Start(int32_t index, const TStringList& list) {
+        Index = index;
+        Revision = list.Revision();
+    }
+    /// Catches up with the list; call it at every change notification. Changes that reached it
+    /// as one (an update closed over several) lose the tag: its place can no longer be told.
+    void Follow(const TStringList& list);
+};
+
 /// Where the mark is after the list changed.
 struct FollowedMark {
     int32_t Index = -1;    // the marked tag's index, or -1

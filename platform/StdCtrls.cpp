@@ -134,6 +134,21 @@ UnicodeString TEdit::Text() const {
     return textWithoutWindow_;
 }
 
+int TEdit::SelStart() const {
+    QLineEdit* edit = WidgetAs<QLineEdit>(binding_);
+    if (!edit) return static_cast<int>(textWithoutWindow_.size());
+    return edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+}
+
+int TEdit::SelLength() const {
+    QLineEdit* edit = WidgetAs<QLineEdit>(binding_);
+    return edit ? static_cast<int>(edit->selectionLength()) : 0;
+}
+
+void TEdit::PasteFromClipboard() {
+    if (QLineEdit* edit = WidgetAs<QLineEdit>(binding_)) edit->paste();
+}
+
 void TEdit::SetText(const UnicodeString& text) {
     pendingHighSurrogate_ = 0;
     if (QLineEdit* edit = WidgetAs<QLineEdit>(binding_)) {

@@ -23,6 +23,13 @@ public:
 
     UnicodeString Text() const;
     void SetText(const UnicodeString& text);
+    /// The selection: where it starts (the cursor's place when nothing is selected) and how
+    /// many UTF-16 units it holds.
+    int SelStart() const;
+    int SelLength() const;
+    /// Inserts the clipboard's text at the cursor, replacing the selection, as the box's own
+    /// Ctrl+V does.
+    void PasteFromClipboard();
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle style);
     void SetColor(TColor color) override;

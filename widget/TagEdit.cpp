@@ -94,7 +94,8 @@ public:
     int OneRowHeight() const;
     /// Asks the layout again when the height for the current width changed.
     void NoteContentHeight();
-    bool ValidNew(const QString& tag) const;
+    /// A tag the program adds, as typing would offer it (trimmed when trimInput is on).
+    UnicodeString Offered(const QString& tag) const;
 
     /// Marks the calls of the program's own API: their list changes are no user edits.
     struct ProgramCall {
@@ -113,6 +114,12 @@ TagEditPrivate::TagEditPrivate(TagEdit* owner) : q(owner) {
     control->SetSpacing(kDefaultSpacing);
     control->SetMaxHeight(INT32_MAX);
     control->SetKeyboardNavigation(true);
+    control->SetPasteAsTyped(true);
+    // The height asked for (heightForWidth, at the full width) and the layout drawn agree.
+    control->SetHideNeedlessScrollBar(true);
+    control->OnTagMenuCaption = [](TObject*, const UnicodeString& caption, UnicodeString& itemCaption) {
+        itemCaption = FromQString(TagEdit::tr("Delete tag \"%1\"").arg(ToQString(caption)));
+    };
     control->OnChange = [this](TObject*) { ListChanged(); };
     control->OnTagClick = [this](TObject*, int32_t index, const UnicodeString& caption) {
         emit q->tagClicked(index, ToQString(caption));
@@ -136,6 +143,7 @@ TagEditPrivate::~TagEditPrivate() {
     control->OnChange = {};
     control->OnTagClick = {};
     control->OnRemoveConfirm = {};
+    control->OnTagMenuCaption = {};
     delete control;
 }
 
@@ -195,11 +203,8 @@ void TagEditPrivate::ReplaceMirror() {
     for (qsizetype i = kept; i < mirror.size(); ++i) emit q->tagAdded(mirror[i]);
 }
 
-bool TagEditPrivate::ValidNew(const QString& tag) const {
-    const TStringList& tags = *control->Tags();
-    if (tag.isEmpty()) return false;
-    if (control->MaxTagCount() > 0 && tags.Count() >= control->MaxTagCount()) return false;
-    return control->AllowDuplicates() || tags.IndexOf(FromQString(tag)) == -1;
+UnicodeString TagEditPrivate::Offered(const QString& tag) const {
+    return control->Entry().Offered(FromQString(tag));
 }
 
 // ---- Look --------------------------------------------------------------------------------------
@@ -510,9 +515,11 @@ void TagEdit::resetEditorColor() { d->SetExplicitColor(Editor, QColor()); }
 bool TagEdit::addTag(const QString& tag) { return insertTag(count(), tag); }
 
 bool TagEdit::insertTag(int index, const QString& tag) {
-    if (index < 0 || index > count() || !d->ValidNew(tag)) return false;
+    if (index < 0 || index > count()) return false;
+    const UnicodeString offered = d->Offered(tag);
+    if (d->control->Entry().Check(offered) != AcceptResult::Added) return false;
     TagEditPrivate::ProgramCall call(*d);
-    d->control->Tags()->Insert(index, FromQString(tag));
+    d->control->Tags()->Insert(index, offered);
     return true;
 }
 

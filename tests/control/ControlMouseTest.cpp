@@ -160,44 +160,71 @@ TEST_F(Mouse, RightClickOffersDeleteWhichRemovesWithoutAsking) {
     }
 }
 
-// The menu's item removes the tag it was opened for, or nothing: once the list has changed
-// while the menu was open, the stored index may name another tag.
-TEST_F(Mouse, TheMenuRemovesNothingOnceTheListChangedWhileItWasOpen) {
-    struct Case {
+// An answer comes after its question: the menu's item chosen (by the user or by a program
+// calling its Click), or a confirmation handler that runs a dialog. Whatever changed the list
+// meanwhile, the answer removes the tag it was asked about, wherever that tag now stands, and
+// nothing when it has gone.
+TEST_F(Mouse, AnAnswerRemovesTheTagAskedAboutWhereverItNowStands) {
+    struct Change {
         const char* name;
-        std::function<void(TQuoril&)> change;
-        const char* tagsAfter;
+        std::function<void(TStringList&)> make;
+        const char* tagsAfter;  // after the change and the answer about B
     };
-    const Case cases[] = {
-        {"a tag before it removed", [](TQuoril& q) { q.Tags()->Delete(0); }, "B|C|D|E"},
-        {"a tag added", [](TQuoril& q) { q.Tags()->Add(u"F"); }, "A|B|C|D|E|F"},
-        {"the same list set again", [](TQuoril& q) { q.Tags()->SetDelimitedText(u"A,B,C,D,E"); }, "A|B|C|D|E"},
-        {"a clear sent by another window", [](TQuoril& q) { q.Perform(WM_CLEAR, 0, 0); }, ""},
+    const Change changes[] = {
+        {"nothing", [](TStringList&) {}, "A|C|D|E"},
+        {"a tag appended", [](TStringList& t) { t.Add(u"F"); }, "A|C|D|E|F"},
+        {"a tag inserted before it", [](TStringList& t) { t.Insert(0, u"Z"); }, "Z|A|C|D|E"},
+        {"a tag inserted after it", [](TStringList& t) { t.Insert(3, u"Z"); }, "A|C|Z|D|E"},
+        {"a tag before it removed", [](TStringList& t) { t.Delete(0); }, "C|D|E"},
+        {"a tag after it removed", [](TStringList& t) { t.Delete(4); }, "A|C|D"},
+        {"it removed", [](TStringList& t) { t.Delete(1); }, "A|C|D|E"},
+        {"it moved to the end", [](TStringList& t) { t.Move(1, 4); }, "A|C|D|E"},
+        {"a tag moved from after it to before it", [](TStringList& t) { t.Move(3, 0); }, "D|A|C|E"},
+        {"two changes",
+         [](TStringList& t) {
+             t.Insert(0, u"Z");
+             t.Move(4, 0);
+         },
+         "D|Z|A|C|E"},
+        // Its place can no longer be told: nothing is removed rather than another tag.
+        {"the list replaced", [](TStringList& t) { t.SetDelimitedText(u"A,B,C,D,E"); }, "A|B|C|D|E"},
+        {"changes told as one",
+         [](TStringList& t) {
+             t.BeginUpdate();
+             t.Add(u"F");
+             t.Add(u"G");
+             t.EndUpdate();
+         },
+         "A|B|C|D|E|F|G"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        Click(Qt::RightButton, {100, 20});  // B
-        TPopupMenu* menu = host->q->TagMenu();
-        ASSERT_TRUE(menu->IsOpen());
-        c.change(*host->q);
-        host->log.clear();
-        menu->ChooseForTesting(0);
-        EXPECT_EQ(TagsOf(*host->q), c.tagsAfter);
-        EXPECT_TRUE(host->log.empty());
+    enum class Path { Menu, ClickCalled, Confirmation };
+    for (const Path path : {Path::Menu, Path::ClickCalled, Path::Confirmation}) {
+        for (const Change& c : changes) {
+            SCOPED_TRACE(std::string(c.name) + (path == Path::Menu ? " (menu)"
+                                                : path == Path::ClickCalled ? " (Click called)"
+                                                                            : " (confirmation)"));
+            SetUp();
+            TStringList& tags = *host->q->Tags();
+            if (path == Path::Confirmation) {
+                host->q->OnRemoveConfirm = [&](TObject*, int32_t, const UnicodeString&, bool& canRemove) {
+                    c.make(tags);
+                    canRemove = true;
+                };
+                Click(Qt::LeftButton, {115, 20});  // B's mark
+            } else {
+                Click(Qt::RightButton, {100, 20});  // B
+                TPopupMenu* menu = host->q->TagMenu();
+                ASSERT_TRUE(menu->IsOpen());
+                c.make(tags);
+                if (path == Path::Menu) {
+                    menu->ChooseForTesting(0);
+                } else {
+                    menu->Items()->Items(0)->Click();
+                }
+            }
+            EXPECT_EQ(TagsOf(*host->q), c.tagsAfter);
+        }
     }
-}
-
-// A confirmation handler that changes the list answers for a tag whose index may have moved:
-// nothing more is removed than what the handler removed itself.
-TEST_F(Mouse, ARemovalConfirmedAfterTheListChangedRemovesNothing) {
-    host->q->OnRemoveConfirm = [this](TObject*, int32_t, const UnicodeString&, bool& canRemove) {
-        host->q->Tags()->Delete(0);
-        canRemove = true;
-    };
-    Click(Qt::LeftButton, {115, 20});  // B's mark
-    EXPECT_EQ(TagsOf(*host->q), "B|C|D|E");
-    EXPECT_EQ(host->log, (Log{"change"}));
 }
 
 TEST_F(Mouse, AnyButtonOnTheEditorAreaOpensTheEditor) {

@@ -127,16 +127,42 @@ TEST_F(ControlOptions, ReadOnlyTagsAreReadClickedAndCopiedButNeverChanged) {
 }
 
 // Switching to read-only while the user types: the text becomes a tag first, as when the
-// editor loses the focus, and the editor closes.
-TEST_F(ControlOptions, ReadOnlyOffersTheTypedTextFirst) {
-    host.q->SetFocus();
-    Type("new");
-    ASSERT_TRUE(host.q->InlineEditor()->Visible());
-    host.log.clear();
-    host.q->SetReadOnly(true);
-    EXPECT_EQ(TagsOf(*host.q), "A|B|C|D|E|new");
-    EXPECT_EQ(host.log, (Log{"change", "added"}));
-    EXPECT_FALSE(host.q->InlineEditor()->Visible());
+// editor loses the focus, and the editor closes. Text the rules refuse is not lost: it waits
+// for the editor, which holds it when it opens again.
+TEST_F(ControlOptions, ReadOnlyOffersTheTypedTextFirstAndKeepsWhatItRefuses) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        int32_t limit;
+        const char* tagsAfter;
+        Log log;
+        const char* editorAfter;  // once read-only is off and the editor opens again
+    };
+    const Case cases[] = {
+        {"accepted", "new", 0, "A|B|C|D|E|new", {"change", "added"}, ""},
+        {"a duplicate", "b", 0, "A|B|C|D|E", {}, "b"},
+        {"the list full", "new", 5, "A|B|C|D|E", {}, "new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.SetTags("A,B,C,D,E");
+        host.q->SetMaxTagCount(c.limit);
+        host.q->SetFocus();
+        Type(c.typed);
+        ASSERT_TRUE(host.q->InlineEditor()->Visible());
+        host.log.clear();
+        host.q->SetReadOnly(true);
+        EXPECT_EQ(TagsOf(*host.q), c.tagsAfter);
+        EXPECT_EQ(host.log, c.log);
+        EXPECT_FALSE(host.q->InlineEditor()->Visible());
+
+        host.q->SetReadOnly(false);
+        host.q->SetFocus();
+        QTest::keyClick(W(), Qt::Key_End);  // opens the editor
+        ASSERT_TRUE(host.q->InlineEditor()->Visible());
+        EXPECT_EQ(Utf8(host.q->InlineEditor()->Text()), c.editorAfter);
+        QTest::keyClick(host.Editor(), Qt::Key_Escape);
+    }
 }
 
 TEST_F(ControlOptions, MaxTagCountRefusesTypingAndPastingPastIt) {
@@ -182,6 +208,82 @@ TEST_F(ControlOptions, MaxTagCountRefusesTypingAndPastingPastIt) {
     host.q->SetMaxTagCount(2);
     host.q->Tags()->Add(u"program");
     EXPECT_EQ(host.q->Tags()->Count(), 6) << "tags the program sets are not limited";
+}
+
+// PasteAsTyped: every way of pasting offers the pieces as typed tags and beeps once for what it
+// refuses; off, the control pastes the delimited text as it always has.
+TEST_F(ControlOptions, PasteAsTypedOffersThePiecesAndBeepsForRefusals) {
+    struct Case {
+        const char* name;
+        bool asTyped;
+        const char16_t* clipboard;
+        std::function<void(Host&)> paste;
+        const char* tagsAfter;
+        int beeps;
+    };
+    const auto message = [](Host& h) { h.q->Perform(WM_PASTE, 0, 0); };
+    const auto insertKey = [](Host& h) {
+        h.q->SetFocus();
+        QTest::keyClick(h.Widget(), Qt::Key_Insert);
+    };
+    const auto shiftInsertInEditor = [](Host& h) {
+        h.q->SetFocus();
+        Type("x");
+        QTest::keyClick(h.Editor(), Qt::Key_Insert, Qt::ShiftModifier);
+    };
+    const auto ctrlVInEditor = [](Host& h) {
+        h.q->SetFocus();
+        Type("x");
+        QTest::keyClick(h.Editor(), Qt::Key_V, Qt::ControlModifier);
+    };
+    const Case cases[] = {
+        {"off: the delimited text appended", false, u"b,f", message, "A|B|C|D|E|b|f", 0},
+        {"off: an empty paste adds an empty tag", false, u"", message, "A|B|C|D|E|", 0},
+        {"new pieces", true, u"f,g", message, "A|B|C|D|E|f|g", 0},
+        {"a duplicate beeps once", true, u"b,f,c", message, "A|B|C|D|E|f", 1},
+        {"empty pieces are no refusals", true, u",,f,", message, "A|B|C|D|E|f", 0},
+        {"the Insert key", true, u"b,f", insertKey, "A|B|C|D|E|f", 1},
+        {"Shift+Insert in the editor", true, u",f", shiftInsertInEditor, "A|B|C|D|E|x|f", 0},
+        {"Ctrl+V in the editor", true, u"a\nf", ctrlVInEditor, "A|B|C|D|E|xa|f", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.SetTags("A,B,C,D,E");
+        host.q->SetPasteAsTyped(c.asTyped);
+        Clipboard()->SetAsText(c.clipboard);
+        const int beeps = BeepCount();
+        c.paste(host);
+        EXPECT_EQ(TagsOf(*host.q), c.tagsAfter);
+        EXPECT_EQ(BeepCount() - beeps, c.beeps);
+        if (host.q->InlineEditor()->Visible()) QTest::keyClick(host.Editor(), Qt::Key_Escape);
+    }
+}
+
+// HideNeedlessScrollBar: a control whose rows fit its height at its full width shows no bar,
+// even where the bar, once there, would take the width that makes the rows fit.
+TEST_F(ControlOptions, HideNeedlessScrollBarLaysOutAtTheFullWidth) {
+    // Two rows at 270 pixels: A, B, C, then D and E ending at 190, the editor after them up to
+    // 262; beside a bar, the editor takes a third row.
+    for (const char16_t* t : {u"A \u00D7", u"B \u00D7", u"C \u00D7"}) widths.Set(t, 44);
+    widths.Set(u"D \u00D7", 60);
+    widths.Set(u"E \u00D7", 82);
+    host.q->SetMultiLine(true);
+    host.q->UpdateMetrics();
+    host.q->SetHeight(89);
+    Pump();
+    ASSERT_EQ(host.q->LastLayout().DesiredHeight, 88);
+    for (const bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "on" : "off");
+        host.q->SetHideNeedlessScrollBar(hide);
+        host.q->SetHeight(40);  // squeezed: the bar comes
+        Pump();
+        ASSERT_LT(host.q->ClientWidth(), host.q->Width());
+        host.q->SetHeight(89);  // the rows fit at the full width
+        Pump();
+        const bool barShown = host.q->ClientWidth() < host.q->Width();
+        EXPECT_EQ(barShown, !hide);
+        EXPECT_EQ(host.q->LastLayout().DesiredHeight, hide ? 88 : 128);
+    }
 }
 
 TEST_F(ControlOptions, WithoutItsBorderTheControlDrawsNoFrameAndNoFocusFrame) {

@@ -5,10 +5,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -368,6 +371,181 @@ TEST(TagEditSignals, TheSignalsDescribeTheList) {
     }
 }
 
+// ---- Paste --------------------------------------------------------------------------------------
+
+// A paste is the user's input: the clipboard's text split into tags, each offered as a typed tag
+// would be, whether the editor is closed or open (a text that ends no tag goes into the open
+// editor as it is). The widget starts with the tags a, b.
+TEST(TagEditPaste, PastedTextFollowsTheRulesOfTyping) {
+    enum Editor { Closed, Open, OpenWithText };  // OpenWithText: "x" typed, the cursor after it
+    struct Options {
+        bool duplicates = false;
+        bool trim = true;
+        TagEdit::Delimiters delimiters = TagEdit::AllDelimiters;
+        int limit = 0;
+    };
+    struct Case {
+        const char* name;
+        const char* clipboard;
+        Editor editor;
+        Options options;
+        const char* tagsAfter;
+        const char* editorAfter;  // the editor's text after the paste, where it is open
+    };
+    const Options none{};
+    const Options duplicates{true, true, TagEdit::AllDelimiters, 0};
+    const Options commaOnly{false, true, TagEdit::Comma, 0};
+    const Options noDelimiters{false, true, TagEdit::NoDelimiter, 0};
+    const Options untrimmedComma{false, false, TagEdit::Comma, 0};
+    const Options limit3{false, true, TagEdit::AllDelimiters, 3};
+    const Case cases[] = {
+        {"duplicates and blanks", "b, c,A", Closed, none, "a,b,c", ""},
+        {"duplicates and blanks, editor open", "b, c,A", Open, none, "a,b,c", ""},
+        {"duplicates allowed", "b, c,A", Closed, duplicates, "a,b,b,c,A", ""},
+        {"a duplicate inside the paste", "c,C,c", Closed, none, "a,b,c", ""},
+        {"nothing", "", Closed, none, "a,b", ""},
+        {"empty items", "c,,d,", Closed, none, "a,b,c,d", ""},
+        {"blank items", " , ,c", Closed, commaOnly, "a,b,c", ""},
+        {"blanks split with Space on", "p1,p2 p3", Closed, none, "a,b,p1,p2,p3", ""},
+        {"blanks split with Space on, editor open", "p1,p2 p3", Open, none, "a,b,p1,p2,p3", ""},
+        {"blanks kept with Space off", "p1,p2 p3", Closed, commaOnly, "a,b,p1,p2 p3", ""},
+        {"blanks kept with Space off, editor open", "p1,p2 p3", Open, commaOnly, "a,b,p1,p2 p3", ""},
+        {"line breaks", "c\r\nd\ne\n", Closed, noDelimiters, "a,b,c,d,e", ""},
+        {"line breaks, editor open", "c\nd", Open, noDelimiters, "a,b,c,d", ""},
+        {"semicolons", "c;d", Closed, none, "a,b,c,d", ""},
+        {"semicolons kept with Semicolon off", "c;d", Closed, commaOnly, "a,b,c;d", ""},
+        {"a quoted item keeps its delimiters", "\"New York\",\"say \"\"hi\"\"\"", Closed, none,
+         "a,b,New York,say \"hi\"", ""},
+        {"a plain word goes into the editor", "word", Open, none, "a,b", "word"},
+        {"a plain word after typed text", "word", OpenWithText, none, "a,b", "xword"},
+        {"no delimiter on: the comma goes into the editor", "p1,p2 p3", Open, noDelimiters, "a,b", "p1,p2 p3"},
+        {"the editor's text takes part", ",y", OpenWithText, none, "a,b,x,y", ""},
+        {"untrimmed", " c ,d", Closed, untrimmedComma, "a,b, c ,d", ""},
+        {"within the limit", "c", Closed, limit3, "a,b,c", ""},
+        {"past the limit: nothing", "c,d", Closed, limit3, "a,b", ""},
+        {"past the limit, editor open: nothing, the text kept", "c,d", OpenWithText, limit3, "a,b", "x"},
+        {"duplicates do not count against the limit", "a,c,B", Closed, limit3, "a,b,c", ""},
+    };
+    for (const Case& c : cases) {
+        for (const bool bySlot : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (bySlot ? " (paste())" : " (Ctrl+V)"));
+            Window w;
+            w.edit->setTags({"a", "b"});
+            w.edit->setDuplicatesEnabled(c.options.duplicates);
+            w.edit->setTrimInput(c.options.trim);
+            w.edit->setDelimiters(c.options.delimiters);
+            w.edit->setMaximumTagCount(c.options.limit);
+            w.edit->setFocus();
+            QApplication::processEvents();
+            if (c.editor == Open) w.Key(Qt::Key_End);
+            if (c.editor == OpenWithText) Window::Type("x");
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_EQ(editor != nullptr, c.editor != Closed);
+            QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+            if (bySlot) {
+                w.edit->paste();
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+            }
+            EXPECT_EQ(Text(w.edit->tags().join(u',')), c.tagsAfter);
+            if (editor) {
+                EXPECT_EQ(Text(editor->text()), c.editorAfter);
+            }
+        }
+    }
+}
+
+// What the clipboard gets from a copy comes back whole from a paste.
+TEST(TagEditPaste, ACopyPastesBackAsTheSameTags) {
+    const QStringList tags{"plain", "two words", "a,comma", "say \"hi\"", "semi;colon"};
+    Window from;
+    from.edit->setTags(tags);
+    from.edit->copy();
+    Window to;
+    to.edit->setDelimiters(TagEdit::Comma);
+    to.edit->paste();
+    EXPECT_EQ(to.edit->tags(), tags);
+}
+
+// ---- The program's own calls -------------------------------------------------------------------
+
+// addTag and insertTag add on the terms of typing, as the header says; setTags keeps the
+// program's list whole.
+TEST(TagEditProgramCalls, AddAndInsertFollowTheRulesOfTypingAndSetTagsDoesNot) {
+    struct Case {
+        const char* name;
+        std::function<bool(TagEdit&)> call;  // false: refused
+        bool added;
+        const char* tagsAfter;
+    };
+    const Case cases[] = {
+        {"addTag", [](TagEdit& e) { return e.addTag("c"); }, true, "a,b,c"},
+        {"addTag trims", [](TagEdit& e) { return e.addTag("  c\t"); }, true, "a,b,c"},
+        {"addTag of blanks", [](TagEdit& e) { return e.addTag("  "); }, false, "a,b"},
+        {"addTag of blanks untrimmed",
+         [](TagEdit& e) {
+             e.setTrimInput(false);
+             return e.addTag("  ");
+         },
+         true, "a,b,  "},
+        {"addTag at the limit",
+         [](TagEdit& e) {
+             e.setMaximumTagCount(2);
+             return e.addTag("c");
+         },
+         false, "a,b"},
+        {"insertTag at the limit",
+         [](TagEdit& e) {
+             e.setMaximumTagCount(2);
+             return e.insertTag(0, "c");
+         },
+         false, "a,b"},
+        {"insertTag of blanks", [](TagEdit& e) { return e.insertTag(0, " "); }, false, "a,b"},
+        {"insertTag of a duplicate, trimmed", [](TagEdit& e) { return e.insertTag(0, " A "); }, false, "a,b"},
+        {"setTags past the limit, with blanks and duplicates",
+         [](TagEdit& e) {
+             e.setMaximumTagCount(1);
+             e.setTags({"x", " ", "X", "x"});
+             return true;
+         },
+         true, "x, ,X,x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TagEdit edit;
+        edit.setTags({"a", "b"});
+        EXPECT_EQ(c.call(edit), c.added);
+        EXPECT_EQ(Text(edit.tags().join(u',')), c.tagsAfter);
+    }
+}
+
+// ---- The context menu --------------------------------------------------------------------------
+
+class MenuTranslator : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override {
+        (void)disambiguation;
+        (void)n;
+        if (QLatin1String(context) == QLatin1String("quoril::TagEdit") && QLatin1String(source) == QLatin1String("Delete tag \"%1\""))
+            return QStringLiteral("Etikett \u201E%1\u201C l\u00F6schen");
+        return {};
+    }
+};
+
+TEST(TagEditMenu, TheMenuItemIsTranslated) {
+    MenuTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    Window w;
+    w.edit->setTags({"a", "b"});
+    w.Click(w.Body(1), Qt::RightButton);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().front()->text(), QString::fromUtf8("Etikett \u201Eb\u201C l\u00F6schen"));
+    menu->close();
+    QCoreApplication::removeTranslator(&translator);
+}
+
 // ---- Size ---------------------------------------------------------------------------------------
 
 TEST(TagEditSize, HeightFollowsTheRowsAtTheWidthItGets) {
@@ -403,6 +581,35 @@ TEST(TagEditSize, ALayoutGivesTheWidgetTheHeightItsRowsNeed) {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     EXPECT_GT(w.edit->height(), before + w.edit->tagHeight()) << "the layout was asked again";
     EXPECT_EQ(w.edit->height(), w.edit->heightForWidth(w.edit->width()));
+}
+
+// Squeezed until its rows no longer fit (the scroll bar appears), then given room again: the
+// widget gets the height heightForWidth asks for, and at that height it needs and shows no
+// scroll bar, its last tag and its editor's row in view. The height is asked for at the full
+// width, so the tags must be laid out there too, not beside a bar left over from the squeeze.
+TEST(TagEditSize, GivenItsHeightForWidthAgainItShowsNoScrollBar) {
+    Window w;
+    auto* bar = w.edit->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    QStringList words;
+    for (int i = 0; i < 40; ++i) words << QString("w%1%2").arg(QString(i % 5, QChar('x'))).arg(i);
+    int checked = 0;
+    for (const int count : {3, 8, 14, 25, 40}) {
+        w.edit->setTags(words.mid(0, count));
+        for (int width = 150; width <= 420; width += 9) {
+            SCOPED_TRACE(QString("%1 tags, window %2 wide").arg(count).arg(width).toStdString());
+            w.window.resize(width, 30);  // squeezed: the rows no longer fit
+            QApplication::processEvents();
+            w.window.resize(width, 900);  // room for every row again
+            QApplication::processEvents();
+            ASSERT_EQ(w.edit->height(), w.edit->heightForWidth(w.edit->width()));
+            EXPECT_FALSE(bar->isVisible());
+            const QRect last = w.edit->tagRect(count - 1);
+            EXPECT_TRUE(w.edit->rect().contains(last)) << "the last tag is in view";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
 }
 
 TEST(TagEditQueries, TagAtFindsTheTagOfEveryTagRect) {

@@ -20,7 +20,7 @@ class TagEditPrivate;
 /// (blank, comma, semicolon; see delimiters), removes one by its mark, by Backspace in the
 /// empty editor or from its context menu, reorders tags by dragging them, and exchanges the
 /// whole list with the clipboard as comma-delimited text (Ctrl+X, Ctrl+C, Ctrl+V; Delete
-/// clears). Tags wrap onto rows (multiLine) and the widget grows with them (autoHeight), or
+/// clears; a paste follows the rules of typing). Tags wrap onto rows (multiLine) and the widget grows with them (autoHeight), or
 /// stay on one row that narrows them when space runs short.
 ///
 /// Its look follows the widget's palette, font and style (the frame is the style's line edit
@@ -88,7 +88,8 @@ public:
     bool isReadOnly() const;
     void setReadOnly(bool readOnly);
     /// The most tags the user may type or paste (input past it is refused with a beep, a paste
-    /// as a whole); 0, the default, sets no limit. The program's own calls are not limited.
+    /// as a whole), and addTag and insertTag add, as QComboBox::maxCount limits insertItem;
+    /// 0, the default, sets no limit. setTags is not limited: the program's list is kept whole.
     int maximumTagCount() const;
     void setMaximumTagCount(int count);
     /// When on, a click on a tag's remove mark emits removeRequested and removes nothing: the
@@ -161,8 +162,9 @@ public:
     void setEditorColor(const QColor& color);
     void resetEditorColor();
 
-    /// Appends a tag; false (and nothing changes) when it is empty, or a duplicate without
-    /// duplicatesEnabled, or the list holds maximumTagCount tags.
+    /// Appends a tag on the terms of typing: trimmed when trimInput is on; false (and nothing
+    /// changes) when nothing is left of it, when it is a duplicate without duplicatesEnabled,
+    /// or when the list holds maximumTagCount tags.
     bool addTag(const QString& tag);
     /// Inserts a tag before index (0..count(); count() appends), on the same terms as addTag.
     bool insertTag(int index, const QString& tag);
@@ -190,7 +192,12 @@ public Q_SLOTS:
     void cut();
     /// The whole list to the clipboard as comma-delimited text.
     void copy();
-    /// The clipboard's text read as comma-delimited tags and added after the others.
+    /// The clipboard's text taken as the user's input: split into tags at commas (a copy's
+    /// quotation marks respected), line breaks and the delimiters that are on, each offered by
+    /// the rules of typing (trimmed, no empty tag, no duplicate unless duplicatesEnabled) and
+    /// added after the others; refused pieces beep, and a paste past maximumTagCount adds
+    /// nothing. With the inline editor open, a text that holds a delimiter or a line break is
+    /// split so, the editor's text taking part; another text goes into the editor.
     void paste();
 
 Q_SIGNALS:
