@@ -519,6 +519,39 @@ TEST(TagEditProgramCalls, AddAndInsertFollowTheRulesOfTypingAndSetTagsDoesNot) {
     }
 }
 
+// setReadOnly(true) while the user types: accepted text becomes a tag; refused text is not lost
+// but waits in the editor for when the widget is editable again.
+TEST(TagEditReadOnly, SwitchedOnWhileTypingItKeepsWhatTheRulesRefuse) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        int limit;
+        const char* tagsAfter;
+        const char* editorAfter;
+    };
+    const Case cases[] = {
+        {"accepted", "c", 0, "a,b,c", ""},
+        {"a duplicate", "A", 0, "a,b", "A"},
+        {"the list full", "c", 2, "a,b", "c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        w.edit->setTags({"a", "b"});
+        w.edit->setMaximumTagCount(c.limit);
+        w.edit->setFocus();
+        Window::Type(c.typed);
+        w.edit->setReadOnly(true);
+        EXPECT_EQ(Text(w.edit->tags().join(u',')), c.tagsAfter);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "the editor closed";
+        w.edit->setReadOnly(false);
+        w.Key(Qt::Key_End);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(Text(editor->text()), c.editorAfter);
+    }
+}
+
 // ---- The context menu --------------------------------------------------------------------------
 
 class MenuTranslator : public QTranslator {
