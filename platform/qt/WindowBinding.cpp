@@ -222,8 +222,8 @@ void WindowBinding::TakeFocus() {
     // Qt commits the input method's composition whenever the focus leaves a widget that takes
     // input-method events (QWidget::setFocus calls QInputMethod::commit), and IBus carries that
     // out by resetting its engine, which flushes a half-composed syllable as bare letters. Qt
-    // leaves the composition alone only for a move it is told a popup makes; OnFocus still counts
-    // this one as a move between controls.
+    // leaves the composition alone only for a move it is told a popup (or the menu bar) makes;
+    // OnFocus still counts this one as a move between controls.
     widget->setFocus(carryingComposition ? Qt::PopupFocusReason : Qt::OtherFocusReason);
 }
 
@@ -411,10 +411,11 @@ void WindowBinding::OnShown() {
 
 void WindowBinding::OnFocus(bool in, Qt::FocusReason reason) {
     // Window (de)activation and popups opening over the window move the focus without the
-    // user moving it between controls: those changes raise no OnEnter / OnExit.
-    const bool betweenControls = carryingComposition || (reason != Qt::ActiveWindowFocusReason &&
-                                                         reason != Qt::PopupFocusReason &&
-                                                         reason != Qt::MenuBarFocusReason);
+    // user moving it between controls: those changes raise no OnEnter / OnExit. A move that
+    // carries a composition (TakeFocus) is one between controls, whatever Qt was told.
+    const bool betweenControls = (carryingComposition && reason == Qt::PopupFocusReason) ||
+                                 (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                                  reason != Qt::MenuBarFocusReason);
     QPointer<WindowBinding> alive(this);
     TMessage message{in ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0, 0};
     Deliver(message);
