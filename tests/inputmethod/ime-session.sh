@@ -52,9 +52,11 @@ wait_until() {  # wait_until WHAT COMMAND...
     echo "ime-session: $what" >&2
     exit 1
 }
-wait_until "the Hangul engine is not listed" bash -c 'ibus list-engine | grep -qw hangul'
+hangul_listed() { ibus list-engine | grep -qw hangul; }
+hangul_selected() { [[ "$(ibus engine)" == hangul ]]; }
+wait_until "the Hangul engine is not listed" hangul_listed
 ibus engine hangul
-wait_until "the Hangul engine was not selected" bash -c '[[ "$(ibus engine)" == hangul ]]'
+wait_until "the Hangul engine was not selected" hangul_selected
 
 export QT_IM_MODULE=ibus
 "$@"
