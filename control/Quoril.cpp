@@ -825,6 +825,11 @@ void TQuoril::WndProc(TMessage& Message) {
             FTags->Clear();
             break;
         case WM_COPY: Clipboard()->SetAsText(FTags->DelimitedText()); break;
+        case WM_IME_STARTCOMPOSITION:
+            // An input method's text opens the editor as a typed character does; the editor
+            // takes the focus and the composition goes on there.
+            if (!FReadOnly) ShowEditor();
+            break;
         case WM_PASTE:
             if (FReadOnly || !Clipboard()->HasFormat(CF_TEXT)) break;
             if (!FPasteAsTyped) {

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace quoril {
 
@@ -53,6 +54,10 @@ uint32_t ButtonMessage(QEvent::Type type, Qt::MouseButton button) {
         default: return 0;
     }
 }
+
+/// True while a control answers WM_IME_STARTCOMPOSITION: a focus it moves then carries the
+/// composition along instead of ending it (TakeFocus).
+bool carryingComposition = false;
 
 }  // namespace
 
@@ -214,7 +219,12 @@ void WindowBinding::TakeFocus() {
     if (!widget) return;
     QWidget* window = widget->window();
     if (window->isVisible() && !window->isActiveWindow()) window->activateWindow();
-    widget->setFocus(Qt::OtherFocusReason);
+    // Qt commits the input method's composition whenever the focus leaves a widget that takes
+    // input-method events (QWidget::setFocus calls QInputMethod::commit), and IBus carries that
+    // out by resetting its engine, which flushes a half-composed syllable as bare letters. Qt
+    // leaves the composition alone only for a move it is told a popup (or the menu bar) makes;
+    // OnFocus still counts this one as a move between controls.
+    widget->setFocus(carryingComposition ? Qt::PopupFocusReason : Qt::OtherFocusReason);
 }
 
 bool WindowBinding::HasFocus() const { return widget_ && widget_->hasFocus(); }
@@ -401,9 +411,11 @@ void WindowBinding::OnShown() {
 
 void WindowBinding::OnFocus(bool in, Qt::FocusReason reason) {
     // Window (de)activation and popups opening over the window move the focus without the
-    // user moving it between controls: those changes raise no OnEnter / OnExit.
-    const bool betweenControls =
-        reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
+    // user moving it between controls: those changes raise no OnEnter / OnExit. A move that
+    // carries a composition (TakeFocus) is one between controls, whatever Qt was told.
+    const bool betweenControls = (carryingComposition && reason == Qt::PopupFocusReason) ||
+                                 (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                                  reason != Qt::MenuBarFocusReason);
     QPointer<WindowBinding> alive(this);
     TMessage message{in ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0, 0};
     Deliver(message);
@@ -479,6 +491,9 @@ bool WindowBinding::OnKeyRelease(QKeyEvent* event) {
 
 bool WindowBinding::OnInputMethod(QInputMethodEvent* event) {
     const QString commit = event->commitString();
+    if (input_ == Input::Own && (!commit.isEmpty() || !event->preeditString().isEmpty()) &&
+        HandOverComposition(event))
+        return true;
     if (commit.isEmpty()) return input_ == Input::Own ? true : PassToWidget(event);
     const UnicodeString units = FromQString(commit);
     QPointer<WindowBinding> self(this);
@@ -489,6 +504,23 @@ bool WindowBinding::OnInputMethod(QInputMethodEvent* event) {
     // The characters are delivered; the widget still shows the composition in progress.
     QInputMethodEvent rest(event->preeditString(), event->attributes());
     return PassToWidget(&rest);
+}
+
+bool WindowBinding::HandOverComposition(QInputMethodEvent* event) {
+    QPointer<WindowBinding> self(this);
+    TMessage message{WM_IME_STARTCOMPOSITION, 0, 0, 0};
+    {
+        const bool outer = std::exchange(carryingComposition, true);
+        Deliver(message);
+        carryingComposition = outer;
+    }
+    if (!self) return true;
+    // The event goes whole to the widget that took the focus: the editor shows the composition
+    // and gets its commits as it would have with the focus from the start.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == widget_ || !focus->testAttribute(Qt::WA_InputMethodEnabled)) return false;
+    QCoreApplication::sendEvent(focus, event);
+    return true;
 }
 
 bool WindowBinding::OnMouse(QMouseEvent* event) {

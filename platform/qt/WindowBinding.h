@@ -184,6 +184,10 @@ private:
     bool OnKeyPress(QKeyEvent* event);
     bool OnKeyRelease(QKeyEvent* event);
     bool OnInputMethod(QInputMethodEvent* event);
+    /// Asks the control with WM_IME_STARTCOMPOSITION to take an input method's text where it
+    /// edits text (its own editor), and sends event there whole when another widget took the
+    /// focus for it. False when the focus stayed: the event is the window's own as before.
+    bool HandOverComposition(QInputMethodEvent* event);
     bool OnMouse(QMouseEvent* event);
     void OnFocus(bool in, Qt::FocusReason reason);
     void OnResized();

@@ -9,7 +9,8 @@ if [[ -z "${QUORIL_A11Y_SESSION:-}" ]]; then
 fi
 
 # A display of its own: Xvfb picks a free number and writes it to the descriptor it is given
-# once it accepts connections.
+# once it accepts connections. It never resets: a server that resets when its last client
+# leaves refuses the next one for a moment.
 displayfile=$(mktemp)
 xvfb=
 cleanup() {
@@ -19,7 +20,7 @@ cleanup() {
 trap cleanup EXIT
 for attempt in 1 2 3; do
     : >"$displayfile"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$displayfile" 2>/dev/null &
     xvfb=$!
     for _ in $(seq 200); do
         [[ -s "$displayfile" ]] && break

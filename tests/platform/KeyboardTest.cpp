@@ -2,6 +2,7 @@
 // (swallowing, changing, surrogate pairs, Perform, input-method text), the box's own editing
 // keys, and characters that follow the focus when a handler moves it.
 #include "PlatformHarness.h"
+#include "support/InkedColumns.h"
 
 #include "platform/Clipboard.h"
 #include "platform/Input.h"
@@ -190,6 +191,69 @@ TEST_F(KeyboardTest, UnitsAfterAFocusChangeGoToTheNewlyFocusedControl) {
     EXPECT_EQ(edit->Text(), u"\U0001F600");
     EXPECT_EQ(opener->log, (std::vector<std::string>{"KeyPress 55357", "Default 55357"}));
     EXPECT_EQ(log, (std::vector<std::string>{"press 55357", "press 56832"}));
+}
+
+/// Gives `target` the focus when an input method's text is about to reach it, as a control with
+/// an editor of its own does; with no target it leaves WM_IME_STARTCOMPOSITION unanswered.
+class ComposingOpener : public Probe {
+public:
+    using Probe::Probe;
+    TEdit* target = nullptr;
+
+    void WndProc(TMessage& message) override {
+        Probe::WndProc(message);
+        if (message.Msg == WM_IME_STARTCOMPOSITION && target) target->SetFocus();
+    }
+};
+
+void SendInputMethod(QWidget* widget, const QString& commit, const QString& preedit) {
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(commit);
+    QApplication::sendEvent(widget, &event);
+    Pump();
+}
+
+TEST_F(KeyboardTest, InputMethodTextGoesWholeWhereTheControlMovesTheFocus) {
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);  // a steady caret: pictures differ only in the text
+    edit->SetBorderStyle(TBorderStyle::bsNone);
+    auto* opener = window.Add<ComposingOpener>(10, 40, 100, 40);
+    opener->target = edit;
+    opener->SetTabStop(true);
+    opener->SetFocus();
+    edit->SetText(u"");
+    Pump();
+    std::vector<std::string> moves;
+    opener->OnExit = [&](TObject*) { moves.push_back("opener exit"); };
+    edit->OnEnter = [&](TObject*) { moves.push_back("edit enter"); };
+    log.clear();
+
+    SendInputMethod(WidgetOf(opener), QString::fromUtf16(u"é"), QStringLiteral("ab"));
+    EXPECT_EQ(opener->Of(WM_IME_STARTCOMPOSITION).size(), 1u);
+    EXPECT_EQ(opener->log, std::vector<std::string>{}) << "no character of it reached the control";
+    EXPECT_EQ(QApplication::focusWidget(), Box());
+    EXPECT_EQ(moves, (std::vector<std::string>{"opener exit", "edit enter"})) << "a move between controls";
+    EXPECT_EQ(log, (std::vector<std::string>{"press 233"})) << "the box's handler had the committed text";
+    EXPECT_EQ(edit->Text(), u"é");
+    const int composing = testing_support::InkedColumns(Box());
+    SendInputMethod(Box(), QString(), QString());
+    EXPECT_GE(composing, testing_support::InkedColumns(Box()) + 6) << "the box showed the composition";
+    QApplication::setCursorFlashTime(flashTime);
+}
+
+TEST_F(KeyboardTest, InputMethodTextStaysWithAControlThatMovesNoFocus) {
+    auto* probe = window.Add<ComposingOpener>(10, 40, 100, 40);
+    probe->SetTabStop(true);
+    probe->SetFocus();
+    Pump();
+    SendInputMethod(WidgetOf(probe), QString(), QStringLiteral("ab"));
+    SendInputMethod(WidgetOf(probe), QString::fromUtf16(u"é"), QString());
+    EXPECT_EQ(probe->Of(WM_IME_STARTCOMPOSITION).size(), 2u);
+    EXPECT_EQ(probe->log, (std::vector<std::string>{"KeyPress 233", "Default 233"}));
+    EXPECT_EQ(QApplication::focusWidget(), WidgetOf(probe));
+    // An event without text asks nothing.
+    SendInputMethod(WidgetOf(probe), QString(), QString());
+    EXPECT_EQ(probe->Of(WM_IME_STARTCOMPOSITION).size(), 2u);
 }
 
 TEST_F(KeyboardTest, TheBoxHeightFollowsItsFontAndBorder) {
