@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Quoril's one entry point on a Debian 12 machine. Installs what is missing, builds, runs.
-#   ./quoril.sh run         build and start the test program (offscreen screenshot without a display)
+#   ./quoril.sh run         build the test program alone and start it (offscreen screenshot without a display)
 #   ./quoril.sh test        normal build + sanitizer build, each running the whole test suite;
 #                           then the package test (install, examples built against it), fuzzers
 #   ./quoril.sh screenshot  save a PNG of the test window (docs/screenshot.png), no display needed
@@ -34,9 +34,11 @@ install_packages() {
     fi
 }
 
-build() {  # build PRESET
+build() {  # build PRESET [TARGET...] -- every target of the preset unless some are named
     cmake --preset "$1" >/dev/null
-    cmake --build --preset "$1" -j "$JOBS"
+    local targets=()
+    if (($# > 1)); then targets=(--target "${@:2}"); fi
+    cmake --build --preset "$1" -j "$JOBS" "${targets[@]}"
 }
 
 run_tests() {  # run_tests PRESET
@@ -48,7 +50,8 @@ cmd=${1:-}
 case "$cmd" in
     run)
         install_packages
-        build debug
+        # The program alone: the test suites are built by `test`, which builds everything.
+        build debug quorilTest
         if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
             echo "No display: showing the window offscreen and saving docs/screenshot.png instead."
             QT_QPA_PLATFORM=offscreen ./build/debug/testapp/quorilTest --screenshot docs/screenshot.png
@@ -67,7 +70,7 @@ case "$cmd" in
         ;;
     screenshot)
         install_packages
-        build debug
+        build debug quorilTest
         mkdir -p docs
         QT_QPA_PLATFORM=offscreen ./build/debug/testapp/quorilTest --screenshot docs/screenshot.png
         echo "Saved docs/screenshot.png"

@@ -1,6 +1,6 @@
 #include "control/Quoril.h"
 
-#include "control/QuorilAccessible.h"
+#include "platform/Accessibility.h"
 #include "platform/Caret.h"
 #include "platform/Clipboard.h"
 #include "platform/Exceptions.h"

@@ -190,6 +190,11 @@ protected:
 
 private:
     class AccessibleTags;
+    /// Frees the accessible list in QuorilAccessible.cpp, where its class is complete: the
+    /// control's own source never needs to see it.
+    struct AccessibleTagsDeleter {
+        void operator()(AccessibleTags* tags) const;
+    };
     /// Tells assistive technology what the last change of the list did.
     void NotifyAccessibleTagChange();
 
@@ -289,7 +294,7 @@ private:
     FollowedTag FAsked;  // the tag OnRemoveConfirm is being asked about
     FollowedTag FMenuTag;  // the tag the menu item's Tag names, followed as the list changes
     uint64_t FAccessibleRevision = 0;  // the list revision assistive technology was last told of
-    std::unique_ptr<AccessibleTags> FAccessible;
+    std::unique_ptr<AccessibleTags, AccessibleTagsDeleter> FAccessible;
     UnicodeString FTextBuffer;   // reused for caption + " ×" when painting
     bool FKeyboardNavigation = false;
     int32_t FMarked = -1;        // the tag with the focus mark, or -1

@@ -41,9 +41,11 @@ void TQuoril::AccessibleTags::RemoveItem(int32_t index, const UnicodeString& nam
 
 // ---- TQuoril ------------------------------------------------------------------------------------
 
+void TQuoril::AccessibleTagsDeleter::operator()(AccessibleTags* tags) const { delete tags; }
+
 TAccessibleItems* TQuoril::AccessibleItems() {
     if (!FTags) return nullptr;  // being destroyed
-    if (!FAccessible) FAccessible = std::make_unique<AccessibleTags>(*this);
+    if (!FAccessible) FAccessible.reset(new AccessibleTags(*this));
     return FAccessible.get();
 }
 

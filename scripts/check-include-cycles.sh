@@ -1,16 +1,28 @@
 #!/usr/bin/env bash
-# Checks that the platform layer's modules include each other without a cycle.
+# Checks that the modules of the platform layer and of the control include each other without a
+# cycle.
 #
 # A module is a header and its source file (platform/Controls.h + platform/Controls.cpp); a
-# module depends on another when one of its files has `#include "platform/..."` naming one of
-# the other's files. Exits 0 when the graph is acyclic, 1 (printing one cycle as
-# `a -> b -> a`) when it is not, 2 on wrong use.
-#   usage: scripts/check-include-cycles.sh [source-root]   (default: the repository root)
+# module depends on another when one of its files has `#include "FOLDER/..."`, for one of the
+# checked folders, naming one of the other's files. The checked folders form one graph, so a
+# cycle that passes from control/ into platform/ and back is found too. Exits 0 when the graph
+# is acyclic, 1 (printing one cycle as `a -> b -> a`) when it is not, 2 on wrong use.
+#   usage: scripts/check-include-cycles.sh [source-root [folder...]]
+#          (default: the repository root, its folders platform and control)
 set -euo pipefail
 
 root=${1:-"$(dirname "$0")/.."}
-[[ -d "$root/platform" ]] || { echo "usage: $0 [source-root with a platform/ folder]" >&2; exit 2; }
+shift $(($# > 0 ? 1 : 0))
+folders=("$@")
+((${#folders[@]})) || folders=(platform control)
+usage() { echo "usage: $0 [source-root [folder...]]: $1" >&2; exit 2; }
+[[ -d "$root" ]] || usage "no folder $root"
 cd "$root"
+for folder in "${folders[@]}"; do
+    [[ "$folder" =~ ^[A-Za-z0-9_-]+$ ]] || usage "a folder is a plain name under the root: $folder"
+    [[ -d "$folder" ]] || usage "no folder $folder under $root"
+done
+alternatives=$(IFS='|'; echo "${folders[*]}")
 
 declare -A deps=()   # module -> space-separated modules it includes
 declare -A state=()  # unset: unvisited, 1: on the current path, 2: done
@@ -25,8 +37,8 @@ while IFS= read -r -d '' file; do
         to=$(module_of "$target")
         [[ "$to" == "$from" || " ${deps[$from]} " == *" $to "* ]] && continue
         deps[$from]+=" $to"
-    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\(platform\/[^"]*\)".*/\1/p' "$file")
-done < <(find platform -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+    done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"(('"$alternatives"')\/[^"]*)".*/\1/p' "$file")
+done < <(find "${folders[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
 
 # Depth first; a module met again while still on the path closes a cycle.
 visit() {
@@ -52,4 +64,4 @@ visit() {
 for node in $(printf '%s\n' "${!deps[@]}" | sort); do
     [[ -z "${state[$node]:-}" ]] && visit "$node"
 done
-echo "platform includes: ${#deps[@]} modules, no cycle"
+echo "includes of ${folders[*]}: ${#deps[@]} modules, no cycle"

@@ -22,7 +22,9 @@ void RegisterForm4() {
 
 }  // namespace
 
-TForm4::TForm4(TComponent* owner) : TForm(owner) {
+TForm4::TForm4(TComponent* owner) : TForm4(owner, StoredFormText()) {}
+
+TForm4::TForm4(TComponent* owner, std::string_view description) : TForm(owner) {
     RegisterForm4();
     FormBindings bindings;
     bindings.Field("Edit1", Edit1);
@@ -55,7 +57,7 @@ TForm4::TForm4(TComponent* owner) : TForm(owner) {
     bindings.Handler("Quoril1TagClick", this, &TForm4::Quoril1TagClick);
     bindings.Handler("Quoril1RemoveConfirm", this, &TForm4::Quoril1RemoveConfirm);
 
-    ReadComponent(*this, StoredFormText(), bindings);
+    ReadComponent(*this, description, bindings);
 }
 
 // The six input options are plain stores: they take effect with the next key.

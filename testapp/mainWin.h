@@ -18,6 +18,9 @@ class TForm4 : public TForm {
 public:
     /// Creates the window and everything on it from the stored description.
     explicit TForm4(TComponent* owner);
+    /// The same from another description of the window, for tests that read variants of it.
+    /// Raises EReadError as the reader does.
+    TForm4(TComponent* owner, std::string_view description);
     const char* ClassName() const override { return "TForm4"; }
 
     // Components, bound by name while the description is read.
