@@ -1,5 +1,6 @@
 // The options the control has beyond the classic one (read-only, a tag limit, no border, a text
-// hint, keyboard navigation, right-to-left layout): off on a new control and on the test
+// hint, keyboard navigation, right-to-left layout, a paste as typed input, no needless scroll
+// bar, the menu item's caption): off on a new control and on the test
 // window's, and out of reach of a stored description, which refuses each of them by name.
 #include "control/Quoril.h"
 #include "platform/Exceptions.h"
@@ -48,6 +49,10 @@ const std::vector<ExtendedOption>& ExtendedOptions() {
         // Right to left under the name of the window's own switch and under the classic one.
         {"RightToLeftLayout = True", [](const TQuoril& q) { return Bool(q.RightToLeftLayout()); }, "False"},
         {"BiDiMode = bdRightToLeft", [](const TQuoril& q) { return Bool(q.RightToLeftLayout()); }, "False"},
+        {"PasteAsTyped = True", [](const TQuoril& q) { return Bool(q.PasteAsTyped()); }, "False"},
+        {"HideNeedlessScrollBar = True", [](const TQuoril& q) { return Bool(q.HideNeedlessScrollBar()); }, "False"},
+        {"OnTagMenuCaption = Quoril1TagMenuCaption",
+         [](const TQuoril& q) { return Bool(static_cast<bool>(q.OnTagMenuCaption)); }, "False"},
     };
     return options;
 }
