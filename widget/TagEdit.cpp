@@ -45,6 +45,7 @@ enum ColorSlot { Background, Border, Tag, TagBorder, TagText, Editor, kColorSlot
 constexpr int kDefaultSpacing = 4;
 constexpr int kTagHeightOverFont = 8;  // room above and below a line of the font in a tag box
 constexpr int kHintWidthInCharacters = 17;  // as QLineEdit's size hint
+constexpr int kHintWidthCap = 3;  // the tags widen the hint up to this many line edits
 
 }  // namespace
 
@@ -94,6 +95,9 @@ public:
     int OneRowHeight() const;
     /// Asks the layout again when the height for the current width changed.
     void NoteContentHeight();
+    /// The width sizeHint asks for inside the frame.
+    int HintContentWidth() const;
+    int lastHintWidth = -1;
     /// A tag the program adds, as typing would offer it (trimmed when trimInput is on).
     UnicodeString Offered(const QString& tag) const;
 
@@ -310,9 +314,28 @@ void TagEditPrivate::PlaceControl() {
     control->SetBounds(content.x(), content.y(), std::max(0, content.width()), std::max(0, content.height()));
 }
 
+int TagEditPrivate::HintContentWidth() const {
+    // A line edit's width for the editor, and beside it the tags the widget holds, up to a cap:
+    // a form set up before it is shown opens wide enough for its first tags, and a long list
+    // wraps onto rows instead of widening the window. Reads the tags until the cap only.
+    const int editor = QFontMetrics(q->font()).horizontalAdvance(QLatin1Char('x')) * kHintWidthInCharacters +
+                       2 * control->Spacing();
+    const int64_t cap = int64_t{kHintWidthCap} * editor;
+    const TagGeometry& g = control->LastLayout();
+    const size_t laidOut = std::min(g.Count(), static_cast<size_t>(control->Tags()->Count()));
+    int64_t width = editor;
+    for (size_t i = 0; i < laidOut && width < cap; ++i) width += int64_t{g.Widths[i]} + control->Spacing();
+    return static_cast<int>(std::min(width, cap));
+}
+
 int TagEditPrivate::OneRowHeight() const { return 2 * control->Spacing() + control->TagHeight(); }
 
 void TagEditPrivate::NoteContentHeight() {
+    const int hintWidth = HintContentWidth();
+    if (hintWidth != lastHintWidth) {
+        lastHintWidth = hintWidth;
+        q->updateGeometry();
+    }
     const int height = control->LastLayout().DesiredHeight;
     if (height == lastContentHeight) return;
     lastContentHeight = height;
@@ -563,9 +586,9 @@ QRect TagEdit::tagRect(int index) const {
 
 QSize TagEdit::sizeHint() const {
     ensurePolished();
-    const int width = QFontMetrics(font()).horizontalAdvance(QLatin1Char('x')) * kHintWidthInCharacters +
-                      2 * spacing() + 2 * d->FrameWidth();
-    const int height = hasHeightForWidth() ? heightForWidth(width) : d->OneRowHeight() + 2 * d->FrameWidth();
+    const int frame = 2 * d->FrameWidth();
+    const int width = d->HintContentWidth() + frame;
+    const int height = hasHeightForWidth() ? heightForWidth(width) : d->OneRowHeight() + frame;
     return {width, height};
 }
 

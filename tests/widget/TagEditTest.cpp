@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -168,6 +169,48 @@ TEST(TagEditProperties, EachNotifiesOncePerRealChangeAndNeverForAnEqualValue) {
         ASSERT_TRUE(property.write(&edit, value));
         EXPECT_EQ(spy.count(), 1) << "the same value again";
     }
+}
+
+// A style sheet reaches the tags through the palette, as it reaches Qt's own widgets: the
+// selection colours are the tags', the background the field's, color its text and border its
+// frame; a colour set on the widget still wins.
+TEST(TagEditProperties, AStyleSheetColoursTheTags) {
+    Window w;
+    w.edit->setTags({"a", "b"});
+    w.edit->setStyleSheet("quoril--TagEdit { color: #102030; background: #fafad2; "
+                          "selection-background-color: #800000; selection-color: #ffff00; "
+                          "border: 3px solid #00ff00; }");
+    QApplication::processEvents();
+    EXPECT_EQ(w.edit->tagColor(), QColor("#800000"));
+    EXPECT_EQ(w.edit->tagTextColor(), QColor("#ffff00"));
+    EXPECT_EQ(w.edit->backgroundColor(), QColor("#fafad2"));
+    const QImage picture = w.edit->grab().toImage();
+    const QRect tag = w.edit->tagRect(0);
+    EXPECT_EQ(QColor(picture.pixel(tag.left() + 3, tag.top() + 3)), QColor("#800000")) << "inside the first tag";
+    EXPECT_EQ(QColor(picture.pixel(1, w.edit->height() / 2)), QColor("#00ff00")) << "the border";
+    EXPECT_EQ(QColor(picture.pixel(w.edit->width() - 8, w.edit->height() - 6)), QColor("#fafad2"))
+        << "the field's background";
+    w.edit->setTagColor(Qt::blue);
+    EXPECT_EQ(w.edit->tagColor(), QColor(Qt::blue));
+}
+
+// A script or a QML host reaches the methods through the meta-object, as it reaches the slots.
+TEST(TagEditProperties, TheMethodsAreInvokable) {
+    TagEdit edit;
+    bool added = false;
+    ASSERT_TRUE(QMetaObject::invokeMethod(&edit, "addTag", Q_RETURN_ARG(bool, added), Q_ARG(QString, "a")));
+    EXPECT_TRUE(added);
+    ASSERT_TRUE(QMetaObject::invokeMethod(&edit, "insertTag", Q_RETURN_ARG(bool, added), Q_ARG(int, 0), Q_ARG(QString, "b")));
+    EXPECT_TRUE(QMetaObject::invokeMethod(&edit, "moveTag", Q_ARG(int, 0), Q_ARG(int, 1)));
+    EXPECT_EQ(edit.tags(), (QStringList{"a", "b"}));
+    EXPECT_TRUE(QMetaObject::invokeMethod(&edit, "removeTag", Q_ARG(int, 0)));
+    EXPECT_EQ(edit.tags(), QStringList{"b"});
+    QRect rect;
+    ASSERT_TRUE(QMetaObject::invokeMethod(&edit, "tagRect", Q_RETURN_ARG(QRect, rect), Q_ARG(int, 0)));
+    EXPECT_EQ(rect, edit.tagRect(0));
+    int at = -2;
+    ASSERT_TRUE(QMetaObject::invokeMethod(&edit, "tagAt", Q_RETURN_ARG(int, at), Q_ARG(QPoint, rect.center())));
+    EXPECT_EQ(at, 0);
 }
 
 TEST(TagEditProperties, TheTagsAreTheUserProperty) {
@@ -643,6 +686,56 @@ TEST(TagEditSize, GivenItsHeightForWidthAgainItShowsNoScrollBar) {
         }
     }
     EXPECT_GT(checked, 100);
+}
+
+// A form set up before it is shown opens as wide as a line edit plus the tags the field holds,
+// up to a cap, and as tall as the rows need there: every tag in view, no scroll bar.
+TEST(TagEditSize, AFormSetUpBeforeShowOpensWithEveryTagInView) {
+    TagEdit empty;
+    QLineEdit line;
+    EXPECT_GE(empty.sizeHint().width(), line.sizeHint().width());
+    EXPECT_EQ(empty.minimumSizeHint().height(), empty.sizeHint().height()) << "one row, empty or not";
+
+    QStringList tags;
+    for (int i = 0; i < 60; ++i) tags << QString("tag number %1").arg(i);
+    int previous = empty.sizeHint().width();
+    int capped = 0;
+    for (const int count : {1, 2, 30, 60}) {
+        SCOPED_TRACE(count);
+        TagEdit edit;
+        edit.setTags(tags.mid(0, count));
+        const QSize hint = edit.sizeHint();
+        if (count <= 2) {
+            EXPECT_GT(hint.width(), previous) << "more tags, a wider hint";
+        }
+        EXPECT_EQ(hint.height(), edit.heightForWidth(hint.width()));
+        EXPECT_EQ(edit.minimumSizeHint().height(), empty.minimumSizeHint().height());
+        previous = hint.width();
+        if (count >= 30) {
+            if (capped) {
+                EXPECT_EQ(hint.width(), capped) << "the width stops at its cap";
+            }
+            capped = hint.width();
+        }
+    }
+    EXPECT_LT(capped, 4 * line.sizeHint().width());
+
+    for (const int count : {4, 12, 40}) {
+        SCOPED_TRACE(count);
+        QWidget form;
+        auto* layout = new QFormLayout(&form);
+        auto* edit = new TagEdit;
+        edit->setTags(tags.mid(0, count));
+        layout->addRow("Tags", edit);
+        layout->addRow("Name", new QLineEdit);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QApplication::processEvents();
+        EXPECT_EQ(edit->height(), edit->heightForWidth(edit->width()));
+        EXPECT_TRUE(edit->rect().contains(edit->tagRect(count - 1))) << "the last tag in view";
+        EXPECT_FALSE(edit->findChild<QScrollBar*>()->isVisible());
+        EXPECT_GE(edit->width(), line.sizeHint().width());
+    }
 }
 
 TEST(TagEditQueries, TagAtFindsTheTagOfEveryTagRect) {

@@ -165,20 +165,20 @@ public:
     /// Appends a tag on the terms of typing: trimmed when trimInput is on; false (and nothing
     /// changes) when nothing is left of it, when it is a duplicate without duplicatesEnabled,
     /// or when the list holds maximumTagCount tags.
-    bool addTag(const QString& tag);
+    Q_INVOKABLE bool addTag(const QString& tag);
     /// Inserts a tag before index (0..count(); count() appends), on the same terms as addTag.
-    bool insertTag(int index, const QString& tag);
+    Q_INVOKABLE bool insertTag(int index, const QString& tag);
     /// Removes the tag at index; an index outside 0..count()-1 does nothing.
-    void removeTag(int index);
+    Q_INVOKABLE void removeTag(int index);
     /// Moves the tag at `from` so that it ends at index `to`; indexes outside the list do
     /// nothing.
-    void moveTag(int from, int to);
+    Q_INVOKABLE void moveTag(int from, int to);
 
     /// The tag at a point of the widget, or -1.
-    int tagAt(const QPoint& point) const;
+    Q_INVOKABLE int tagAt(const QPoint& point) const;
     /// Where the tag at index is drawn, in the widget's coordinates (it may lie outside the
     /// visible part); an empty rectangle for an index outside the list.
-    QRect tagRect(int index) const;
+    Q_INVOKABLE QRect tagRect(int index) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
