@@ -179,11 +179,13 @@ TEST(TagEditProperties, AStyleSheetColoursTheTags) {
     w.edit->setTags({"a", "b"});
     w.edit->setStyleSheet("quoril--TagEdit { color: #102030; background: #fafad2; "
                           "selection-background-color: #800000; selection-color: #ffff00; "
-                          "border: 3px solid #00ff00; }");
+                          "border: 3px solid #00ff00; qproperty-tagBorderColor: #000080; qproperty-spacing: 6; }");
     QApplication::processEvents();
     EXPECT_EQ(w.edit->tagColor(), QColor("#800000"));
     EXPECT_EQ(w.edit->tagTextColor(), QColor("#ffff00"));
     EXPECT_EQ(w.edit->backgroundColor(), QColor("#fafad2"));
+    EXPECT_EQ(w.edit->tagBorderColor(), QColor("#000080"));
+    EXPECT_EQ(w.edit->spacing(), 6);
     const QImage picture = w.edit->grab().toImage();
     const QRect tag = w.edit->tagRect(0);
     EXPECT_EQ(QColor(picture.pixel(tag.left() + 3, tag.top() + 3)), QColor("#800000")) << "inside the first tag";
