@@ -74,6 +74,15 @@ def edit_box_showing(app, text):
     return wait_for(f"edit box showing {text!r}", find)
 
 
+def stop(process):
+    """Ends a program this script started, by its process."""
+    process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+
+
 def main(program):
     process = subprocess.Popen([program])
     try:
@@ -113,11 +122,7 @@ def main(program):
         print("after Remove and Yes, the edit box reads over AT-SPI: red,blue")
         return 0
     finally:
-        process.terminate()
-        try:
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            process.kill()
+        stop(process)
 
 
 def actions_press_name(node):

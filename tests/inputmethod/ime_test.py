@@ -24,7 +24,7 @@ gi.require_version("Gdk", "3.0")
 from gi.repository import Gdk  # noqa: E402
 
 import pyatspi  # noqa: E402
-from atspi_test import STUCK_AFTER_SECONDS, application, edit_box_showing, first, tag_names, text_of  # noqa: E402
+from atspi_test import STUCK_AFTER_SECONDS, application, edit_box_showing, first, stop, tag_names, text_of  # noqa: E402
 
 # Columns of the editor that show ink besides its background: a caret alone inks one or two,
 # a composed Hangul syllable with its underline many more.
@@ -118,11 +118,7 @@ def main(program, *options):
             print("the edit box reads over AT-SPI: 한글")
         return 0
     finally:
-        process.terminate()
-        try:
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            process.kill()
+        stop(process)
 
 
 if __name__ == "__main__":
