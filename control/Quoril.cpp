@@ -7,7 +7,7 @@
 #include "platform/Forms.h"
 #include "platform/Gdi.h"
 #include "platform/Input.h"
-#include "platform/PixelMath.h"
+#include "engine/PixelMath.h"
 
 #include <algorithm>
 #include <utility>

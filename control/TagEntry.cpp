@@ -1,6 +1,6 @@
 #include "control/TagEntry.h"
 
-#include "platform/Compare.h"
+#include "engine/Compare.h"
 
 #include <algorithm>
 #include <unordered_map>

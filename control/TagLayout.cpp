@@ -1,6 +1,6 @@
 #include "control/TagLayout.h"
 
-#include "platform/PixelMath.h"
+#include "engine/PixelMath.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "control/TagLayout.h"
-#include "platform/PixelMath.h"
+#include "engine/PixelMath.h"
 
 #include <cstdint>
 #include <random>

@@ -8,7 +8,7 @@
 
 #include "control/TagLayout.h"
 #include "platform/Clipboard.h"
-#include "platform/PixelMath.h"
+#include "engine/PixelMath.h"
 #include "platform/ScrollBar.h"
 
 #include <QWindow>

@@ -4,7 +4,7 @@
 #include "platform/Caret.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
-#include "platform/PixelMath.h"
+#include "engine/PixelMath.h"
 #include "platform/QtEmbed.h"
 #include "platform/ScrollBar.h"
 #include "platform/StdCtrls.h"

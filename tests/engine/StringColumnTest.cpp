@@ -1,5 +1,5 @@
-#include "platform/Exceptions.h"
-#include "platform/StringColumn.h"
+#include "engine/ListError.h"
+#include "engine/StringColumn.h"
 
 #include <gtest/gtest.h>
 
@@ -92,11 +92,11 @@ TEST(StringColumnTest, FullBufferRaisesTheCapacityErrorAndChangesNothing) {
     try {
         column.Append(u"x");
         FAIL() << "no error";
-    } catch (const EStringListError& e) {
+    } catch (const ListError& e) {
         EXPECT_EQ(e.Message(), u"List capacity out of bounds (2)");
     }
     EXPECT_EQ(ModelOf(column), (Model{u"12345", u"67890"}));
-    EXPECT_THROW(column.Append(column.View(0)), EStringListError) << "also for a view of its own";
+    EXPECT_THROW(column.Append(column.View(0)), ListError) << "also for a view of its own";
     EXPECT_EQ(ModelOf(column), (Model{u"12345", u"67890"}));
     column.Append(u"");  // takes no room
     EXPECT_EQ(column.Count(), 3u);

@@ -1,4 +1,4 @@
-#include "platform/Compare.h"
+#include "engine/Compare.h"
 
 #include <gtest/gtest.h>
 #include <unicode/uloc.h>

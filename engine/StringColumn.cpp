@@ -1,6 +1,6 @@
-#include "platform/StringColumn.h"
+#include "engine/StringColumn.h"
 
-#include "platform/Exceptions.h"
+#include "engine/ListError.h"
 
 #include <algorithm>
 #include <new>
@@ -28,7 +28,7 @@ void StringColumn::Reserve(size_t count, size_t chars) {
 void StringColumn::Append(std::u16string_view s) {
     if (Holds(s)) {
         // The buffer may move below: add a copy.
-        const UnicodeString copy(s);
+        const std::u16string copy(s);
         Append(copy);
         return;
     }
@@ -84,7 +84,7 @@ void StringColumn::Compact(size_t spare) {
 }
 
 void StringColumn::ThrowCapacity() const {
-    throw EStringListError(u"List capacity out of bounds (" + FromUtf8(std::to_string(Count())) + u")");
+    throw ListError::Capacity(static_cast<int64_t>(Count()));
 }
 
 }  // namespace quoril

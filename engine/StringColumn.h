@@ -1,8 +1,6 @@
 // A compact column of UTF-16 strings for lists that hold many short texts.
 #pragma once
 
-#include "platform/Types.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -38,7 +36,7 @@ void MoveElement(std::vector<T>& v, size_t from, size_t to) {
 /// constant time per removed character on average.
 ///
 /// The buffer holds at most MaxChars() characters (2^32 - 1 by default): adding past that
-/// raises EStringListError "List capacity out of bounds (%d)" with the column's count, and
+/// raises ListError "List capacity out of bounds (%d)" with the column's count, and
 /// leaves the column unchanged. Every operation either succeeds or changes nothing.
 class StringColumn {
 public:

@@ -1,9 +1,8 @@
 // Locale-aware string comparison.
 #pragma once
 
-#include "platform/Types.h"
-
 #include <cstdint>
+#include <string_view>
 
 namespace quoril {
 

@@ -1,4 +1,4 @@
-#include "platform/Compare.h"
+#include "engine/Compare.h"
 
 #include <unicode/ucol.h>
 #include <unicode/uloc.h>
@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace quoril {
