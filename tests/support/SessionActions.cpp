@@ -795,7 +795,7 @@ std::string SessionHarness::Impl::LayoutProblem() {
         return {};
     }
     const std::vector<int32_t> lefts = g.Lefts, tops = g.Tops, widths = g.Widths;
-    const TPoint editPos = g.EditPos;
+    const Point editPos = g.EditPos;
     const int32_t rows = g.NumRows, desired = g.DesiredHeight, actual = g.ActualTagHeight;
     const int32_t clientWidth = control->ClientWidth(), clientHeight = control->ClientHeight();
     control->UpdateMetrics();

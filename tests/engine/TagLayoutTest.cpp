@@ -1,7 +1,7 @@
 // Layout of tags, remove marks and the editor, checked to the pixel from measured widths.
-#include "FakeWidths.h"
+#include "support/FakeWidths.h"
 
-#include "control/TagLayout.h"
+#include "engine/TagLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ TEST(TagLayoutMultiLine, ThirdTagWrapsAndEditorFollowsIt) {
     EXPECT_EQ(g.CloseBtnWidth, 7);
     EXPECT_EQ(g.ActualTagHeight, 32);
     EXPECT_FALSE(g.Shrunk);
-    EXPECT_EQ(g.EditPos, (TPoint{102, 57}));
+    EXPECT_EQ(g.EditPos, (Point{102, 57}));
     EXPECT_EQ(g.NumRows, 2);
     EXPECT_EQ(g.DesiredHeight, 88);
     EXPECT_EQ(widths.measuredWithout, 0);
@@ -69,7 +69,7 @@ TEST(TagLayoutMultiLine, EditorTakesARowOfItsOwnWhenLessThanItsRoomIsLeft) {
     FakeWidths widths({60, 90}, {50, 80});
     const TagGeometry g = LayOut(Params(2, true, 250, 89), widths);
     EXPECT_EQ(g.Tops, (std::vector<int32_t>{8, 8}));
-    EXPECT_EQ(g.EditPos, (TPoint{8, 57}));
+    EXPECT_EQ(g.EditPos, (Point{8, 57}));
     EXPECT_EQ(g.NumRows, 2);
     EXPECT_EQ(g.DesiredHeight, 88);
 }
@@ -79,7 +79,7 @@ TEST(TagLayoutMultiLine, BoundariesAreExclusiveOfTheLastPixel) {
     struct Case {
         int32_t clientWidth;
         int32_t tagTop;
-        TPoint editPos;
+        Point editPos;
         int32_t rows;
     };
     const Case cases[] = {
@@ -103,7 +103,7 @@ TEST(TagLayoutMultiLine, FirstTagTooWideLeavesRowOneEmptyAndOverhangs) {
     FakeWidths widths({74}, {64});
     const TagGeometry g = LayOut(Params(1, true, 100, 89), widths);
     EXPECT_EQ(Boxes(g), (std::vector<Box>{{8, 98, 48, 80, 83}}));
-    EXPECT_EQ(g.EditPos, (TPoint{8, 88 + 9}));
+    EXPECT_EQ(g.EditPos, (Point{8, 88 + 9}));
     EXPECT_EQ(g.NumRows, 3);
     EXPECT_EQ(g.DesiredHeight, 128);
 
@@ -119,7 +119,7 @@ TEST(TagLayoutMultiLine, NoTags) {
     EXPECT_TRUE(g.Lefts.empty());
     EXPECT_EQ(g.NumRows, 1);
     EXPECT_EQ(g.DesiredHeight, 2 * 8 + 32);
-    EXPECT_EQ(g.EditPos, (TPoint{8, 17}));
+    EXPECT_EQ(g.EditPos, (Point{8, 17}));
 }
 
 TEST(TagLayoutEditor, OddDifferencesHalveTowardZero) {
@@ -151,7 +151,7 @@ TEST(TagLayoutSingleLine, DropsMarksThenNarrowsToEqualShares) {
     EXPECT_EQ(g.Widths, (std::vector<int32_t>{61, 61, 61}));
     // Marks keep the places of the pass without marks (rights 74, 178, 262).
     EXPECT_EQ(Boxes(g), (std::vector<Box>{{8, 69, 8, 40, 59}, {77, 138, 8, 40, 163}, {146, 207, 8, 40, 247}}));
-    EXPECT_EQ(g.EditPos, (TPoint{215, 17}));
+    EXPECT_EQ(g.EditPos, (Point{215, 17}));
     EXPECT_EQ(g.NumRows, 1);
     EXPECT_EQ(g.DesiredHeight, 48);
     EXPECT_EQ(widths.measuredWith, 3);
@@ -193,7 +193,7 @@ TEST(TagLayoutSingleLine, WidthDecidesBetweenMarksDroppedAndMarksKept) {
         int32_t clientWidth;
         bool shrunk;
         std::vector<int32_t> widths;
-        TPoint editPos;
+        Point editPos;
         int measuredWithout;
     };
     const Case cases[] = {
@@ -222,7 +222,7 @@ TEST(TagLayoutSingleLine, NarrowControlsGiveZeroOrNegativeSizes) {
     EXPECT_EQ(g.Rights, (std::vector<int32_t>{-15, -30}));
     EXPECT_EQ(g.ActualTagHeight, -6);
     EXPECT_EQ(g.Bottoms, (std::vector<int32_t>{2, 2}));
-    EXPECT_EQ(g.EditPos, (TPoint{-22, 8 + (-6 - 14) / 2}));
+    EXPECT_EQ(g.EditPos, (Point{-22, 8 + (-6 - 14) / 2}));
     // The content height still counts a row of TagHeight, so a low control can scroll.
     EXPECT_EQ(g.DesiredHeight, 48);
 }
@@ -232,7 +232,7 @@ TEST(TagLayoutSingleLine, NoTagsOnANarrowControlOnlySetsShrunk) {
     const TagGeometry g = LayOut(Params(0, false, 40, 48), widths);
     EXPECT_TRUE(g.Shrunk);
     EXPECT_TRUE(g.Widths.empty());
-    EXPECT_EQ(g.EditPos, (TPoint{8, 17}));
+    EXPECT_EQ(g.EditPos, (Point{8, 17}));
     EXPECT_EQ(g.NumRows, 1);
     EXPECT_EQ(g.DesiredHeight, 48);
 }

@@ -2,13 +2,18 @@
 // such value; hit testing and painting read it.
 #pragma once
 
-#include "platform/Types.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
 namespace quoril {
+
+/// A point in pixels.
+struct Point {
+    int32_t X = 0;
+    int32_t Y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
 
 /// The geometry of one layout, in content coordinates: the client X, and the client Y plus the
 /// vertical scroll position. The columns hold one entry per tag, in list order.
@@ -23,7 +28,7 @@ struct TagGeometry {
     /// A single row too long for the control: the marks were dropped, the boxes maybe narrowed.
     bool Shrunk = false;
     /// The inline editor's top-left corner.
-    TPoint EditPos;
+    Point EditPos;
     int32_t NumRows = 0;
     /// The content's height: what the control needs to show every row.
     int32_t DesiredHeight = 0;

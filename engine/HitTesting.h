@@ -4,7 +4,7 @@
 // was open may hold geometry of more tags than exist.
 #pragma once
 
-#include "control/TagGeometry.h"
+#include "engine/TagGeometry.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // keeps the result.
 #pragma once
 
-#include "control/TagGeometry.h"
+#include "engine/TagGeometry.h"
 
 #include <cstdint>
 #include <span>
@@ -18,8 +18,8 @@ inline constexpr int32_t kEditorRoom = 64;
 inline constexpr std::u16string_view kRemoveMark = u"\u00D7";
 inline constexpr std::u16string_view kRemoveMarkSuffix = u" \u00D7";
 
-/// The widths the layout needs, measured in one font. The control measures with its canvas;
-/// tests answer from tables.
+/// The widths the layout needs, measured in one font. The layout cache measures through a
+/// TextMeasure; tests answer from tables.
 class TagWidthSource {
 public:
     /// Width of the remove mark "×" alone.

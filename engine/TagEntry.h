@@ -3,8 +3,9 @@
 // editor's characters and text and carries out what it answers.
 #pragma once
 
-#include "platform/StringList.h"
+#include "engine/TagList.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,7 +52,7 @@ struct PasteResult {
 /// The editing rules over one tag list.
 class TagEntry {
 public:
-    explicit TagEntry(TStringList& tags) : tags_(tags) {}
+    explicit TagEntry(TagList& tags) : tags_(tags) {}
 
     TagEntryOptions& Options() { return options_; }
     const TagEntryOptions& Options() const { return options_; }
@@ -60,19 +61,19 @@ public:
     EditorKey KeyAction(char16_t key, bool editorEmpty) const;
     /// The text as it is offered: without its leading and trailing blanks and control characters
     /// when TrimInput is on (other blanks, such as U+00A0, stay).
-    UnicodeString Offered(const UnicodeString& typed) const;
+    std::u16string Offered(const std::u16string& typed) const;
     /// Adds an offered text at the end of the list unless it is empty, the list is full
     /// (MaxTagCount) or (without AllowDuplicates) the text equals a tag under the list's
     /// case-insensitive comparison. The list's
     /// change notification runs before this returns.
-    AcceptResult Add(const UnicodeString& offered);
+    AcceptResult Add(const std::u16string& offered);
     /// Backspace in the editor: when the editor is empty and the list is not, removes the last
     /// tag. Returns whether a tag went.
     bool RemoveLastTag(bool editorEmpty);
     /// Whether `count` more tags still fit under MaxTagCount.
     bool Fits(int64_t count) const;
     /// What Add would answer for an offered text, without adding it.
-    AcceptResult Check(const UnicodeString& offered) const;
+    AcceptResult Check(const std::u16string& offered) const;
 
     // Pasted text, taken as the user's input.
 
@@ -82,16 +83,16 @@ public:
     /// The pieces of a pasted text, before trimming: items end at a line break, at a comma (the
     /// form the clipboard gets from a copy) and at each delimiter key that is on; an item in
     /// quotation marks, as a copy quotes it, keeps what it holds ("" inside stands for ").
-    std::vector<UnicodeString> PastedPieces(std::u16string_view pasted) const;
+    std::vector<std::u16string> PastedPieces(std::u16string_view pasted) const;
     /// Offers every piece by the rules of typing: trimmed as Offered trims, empty pieces
     /// skipped, duplicates (of the list or of an earlier piece) refused unless AllowDuplicates.
     /// The accepted pieces are added at the end in one change of the list, or none when they
     /// would pass MaxTagCount. Costs what the paste costs plus one scan of the list's digests
     /// for each piece.
-    PasteResult AddPasted(const std::vector<UnicodeString>& pieces);
+    PasteResult AddPasted(const std::vector<std::u16string>& pieces);
 
 private:
-    TStringList& tags_;
+    TagList& tags_;
     TagEntryOptions options_;
 };
 

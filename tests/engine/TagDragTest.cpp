@@ -1,6 +1,6 @@
 // The drag state machine without a window: presses, moves and releases told apart as clicks,
 // hovers and drags, and where a drop moves the dragged tag.
-#include "control/TagDrag.h"
+#include "engine/TagDrag.h"
 
 #include <gtest/gtest.h>
 

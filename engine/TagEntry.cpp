@@ -1,4 +1,4 @@
-#include "control/TagEntry.h"
+#include "engine/TagEntry.h"
 
 #include "engine/Compare.h"
 
@@ -21,7 +21,7 @@ EditorKey TagEntry::KeyAction(char16_t key, bool editorEmpty) const {
     }
 }
 
-UnicodeString TagEntry::Offered(const UnicodeString& typed) const {
+std::u16string TagEntry::Offered(const std::u16string& typed) const {
     if (!options_.TrimInput) return typed;
     size_t first = 0, last = typed.size();
     while (first < last && typed[first] <= u' ') ++first;
@@ -29,14 +29,14 @@ UnicodeString TagEntry::Offered(const UnicodeString& typed) const {
     return typed.substr(first, last - first);
 }
 
-AcceptResult TagEntry::Check(const UnicodeString& offered) const {
+AcceptResult TagEntry::Check(const std::u16string& offered) const {
     if (offered.empty()) return AcceptResult::RefusedEmpty;
     if (!Fits(1)) return AcceptResult::RefusedFull;
     if (!options_.AllowDuplicates && tags_.IndexOf(offered) != -1) return AcceptResult::RefusedDuplicate;
     return AcceptResult::Added;
 }
 
-AcceptResult TagEntry::Add(const UnicodeString& offered) {
+AcceptResult TagEntry::Add(const std::u16string& offered) {
     const AcceptResult result = Check(offered);
     if (result == AcceptResult::Added) tags_.Add(offered);
     return result;
@@ -67,13 +67,13 @@ bool TagEntry::SplitsTags(std::u16string_view pasted) const {
     return false;
 }
 
-std::vector<UnicodeString> TagEntry::PastedPieces(std::u16string_view pasted) const {
+std::vector<std::u16string> TagEntry::PastedPieces(std::u16string_view pasted) const {
     const auto ends = [this](char16_t c) {
         return IsLineBreak(c) || c == u',' || (c == u' ' && options_.SpaceAccepts) ||
                (c == u';' && options_.SemicolonAccepts);
     };
-    std::vector<UnicodeString> pieces;
-    UnicodeString piece;
+    std::vector<std::u16string> pieces;
+    std::u16string piece;
     size_t i = 0;
     const size_t n = pasted.size();
     while (i < n) {
@@ -106,9 +106,9 @@ std::vector<UnicodeString> TagEntry::PastedPieces(std::u16string_view pasted) co
     return pieces;
 }
 
-PasteResult TagEntry::AddPasted(const std::vector<UnicodeString>& pieces) {
+PasteResult TagEntry::AddPasted(const std::vector<std::u16string>& pieces) {
     PasteResult result;
-    std::vector<UnicodeString> accepted;
+    std::vector<std::u16string> accepted;
     // Digests of the texts a piece must not repeat: the pieces accepted so far, and for a large
     // paste the list's tags too (one pass over the list instead of one search per piece).
     std::unordered_multimap<uint32_t, std::u16string_view> taken;
@@ -119,8 +119,8 @@ PasteResult TagEntry::AddPasted(const std::vector<UnicodeString>& pieces) {
         for (int i = 0; i < tags_.Count(); ++i) taken.emplace(SameTextLocaleDigest(tags_.View(i)), tags_.View(i));
     }
     accepted.reserve(pieces.size());  // the views in `taken` point into these texts
-    for (const UnicodeString& piece : pieces) {
-        UnicodeString offered = Offered(piece);
+    for (const std::u16string& piece : pieces) {
+        std::u16string offered = Offered(piece);
         if (offered.empty()) continue;
         if (!options_.AllowDuplicates) {
             const uint32_t digest = SameTextLocaleDigest(offered);
@@ -146,7 +146,7 @@ PasteResult TagEntry::AddPasted(const std::vector<UnicodeString>& pieces) {
     // One change for the whole paste: the owners lay out and tell once.
     tags_.BeginUpdate();
     try {
-        for (const UnicodeString& tag : accepted) tags_.Add(tag);
+        for (const std::u16string& tag : accepted) tags_.Add(tag);
     } catch (...) {
         tags_.EndUpdate();
         throw;

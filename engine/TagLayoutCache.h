@@ -1,10 +1,10 @@
-// The control's layout and what it keeps between layouts, so that typing a tag costs the same
+// The tag layout and what it keeps between layouts, so that typing a tag costs the same
 // whether the list holds a hundred tags or tens of thousands.
 #pragma once
 
-#include "control/TagLayout.h"
-#include "platform/Graphics.h"
-#include "platform/StringList.h"
+#include "engine/TagLayout.h"
+#include "engine/TagList.h"
+#include "engine/TextMeasure.h"
 
 #include <cstdint>
 #include <span>
@@ -13,28 +13,28 @@
 namespace quoril {
 
 /// Lays out a tag list and keeps the last geometry. Between layouts it keeps
-/// - every caption's measured widths (with and without the remove mark), under a stamp of the
-///   font that measured them, in step with the list's changes (FollowList); and
+/// - every caption's measured widths (with and without the remove mark), under the measure's
+///   stamp (TextMeasure::Stamp; 0 keeps none), in step with the list's changes (FollowList); and
 /// - where the last multi-line layout ended, so that tags appended since are placed after it
 ///   without placing the others again.
 /// Whatever it keeps, the geometry is the one a layout from scratch gives.
 class TagLayoutCache {
 public:
     /// Lays out params.TagCount tags of `tags` (its first ones), measuring their captions with
-    /// `canvas` in its current font, and returns the new geometry. Errors of the list or the
-    /// canvas pass through; the cache then keeps nothing for the next layout.
-    const TagGeometry& Update(const LayoutParams& params, const TStringList& tags, const TCanvas& canvas);
+    /// `measure` as it measures now, and returns the new geometry. Errors of the list or the
+    /// measure pass through; the cache then keeps nothing for the next layout.
+    const TagGeometry& Update(const LayoutParams& params, const TagList& tags, const TextMeasure& measure);
 
     /// The geometry of the last layout; empty before the first.
     const TagGeometry& Geometry() const { return geometry_; }
 
     /// The content height a layout for params would give, without changing the last layout:
     /// for a host that asks how tall the control wants to be at another width.
-    int32_t ContentHeight(const LayoutParams& params, const TStringList& tags, const TCanvas& canvas);
+    int32_t ContentHeight(const LayoutParams& params, const TagList& tags, const TextMeasure& measure);
 
 private:
     class Widths;
-    /// Widths kept for one caption, valid while Stamp is the measuring canvas's stamp.
+    /// Widths kept for one caption, valid while Stamp is the measure's stamp.
     struct WidthMemo {
         uint32_t Stamp = 0;
         int32_t WithMark = 0;
@@ -50,9 +50,9 @@ private:
 
     /// True when the last layout can be continued for params: the same properties, size and
     /// measuring, and the list changed only by tags added at its end.
-    bool CanAppendTo(const LayoutParams& params, const TStringList& tags, uint32_t stamp) const;
+    bool CanAppendTo(const LayoutParams& params, const TagList& tags, uint32_t stamp) const;
     /// The widths of tags first .. first + out.size() - 1, kept ones where they are still good.
-    void Measure(const TStringList& tags, const TCanvas& canvas, uint32_t stamp, bool withMark, int32_t first,
+    void Measure(const TagList& tags, const TextMeasure& measure, uint32_t stamp, bool withMark, int32_t first,
                  std::span<int32_t> out);
 
     TagGeometry geometry_;

@@ -3,12 +3,36 @@
 // answers (marking a tag, removing, clicking, opening the menu or the editor).
 #pragma once
 
-#include "platform/Controls.h"
-#include "platform/StringList.h"
+#include "engine/TagList.h"
 
 #include <cstdint>
 
 namespace quoril {
+
+/// The keys the mark uses, as the keyboard layer names them in list order: Left is the step
+/// towards the first tag (the owner of a right-to-left layout swaps the arrows first). Every
+/// other key is Other.
+enum class Key : uint8_t {
+    Other,
+    Left,
+    Right,
+    Home,
+    End,
+    Delete,
+    Backspace,
+    Enter,
+    Space,
+    Menu,  // the context menu key
+    F10,   // with Shift, the menu key's other form
+    Escape,
+};
+
+/// The modifier keys held with a key, as flags.
+using KeyModifiers = uint8_t;
+inline constexpr KeyModifiers NoModifier = 0;
+inline constexpr KeyModifiers ShiftModifier = 1;
+inline constexpr KeyModifiers AltModifier = 2;
+inline constexpr KeyModifiers ControlModifier = 4;
 
 /// What a key does where the mark is.
 enum class MarkCommand {
@@ -28,15 +52,15 @@ struct MarkStep {
     friend bool operator==(const MarkStep&, const MarkStep&) = default;
 };
 
-/// What `key` with `shift` does with `count` tags and the mark on tag `marked`, or on none
+/// What `key` with `modifiers` does with `count` tags and the mark on tag `marked`, or on none
 /// (marked outside 0..count-1: the key comes from the empty editor or the control itself).
 /// Without a mark only Left (to the last tag) and Home (to the first) are keys of the mark.
-MarkStep MarkKeyStep(uint16_t key, TShiftState shift, int32_t marked, int32_t count, bool readOnly);
+MarkStep MarkKeyStep(Key key, KeyModifiers modifiers, int32_t marked, int32_t count, bool readOnly);
 
 /// Where tag `index` stands after `change`, the list's one change since the index was taken:
 /// shifted by a tag added or removed before it, taken along by a move. -1 when the tag itself
 /// went, or when the whole list was replaced (no entry of the new list is that tag).
-int32_t FollowTag(int32_t index, const TListChange& change);
+int32_t FollowTag(int32_t index, const ListChange& change);
 
 /// One tag followed through the list's changes, for an answer that comes after the question
 /// (a removal confirmed, a menu item chosen): the answer still reaches the tag that was asked
@@ -46,13 +70,13 @@ struct FollowedTag {
     uint64_t Revision = 0;  // the list's revision Index refers to
 
     /// Starts following tag `index` of `list` as it is now.
-    void Start(int32_t index, const TStringList& list) {
+    void Start(int32_t index, const TagList& list) {
         Index = index;
         Revision = list.Revision();
     }
     /// Catches up with the list; call it at every change notification. Changes that reached it
     /// as one (an update closed over several) lose the tag: its place can no longer be told.
-    void Follow(const TStringList& list);
+    void Follow(const TagList& list);
 };
 
 /// Where the mark is after the list changed.
@@ -69,6 +93,6 @@ struct FollowedMark {
 /// was the last. After anything else (the whole list replaced, several changes at once) it keeps
 /// its index, clamped to the last tag, on whatever tag is there now. None (-1) when nothing was
 /// marked or no tag is left.
-FollowedMark FollowMark(int32_t marked, uint64_t followed, const TStringList& list);
+FollowedMark FollowMark(int32_t marked, uint64_t followed, const TagList& list);
 
 }  // namespace quoril

@@ -1,13 +1,10 @@
-#include "control/TagFocus.h"
+#include "engine/TagFocus.h"
 
 #include <algorithm>
 
 namespace quoril {
 
 namespace {
-
-constexpr uint16_t kVkApps = 0x5D;       // the Menu key
-constexpr uint16_t kVkF10 = VK_F1 + 9;
 
 MarkStep To(int32_t index) { return {MarkCommand::Mark, index}; }
 MarkStep Do(MarkCommand command) { return {command, -1}; }
@@ -21,72 +18,72 @@ MarkStep Do(MarkCommand command) { return {command, -1}; }
 // the last tag: Right past the last tag and End go back to it. The mark's keys are plain keys;
 // with Ctrl or Alt held a key keeps its meaning without the mark (Shift+F10 is the menu key's
 // other form).
-MarkStep MarkKeyStep(uint16_t key, TShiftState shift, int32_t marked, int32_t count, bool readOnly) {
-    const TShiftState held = shift & (ssShift | ssAlt | ssCtrl);
+MarkStep MarkKeyStep(Key key, KeyModifiers modifiers, int32_t marked, int32_t count, bool readOnly) {
+    const KeyModifiers held = modifiers & (ShiftModifier | AltModifier | ControlModifier);
     const bool onTag = marked >= 0 && marked < count;
     if (!onTag) {
         // Nothing marked: only the keys that lead from the editor's place into the tags. In the
         // empty editor they would do nothing; on the control itself they did nothing before.
         if (held != 0 || count == 0) return {};
-        if (key == VK_LEFT) return To(count - 1);
-        if (key == VK_HOME) return To(0);
+        if (key == Key::Left) return To(count - 1);
+        if (key == Key::Home) return To(0);
         return {};
     }
-    if (key == kVkF10 && held == ssShift) return Do(readOnly ? MarkCommand::Swallow : MarkCommand::Menu);
+    if (key == Key::F10 && held == ShiftModifier) return Do(readOnly ? MarkCommand::Swallow : MarkCommand::Menu);
     if (held != 0) return {};
     switch (key) {
-        case VK_LEFT: return To(std::max(0, marked - 1));
-        case VK_RIGHT:
+        case Key::Left: return To(std::max(0, marked - 1));
+        case Key::Right:
             if (marked + 1 < count) return To(marked + 1);
             return readOnly ? To(marked) : Do(MarkCommand::ToEditor);
-        case VK_HOME: return To(0);
-        case VK_END: return readOnly ? To(count - 1) : Do(MarkCommand::ToEditor);
-        case VK_DELETE:
-        case VK_BACK: return Do(readOnly ? MarkCommand::Swallow : MarkCommand::Remove);
-        case VK_RETURN:
-        case VK_SPACE: return Do(MarkCommand::Click);
+        case Key::Home: return To(0);
+        case Key::End: return readOnly ? To(count - 1) : Do(MarkCommand::ToEditor);
+        case Key::Delete:
+        case Key::Backspace: return Do(readOnly ? MarkCommand::Swallow : MarkCommand::Remove);
+        case Key::Enter:
+        case Key::Space: return Do(MarkCommand::Click);
         // A read-only control opens no menu: its only item removes the tag (a right click
         // opens none either).
-        case kVkApps: return Do(readOnly ? MarkCommand::Swallow : MarkCommand::Menu);
+        case Key::Menu: return Do(readOnly ? MarkCommand::Swallow : MarkCommand::Menu);
         // Escape leaves the tags for the place typing happens, where the user came from; a
         // second Escape closes the editor as always. Without an editor the mark just goes.
-        case VK_ESCAPE: return Do(readOnly ? MarkCommand::Unmark : MarkCommand::ToEditor);
+        case Key::Escape: return Do(readOnly ? MarkCommand::Unmark : MarkCommand::ToEditor);
         default: return {};
     }
 }
 
-int32_t FollowTag(int32_t index, const TListChange& change) {
+int32_t FollowTag(int32_t index, const ListChange& change) {
     if (index < 0) return -1;
     switch (change.kind) {
-        case TListChange::Kind::Added: return change.Index <= index ? index + 1 : index;
-        case TListChange::Kind::Deleted:
+        case ListChange::Kind::Added: return change.Index <= index ? index + 1 : index;
+        case ListChange::Kind::Deleted:
             if (change.Index == index) return -1;
             return change.Index < index ? index - 1 : index;
-        case TListChange::Kind::Moved:
+        case ListChange::Kind::Moved:
             if (change.Index == index) return change.To;
             if (change.Index < index && change.To >= index) return index - 1;
             if (change.Index > index && change.To <= index) return index + 1;
             return index;
-        case TListChange::Kind::Replaced: break;
+        case ListChange::Kind::Replaced: break;
     }
     return -1;
 }
 
-void FollowedTag::Follow(const TStringList& list) {
+void FollowedTag::Follow(const TagList& list) {
     if (Revision == list.Revision()) return;
-    const TListChange& change = list.LastChange();
+    const ListChange& change = list.LastChange();
     Index = change.Revision == Revision + 1 ? FollowTag(Index, change) : -1;
     Revision = list.Revision();
 }
 
-FollowedMark FollowMark(int32_t marked, uint64_t followed, const TStringList& list) {
+FollowedMark FollowMark(int32_t marked, uint64_t followed, const TagList& list) {
     const int32_t count = list.Count();
     if (marked < 0 || count == 0) return {};
     const int32_t last = count - 1;
     // Another tag at the mark's place, or the one before it past the end of the list.
     const FollowedMark clamped{std::min(marked, last), false};
     if (followed == list.Revision()) return marked <= last ? FollowedMark{marked, true} : clamped;
-    const TListChange& change = list.LastChange();
+    const ListChange& change = list.LastChange();
     if (change.Revision != followed + 1) return clamped;
     // As a Qt item view moves its current item when the row goes: to the row that takes its
     // place, else the one above. A list replaced as a whole keeps the place: a paste adds after

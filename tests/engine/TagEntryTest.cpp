@@ -1,6 +1,8 @@
 // The editing rules without a window: what each typed character does under the input options,
 // how a typed text becomes a tag or is refused, and what Backspace in the empty editor removes.
-#include "control/TagEntry.h"
+#include "TestTags.h"
+
+#include "engine/TagEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +12,11 @@
 namespace quoril {
 namespace {
 
-std::string Utf8(std::u16string_view s) { return ToUtf8(UnicodeString(s)); }
+using namespace testing_support;
 
-std::string TagsOf(const TStringList& list) {
+std::string Utf8(std::u16string_view s) { return ToUtf8(std::u16string(s)); }
+
+std::string TagsOf(const TagList& list) {
     std::string out;
     for (int i = 0; i < list.Count(); ++i) out += (i ? "|" : "") + Utf8(list.View(i));
     return out;
@@ -62,7 +66,7 @@ TEST(TagEntry, EachCharacterActsAsTheOptionsSay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TStringList tags;
+        TestTags tags;
         TagEntry entry(tags);
         entry.Options() = c.options;
         EXPECT_STREQ(Name(entry.KeyAction(c.key, c.editorEmpty)), c.action);
@@ -96,13 +100,13 @@ TEST(TagEntry, AnOfferedTextIsTrimmedThenAddedOrRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TStringList tags;
+        TestTags tags;
         tags.SetDelimitedText(c.tagsBefore);
         int changes = 0;
-        tags.OnChange = [&](TObject*) { ++changes; };
+        tags.SetOnChange([&] { ++changes; });
         TagEntry entry(tags);
         entry.Options() = c.options;
-        const UnicodeString offered = entry.Offered(c.typed);
+        const std::u16string offered = entry.Offered(c.typed);
         EXPECT_EQ(Utf8(offered), Utf8(c.offered));
         EXPECT_EQ(entry.Add(offered), c.result);
         EXPECT_EQ(TagsOf(tags), c.tagsAfter);
@@ -126,7 +130,7 @@ TEST(TagEntry, BackspaceRemovesTheLastTagOnlyFromTheEmptyEditor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TStringList tags;
+        TestTags tags;
         tags.SetDelimitedText(c.tagsBefore);
         TagEntry entry(tags);
         EXPECT_EQ(entry.RemoveLastTag(c.editorEmpty), c.removed);

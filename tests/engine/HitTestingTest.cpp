@@ -1,8 +1,8 @@
 // What lies at a point and where a dragged tag would be dropped, over fixed layouts.
-#include "FakeWidths.h"
+#include "support/FakeWidths.h"
 
-#include "control/HitTesting.h"
-#include "control/TagLayout.h"
+#include "engine/HitTesting.h"
+#include "engine/TagLayout.h"
 
 #include <gtest/gtest.h>
 

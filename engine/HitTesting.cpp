@@ -1,4 +1,4 @@
-#include "control/HitTesting.h"
+#include "engine/HitTesting.h"
 
 #include <algorithm>
 

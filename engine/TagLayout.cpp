@@ -1,4 +1,4 @@
-#include "control/TagLayout.h"
+#include "engine/TagLayout.h"
 
 #include "engine/PixelMath.h"
 

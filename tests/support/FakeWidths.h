@@ -1,7 +1,7 @@
 // Caption widths for the layout function, from tables, so that layouts come out to the pixel.
 #pragma once
 
-#include "control/TagLayout.h"
+#include "engine/TagLayout.h"
 #include "engine/PixelMath.h"
 
 #include <cstdint>

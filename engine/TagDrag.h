@@ -3,7 +3,7 @@
 // moves and releases and carries out what it answers (the cursor, the caret, the move).
 #pragma once
 
-#include "control/HitTesting.h"
+#include "engine/HitTesting.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 namespace quoril {
 
-/// A move of one tag within the list, as TStringList::Move takes it: the tag at From ends at
+/// A move of one tag within the list, as TagList::Move takes it: the tag at From ends at
 /// index To of the list.
 struct TagMove {
     int32_t From = 0;

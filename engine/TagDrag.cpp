@@ -1,4 +1,4 @@
-#include "control/TagDrag.h"
+#include "engine/TagDrag.h"
 
 namespace quoril {
 
