@@ -1,5 +1,7 @@
 #include "control/Quoril.h"
 
+#include "control/CanvasTextMeasure.h"
+#include "control/MarkKeys.h"
 #include "platform/Accessibility.h"
 #include "platform/Caret.h"
 #include "platform/Clipboard.h"
@@ -7,7 +9,7 @@
 #include "platform/Forms.h"
 #include "platform/Gdi.h"
 #include "platform/Input.h"
-#include "platform/PixelMath.h"
+#include "engine/PixelMath.h"
 
 #include <algorithm>
 #include <utility>
@@ -65,7 +67,7 @@ const bool kHandCursorMapped = [] {
 
 // ---- Construction and properties --------------------------------------------------------------
 
-TQuoril::TQuoril(TComponent* owner) : TCustomControl(owner), FTags(new TStringList), FEntry(*FTags) {
+TQuoril::TQuoril(TComponent* owner) : TCustomControl(owner), FTags(new TStringList), FEntry(FTags->List()) {
     FEdit = new TEdit(this);
     FEdit->SetParent(this);
     FEdit->SetBorderStyle(TBorderStyle::bsNone);
@@ -235,7 +237,7 @@ void TQuoril::TagChange(TObject* /*Sender*/) {
     // The mark follows the change on the laid-out list before the owner hears of it. A tag
     // that keeps it only moves in the list; when it goes to another tag, that is a change of
     // the mark.
-    const FollowedMark followed = FollowMark(FMarked, FMarkRevision, *FTags);
+    const FollowedMark followed = FollowMark(FMarked, FMarkRevision, FTags->List());
     if (followed.SameTag) {
         FMarked = followed.Index;
         FMarkRevision = FTags->Revision();
@@ -265,11 +267,11 @@ LayoutParams TQuoril::LayoutParamsFor(int32_t clientWidth, int32_t clientHeight)
 }
 
 int32_t TQuoril::ContentHeightAt(int32_t clientWidth) {
-    return FLayout.ContentHeight(LayoutParamsFor(clientWidth, ClientHeight()), *FTags, Canvas());
+    return FLayout.ContentHeight(LayoutParamsFor(clientWidth, ClientHeight()), FTags->List(), CanvasTextMeasure(Canvas()));
 }
 
 void TQuoril::UpdateMetrics() {
-    const TagGeometry& g = FLayout.Update(LayoutParamsFor(ClientWidth(), ClientHeight()), *FTags, Canvas());
+    const TagGeometry& g = FLayout.Update(LayoutParamsFor(ClientWidth(), ClientHeight()), FTags->List(), CanvasTextMeasure(Canvas()));
 
     // A new client height comes back as WM_SIZE and lays out again for that size.
     const int32_t height = std::min(g.DesiredHeight, FMaxHeight);
@@ -385,7 +387,7 @@ void TQuoril::Paint() {
 
 void TQuoril::PaintTextHint(TCanvas& canvas) {
     // Where the editor shows its own hint once it opens: at its place, as tall as it is.
-    const TPoint pos = LastLayout().EditPos;
+    const Point pos = LastLayout().EditPos;
     const int32_t top = SaturatedPx(int64_t{pos.Y} - FScrollInfo.nPos);
     TRect rect{SaturatedPx(int64_t{pos.X} + kTextHintIndent), top,
                SaturatedPx(int64_t{ClientWidth()} - FSpacing), SaturatedPx(int64_t{top} + FEdit->Height())};
@@ -453,7 +455,7 @@ void TQuoril::DrawFocusFrame() {
 // ---- Inline editor and keys -------------------------------------------------------------------
 
 void TQuoril::PlaceEditor() {
-    const TPoint pos = LastLayout().EditPos;
+    const Point pos = LastLayout().EditPos;
     FEdit->SetLeft(pos.X);
     FEdit->SetTop(SaturatedPx(int64_t{pos.Y} - FScrollInfo.nPos));
     FEdit->SetWidth(SaturatedPx(int64_t{ClientWidth()} - FEdit->Left() - FSpacing));
@@ -525,8 +527,8 @@ void TQuoril::EditKeyDown(TObject* /*Sender*/, uint16_t& Key, TShiftState Shift)
     }
     // Only the empty editor leads into the tags: with text in it the keys move the caret.
     if (!FKeyboardNavigation || !FEdit->Text().empty()) return;
-    const MarkStep step =
-        MarkKeyStep(ArrowInListOrder(Key, RightToLeftLayout()), Shift, -1, FTags->Count(), FReadOnly);
+    const MarkStep step = MarkKeyStep(MarkKeyOf(ArrowInListOrder(Key, RightToLeftLayout())), KeyModifiersOf(Shift), -1,
+                                      FTags->Count(), FReadOnly);
     if (step.Command != MarkCommand::Mark) return;
     Key = 0;
     // The control takes the focus from the editor, which closes as when Escape leaves it.
@@ -539,7 +541,8 @@ void TQuoril::KeyDown(uint16_t& Key, TShiftState Shift) {
     TCustomControl::KeyDown(Key, Shift);
     // A key the mark uses is swallowed: its character must not open the editor as well.
     if (FKeyboardNavigation &&
-        CarryOut(MarkKeyStep(ArrowInListOrder(Key, RightToLeftLayout()), Shift, FMarked, FTags->Count(), FReadOnly))) {
+        CarryOut(MarkKeyStep(MarkKeyOf(ArrowInListOrder(Key, RightToLeftLayout())), KeyModifiersOf(Shift), FMarked,
+                             FTags->Count(), FReadOnly))) {
         Key = 0;
         return;
     }
@@ -678,7 +681,7 @@ void TQuoril::RemoveTagAsked(int32_t index) {
         // The handler may change the list (a dialog runs the event loop): the answer is about
         // the tag that was asked about, wherever it now stands, and about no other.
         const FollowedTag outer = std::exchange(FAsked, FollowedTag{});
-        FAsked.Start(index, *FTags);
+        FAsked.Start(index, FTags->List());
         OnRemoveConfirm(this, index, caption, canRemove);
         index = std::exchange(FAsked, outer).Index;
         if (!canRemove || index < 0) return;
@@ -690,7 +693,7 @@ void TQuoril::RemoveTagAsked(int32_t index) {
 void TQuoril::OpenTagMenu(int32_t index, int X, int contentY) {
     TMenuItem* item = FTagMenu->Items()->Items(0);
     item->SetTag(index);
-    FMenuTag.Start(index, *FTags);
+    FMenuTag.Start(index, FTags->List());
     // The menu opens at the pointer: the scroll position added to its Y is taken off again,
     // before the screen offset is added, so that no sum leaves the 32-bit range.
     const TPoint p = ClientToScreen(TPoint{X, SaturatedPx(int64_t{contentY} - FScrollInfo.nPos)});
@@ -711,12 +714,12 @@ void TQuoril::mnuDeleteClick(TObject* Sender) {
 }
 
 void TQuoril::FollowAskedTags() {
-    FAsked.Follow(*FTags);
+    FAsked.Follow(FTags->List());
     if (!FTagMenu) return;
     // The Tag is read back each time: a program may have set it itself.
     TMenuItem* item = FTagMenu->Items()->Items(0);
     FMenuTag.Index = item->Tag();
-    FMenuTag.Follow(*FTags);
+    FMenuTag.Follow(FTags->List());
     item->SetTag(FMenuTag.Index);
 }
 

@@ -5,11 +5,11 @@
 // (TagEntry), the layout and what it keeps (TagLayoutCache), the drag (TagDrag); it paints.
 #pragma once
 
-#include "control/HitTesting.h"
-#include "control/TagDrag.h"
-#include "control/TagEntry.h"
-#include "control/TagFocus.h"
-#include "control/TagLayoutCache.h"
+#include "engine/HitTesting.h"
+#include "engine/TagDrag.h"
+#include "engine/TagEntry.h"
+#include "engine/TagFocus.h"
+#include "engine/TagLayoutCache.h"
 #include "platform/Controls.h"
 #include "platform/Menus.h"
 #include "platform/StdCtrls.h"

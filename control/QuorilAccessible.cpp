@@ -1,6 +1,6 @@
 #include "control/QuorilAccessible.h"
 
-#include "platform/PixelMath.h"
+#include "engine/PixelMath.h"
 
 namespace quoril {
 

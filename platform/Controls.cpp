@@ -3,7 +3,7 @@
 #include "platform/Caret.h"
 #include "platform/Exceptions.h"
 #include "platform/Input.h"
-#include "platform/PixelMath.h"
+#include "engine/PixelMath.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/WindowBinding.h"
 

@@ -1,10 +1,10 @@
 #include "platform/StringList.h"
 
-#include "platform/Compare.h"
 #include "platform/Exceptions.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace quoril {
 
@@ -102,28 +102,24 @@ private:
     UnicodeString quoted_;  // a quoted item with doubled marks, put together
 };
 
-/// The first index from `from` on whose digest is `wanted` or not computed yet (0), or count.
-/// Looks at blocks of digests at a time: most searches compare every digest and find nothing.
-size_t NextCandidate(const uint32_t* digests, size_t from, size_t count, uint32_t wanted) {
-    constexpr size_t kBlock = 16;
-    size_t i = from;
-    for (; i + kBlock <= count; i += kBlock) {
-        bool any = false;
-        for (size_t k = 0; k < kBlock; ++k) any |= (digests[i + k] == wanted) | (digests[i + k] == 0);
-        if (any) break;
+/// Runs f, passing the engine list's errors on as the platform's, word for word.
+template <class F>
+decltype(auto) WithPlatformErrors(F&& f) {
+    try {
+        return f();
+    } catch (const ListError& e) {
+        throw EStringListError(e.Message());
     }
-    for (; i < count; ++i)
-        if (digests[i] == wanted || digests[i] == 0) return i;
-    return count;
-}
-
-/// Makes room for one more element, growing geometrically as push_back does.
-template <class T>
-void ReserveOneMore(std::vector<T>& v) {
-    if (v.size() == v.capacity()) v.reserve(std::max<size_t>(8, 2 * v.capacity()));
 }
 
 }  // namespace
+
+TStringList::TStringList() {
+    list_.SetOnEachChange([this](const TListChange& change) { FollowObjects(change); });
+    list_.SetOnChange([this] {
+        if (OnChange) OnChange(this);
+    });
+}
 
 TStringList::~TStringList() { OnChange = TNotifyEvent(); }
 
@@ -135,91 +131,75 @@ TObject* TStringList::Objects(int index) const {
 int TStringList::Add(std::u16string_view s) { return AddObject(s, nullptr); }
 
 int TStringList::AddObject(std::u16string_view s, TObject* object) {
-    // The first object that is not nil gives every entry its object slot.
-    const bool objectColumn = object || !objects_.empty();
-    if (objectColumn && objects_.capacity() <= texts_.Count())
-        objects_.reserve(std::max<size_t>(8, 2 * (texts_.Count() + 1)));
-    ReserveOneMore(digests_);
-    texts_.Append(s);  // the last step that can fail: the columns stay in step
-    if (objectColumn) {
-        objects_.resize(texts_.Count() - 1);
-        objects_.push_back(object);
+    // The first object that is not nil gives every entry its object slot; the room is made
+    // before the list changes, so that the objects cannot fall out of step.
+    if ((object || !objects_.empty()) && objects_.capacity() <= static_cast<size_t>(Count()))
+        objects_.reserve(std::max<size_t>(8, 2 * (static_cast<size_t>(Count()) + 1)));
+    addedObject_ = object;
+    try {
+        return WithPlatformErrors([&] { return list_.Add(s); });
+    } catch (...) {
+        addedObject_ = nullptr;
+        throw;
     }
-    digests_.push_back(0);
-    const int index = Count() - 1;
-    Changed({TListChange::Kind::Added, index, index});
-    return index;
 }
 
 void TStringList::Insert(int index, std::u16string_view s) {
     if (index != Count()) CheckIndex(index);
-    ReserveOneMore(digests_);
-    if (!objects_.empty()) ReserveOneMore(objects_);
-    texts_.Append(s);  // the last step that can fail: the columns stay in step
-    const auto at = static_cast<size_t>(index);
-    texts_.Move(texts_.Count() - 1, at);
-    if (!objects_.empty()) objects_.insert(objects_.begin() + index, nullptr);
-    digests_.insert(digests_.begin() + index, 0);
-    Changed({TListChange::Kind::Added, index, index});
+    if (!objects_.empty() && objects_.size() == objects_.capacity())
+        objects_.reserve(std::max<size_t>(8, 2 * objects_.capacity()));
+    WithPlatformErrors([&] { list_.Insert(index, s); });
 }
 
 void TStringList::Delete(int index) {
     CheckIndex(index);
-    texts_.Erase(static_cast<size_t>(index));
-    if (!objects_.empty()) objects_.erase(objects_.begin() + index);
-    digests_.erase(digests_.begin() + index);
-    Changed({TListChange::Kind::Deleted, index, index});
+    list_.Delete(index);
 }
 
-void TStringList::Clear() {
-    if (texts_.Empty()) return;
-    texts_.Clear();
-    objects_ = std::vector<TObject*>();
-    digests_ = std::vector<uint32_t>();
-    Changed({TListChange::Kind::Replaced});
-}
+void TStringList::Clear() { list_.Clear(); }
 
-int TStringList::IndexOf(const UnicodeString& s) const {
-    const uint32_t wanted = SameTextLocaleDigest(s);
-    uint32_t* const digests = digests_.data();
-    const size_t count = texts_.Count();
-    for (size_t i = NextCandidate(digests, 0, count, wanted); i < count; i = NextCandidate(digests, i + 1, count, wanted)) {
-        if (digests[i] == 0) digests[i] = SameTextLocaleDigest(texts_.View(i));
-        if (digests[i] == wanted && SameTextLocale(texts_.View(i), s)) return static_cast<int>(i);
-    }
-    return -1;
-}
+int TStringList::IndexOf(const UnicodeString& s) const { return list_.IndexOf(s); }
 
 void TStringList::Move(int from, int to) {
     CheckIndex(from);
     CheckIndex(to);
-    if (from == to) return;
-    const auto f = static_cast<size_t>(from), t = static_cast<size_t>(to);
-    texts_.Move(f, t);
-    if (!objects_.empty()) MoveElement(objects_, f, t);
-    MoveElement(digests_, f, t);
-    Changed({TListChange::Kind::Moved, from, to});
+    list_.Move(from, to);
 }
 
 void TStringList::Assign(const TStringList* source) {
     if (!source) {
         throw EConvertError(u"Cannot assign a nil to a " + FromUtf8(ClassName()));
     }
-    // Copied before anything changes, so that assigning a list to itself keeps its entries.
-    StringColumn texts = source->texts_;
+    // Copied before anything changes, so that assigning a list to itself keeps its objects.
     std::vector<TObject*> objects = source->objects_;
-    std::vector<uint32_t> digests = source->digests_;  // the same texts: the same digests
     BeginUpdate();
-    texts_ = std::move(texts);
+    list_.Assign(source->list_);
     objects_ = std::move(objects);
-    digests_ = std::move(digests);
-    Changed({TListChange::Kind::Replaced});
     delimiter_ = source->delimiter_;
     quoteChar_ = source->quoteChar_;
     strictDelimiter_ = source->strictDelimiter_;
     nameValueSeparator_ = source->nameValueSeparator_;
     lineBreak_ = source->lineBreak_;
     EndUpdate();
+}
+
+void TStringList::FollowObjects(const TListChange& change) {
+    TObject* const added = std::exchange(addedObject_, nullptr);
+    if (change.kind == TListChange::Kind::Replaced) {
+        objects_ = std::vector<TObject*>();
+        return;
+    }
+    if (objects_.empty() && !(change.kind == TListChange::Kind::Added && added)) return;
+    const auto index = static_cast<size_t>(change.Index);
+    switch (change.kind) {
+        case TListChange::Kind::Added:
+            if (objects_.empty()) objects_.resize(static_cast<size_t>(Count()) - 1);
+            objects_.insert(objects_.begin() + static_cast<ptrdiff_t>(index), added);
+            break;
+        case TListChange::Kind::Deleted: objects_.erase(objects_.begin() + static_cast<ptrdiff_t>(index)); break;
+        case TListChange::Kind::Moved: MoveElement(objects_, index, static_cast<size_t>(change.To)); break;
+        case TListChange::Kind::Replaced: break;
+    }
 }
 
 bool TStringList::NeedsQuotes(std::u16string_view entry) const {
@@ -232,16 +212,17 @@ bool TStringList::NeedsQuotes(std::u16string_view entry) const {
 }
 
 UnicodeString TStringList::DelimitedText() const {
-    const size_t count = texts_.Count();
-    if (count == 1 && texts_.View(0).empty()) return UnicodeString(2, quoteChar_);
+    const StringColumn& texts = list_.Texts();
+    const size_t count = texts.Count();
+    if (count == 1 && texts.View(0).empty()) return UnicodeString(2, quoteChar_);
 
     // Room for every entry quoted; doubled quotation marks inside may still grow it.
     UnicodeString text;
-    text.reserve(texts_.LiveChars() + 3 * count);
+    text.reserve(texts.LiveChars() + 3 * count);
 
     for (size_t i = 0; i < count; ++i) {
         if (i > 0) text.push_back(delimiter_);
-        const std::u16string_view entry = texts_.View(i);
+        const std::u16string_view entry = texts.View(i);
         if (!NeedsQuotes(entry)) {
             text.append(entry);
             continue;
@@ -269,34 +250,15 @@ void TStringList::SetDelimitedText(std::u16string_view text) {
     // Usually one item per delimiter, and never more characters than the text has: spares
     // large pastes their reallocations.
     StringColumn texts;
-    texts.Reserve(static_cast<size_t>(std::count(text.begin(), text.end(), delimiter_)) + 1, text.size());
-    DelimitedParser(text, delimiter_, quoteChar_, strictDelimiter_).Parse([&texts](std::u16string_view item) {
-        texts.Append(item);
+    WithPlatformErrors([&] {
+        texts.Reserve(static_cast<size_t>(std::count(text.begin(), text.end(), delimiter_)) + 1, text.size());
+        DelimitedParser(text, delimiter_, quoteChar_, strictDelimiter_).Parse([&texts](std::u16string_view item) {
+            texts.Append(item);
+        });
     });
     texts.Trim();
 
-    std::vector<uint32_t> digests(texts.Count());
-    BeginUpdate();
-    texts_ = std::move(texts);
-    objects_ = std::vector<TObject*>();
-    digests_ = std::move(digests);
-    Changed({TListChange::Kind::Replaced});
-    EndUpdate();
-}
-
-void TStringList::BeginUpdate() { ++updateCount_; }
-
-void TStringList::EndUpdate() {
-    if (updateCount_ == 0) return;
-    if (--updateCount_ == 0 && OnChange) OnChange(this);
-}
-
-void TStringList::Changed(TListChange change) {
-    change.Revision = ++revision_;
-    const bool appended = change.kind == TListChange::Kind::Added && change.Index == Count() - 1;
-    if (!appended) lastRewrite_ = revision_;
-    lastChange_ = change;
-    if (updateCount_ == 0 && OnChange) OnChange(this);
+    list_.Replace(std::move(texts));
 }
 
 void TStringList::ThrowIndexError(int index) {

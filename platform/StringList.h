@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/Classes.h"
-#include "platform/StringColumn.h"
+#include "engine/TagList.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,22 +11,12 @@ namespace quoril {
 
 enum class TDuplicates { dupIgnore, dupAccept, dupError };
 
-/// One change of a list's entries, in the terms an owner needs to replay it on values of its
-/// own that it keeps for every entry, in list order (see FollowList).
-struct TListChange {
-    enum class Kind : uint8_t {
-        Added,     // a new entry at Index (the end of the list after Add)
-        Deleted,   // the entry at Index removed
-        Moved,     // the entry at Index taken out and inserted at To
-        Replaced,  // every entry replaced (Assign, DelimitedText, Clear)
-    };
-    Kind kind = Kind::Replaced;
-    int32_t Index = 0;
-    int32_t To = 0;
-    uint64_t Revision = 0;  // the list's revision right after the change
-};
+/// One change of the list's entries (the engine's ListChange).
+using TListChange = ListChange;
 
-/// Ordered, unsorted list of UTF-16 strings, each with an associated object.
+/// Ordered, unsorted list of UTF-16 strings, each with an associated object. The strings are
+/// an engine TagList (List()), which the control's parts work on directly; this class adds the
+/// objects, the text form and the platform's errors and events.
 ///
 /// Every change raises OnChange once, after the list holds its new contents, unless an update
 /// (BeginUpdate/EndUpdate) is open: then single changes are held back and closing the outermost
@@ -42,18 +32,18 @@ struct TListChange {
 /// without NULs come back unchanged from producing and parsing.
 class TStringList : public TObject {
 public:
-    TStringList() = default;
+    TStringList();
     ~TStringList() override;  // drops OnChange first: destroying raises nothing
     const char* ClassName() const override { return "TStringList"; }
 
-    int Count() const { return static_cast<int>(texts_.Count()); }
+    int Count() const { return list_.Count(); }
     /// Entry i; raises EStringListError "List index out of bounds (%d)" outside 0..Count-1.
     UnicodeString Strings(int index) const { return UnicodeString(View(index)); }
     UnicodeString operator[](int index) const { return Strings(index); }
     /// Entry i without a copy (same errors as Strings), valid until the list next changes.
     std::u16string_view View(int index) const {
         CheckIndex(index);
-        return texts_.View(static_cast<size_t>(index));
+        return list_.Texts().View(static_cast<size_t>(index));
     }
     TObject* Objects(int index) const;
 
@@ -63,12 +53,12 @@ public:
     /// Goes up with every change of the entries (each operation that raises or, inside an
     /// update, would raise a notification). Equal revisions mean that the list has not changed
     /// in between, so an index taken at the first still names the same entry.
-    uint64_t Revision() const { return revision_; }
+    uint64_t Revision() const { return list_.Revision(); }
     /// The latest change of the entries; its Revision is Revision().
-    const TListChange& LastChange() const { return lastChange_; }
+    const TListChange& LastChange() const { return list_.LastChange(); }
     /// True when every change since `revision` (a value Revision() gave) added entries at the
     /// end: the entries seen then are still the list's first ones, in order, with the same texts.
-    bool OnlyAppendedSince(uint64_t revision) const { return lastRewrite_ <= revision && revision <= revision_; }
+    bool OnlyAppendedSince(uint64_t revision) const { return list_.OnlyAppendedSince(revision); }
 
     /// Adds s at the end; s may be a view of one of the list's own entries. A list whose texts
     /// would exceed 2^32 - 1 characters in all raises EStringListError "List capacity out of
@@ -101,8 +91,13 @@ public:
     /// nothing changes. Linear in the text's length.
     void SetDelimitedText(std::u16string_view text);
 
-    void BeginUpdate();
-    void EndUpdate();
+    void BeginUpdate() { list_.BeginUpdate(); }
+    void EndUpdate() { list_.EndUpdate(); }
+
+    /// The strings as the engine's list. Changes made through it reach this list's objects and
+    /// OnChange as its own do (an added entry's object is nil).
+    TagList& List() { return list_; }
+    const TagList& List() const { return list_; }
 
     // Settings. Sorted, Duplicates and CaseSensitive are kept but have no effect on this
     // unsorted list; Assign copies only the text settings.
@@ -123,23 +118,17 @@ public:
     TNotifyEvent OnChange;
 
 private:
-    /// Records a change of the entries; raises the notification unless an update is open.
-    void Changed(TListChange change);
+    /// Keeps the objects in step with a change of the strings.
+    void FollowObjects(const TListChange& change);
     void CheckIndex(int index) const {
         if (index < 0 || index >= Count()) ThrowIndexError(index);
     }
     [[noreturn]] static void ThrowIndexError(int index);
     bool NeedsQuotes(std::u16string_view entry) const;
 
-    // The entries as columns, one value per entry in each: compact, so that long lists take
-    // little more memory than their text and a search or a layout over them reads little.
-    StringColumn texts_;
-    std::vector<TObject*> objects_;          // empty while every entry's object is nil
-    mutable std::vector<uint32_t> digests_;  // SameTextLocaleDigest of the text; 0 until searched
-    uint64_t revision_ = 0;
-    uint64_t lastRewrite_ = 0;  // the revision of the latest change other than an append
-    TListChange lastChange_;
-    int updateCount_ = 0;
+    TagList list_;
+    std::vector<TObject*> objects_;  // empty while every entry's object is nil
+    TObject* addedObject_ = nullptr;  // the object of the entry being added
     bool sorted_ = false;
     TDuplicates duplicates_ = TDuplicates::dupIgnore;
     bool caseSensitive_ = false;
@@ -150,27 +139,10 @@ private:
     UnicodeString lineBreak_ = u"\n";
 };
 
-/// Keeps `column`, one value per entry of `list` in list order as of revision `followed`, in
-/// step with the list: when the list's last change is the only one since, it is replayed on the
-/// column (a Move moves the value along, an Add appends `fresh`); after anything else every
-/// entry starts afresh with `fresh`. Returns the revision the column now follows.
+/// FollowList over the list's strings.
 template <class T>
 uint64_t FollowList(const TStringList& list, uint64_t followed, std::vector<T>& column, const T& fresh) {
-    const TListChange& change = list.LastChange();
-    const auto count = static_cast<size_t>(list.Count());
-    if (followed == list.Revision() && column.size() == count) return followed;
-    const bool replayable = change.Revision == followed + 1 && change.kind != TListChange::Kind::Replaced;
-    const auto index = static_cast<size_t>(change.Index);
-    if (replayable && change.kind == TListChange::Kind::Added && column.size() + 1 == count) {
-        column.insert(column.begin() + static_cast<ptrdiff_t>(index), fresh);
-    } else if (replayable && change.kind == TListChange::Kind::Deleted && column.size() == count + 1) {
-        column.erase(column.begin() + static_cast<ptrdiff_t>(index));
-    } else if (replayable && change.kind == TListChange::Kind::Moved && column.size() == count) {
-        MoveElement(column, index, static_cast<size_t>(change.To));
-    } else {
-        column.assign(count, fresh);
-    }
-    return list.Revision();
+    return FollowList(list.List(), followed, column, fresh);
 }
 
 }  // namespace quoril

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks that the modules of the platform layer and of the control include each other without a
-# cycle.
+# Checks that the modules of the engine, the platform layer and the control include each other
+# without a cycle.
 #
 # A module is a header and its source file (platform/Controls.h + platform/Controls.cpp); a
 # module depends on another when one of its files has `#include "FOLDER/..."`, for one of the
@@ -8,16 +8,20 @@
 # cycle that passes from control/ into platform/ and back is found too. Exits 0 when the graph
 # is acyclic, 1 (printing one cycle as `a -> b -> a`) when it is not, 2 on wrong use.
 #   usage: scripts/check-include-cycles.sh [source-root [folder...]]
-#          (default: the repository root, its folders platform and control)
+#          (default: the repository root, those of its folders engine, platform and control
+#          that it has)
 set -euo pipefail
 
 root=${1:-"$(dirname "$0")/.."}
 shift $(($# > 0 ? 1 : 0))
 folders=("$@")
-((${#folders[@]})) || folders=(platform control)
 usage() { echo "usage: $0 [source-root [folder...]]: $1" >&2; exit 2; }
 [[ -d "$root" ]] || usage "no folder $root"
 cd "$root"
+if ((${#folders[@]} == 0)); then
+    for folder in engine platform control; do [[ -d "$folder" ]] && folders+=("$folder"); done
+    ((${#folders[@]})) || usage "none of the folders engine, platform, control under $root"
+fi
 for folder in "${folders[@]}"; do
     [[ "$folder" =~ ^[A-Za-z0-9_-]+$ ]] || usage "a folder is a plain name under the root: $folder"
     [[ -d "$folder" ]] || usage "no folder $folder under $root"

@@ -2,7 +2,7 @@
 #include "platform/Caret.h"
 
 #include "platform/Controls.h"
-#include "platform/PixelMath.h"
+#include "engine/PixelMath.h"
 #include "platform/qt/WindowBinding.h"
 
 #include <QPalette>

@@ -5,7 +5,7 @@
 // way. Private to the platform layer.
 #pragma once
 
-#include "platform/PixelMath.h"
+#include "engine/PixelMath.h"
 
 #include <QPoint>
 #include <QPolygon>

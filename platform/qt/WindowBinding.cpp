@@ -1,7 +1,7 @@
 #include "platform/qt/WindowBinding.h"
 
 #include "platform/GuardMessage.h"
-#include "platform/PixelMath.h"
+#include "engine/PixelMath.h"
 #include "platform/qt/Cursors.h"
 #include "platform/qt/DeviceContext.h"
 #include "platform/qt/InputState.h"

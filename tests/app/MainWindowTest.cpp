@@ -66,7 +66,7 @@ struct LayoutSnapshot {
     int32_t numRows = 0;
     int32_t desiredHeight = 0;
     bool shrunk = false;
-    TPoint editPos;
+    Point editPos;
     friend bool operator==(const LayoutSnapshot&, const LayoutSnapshot&) = default;
 };
 

@@ -39,7 +39,7 @@ TEST_F(ControlLayout, MultiLineWithAutoHeightTakesTheContentHeight) {
     EXPECT_EQ(g.Tops, (std::vector<int32_t>{8, 8, 48}));
     EXPECT_EQ(g.Bottoms, (std::vector<int32_t>{40, 40, 80}));
     EXPECT_EQ(g.CloseBtnLefts, (std::vector<int32_t>{69, 183, 79}));
-    EXPECT_EQ(g.EditPos, (TPoint{102, 48 + EditorDy(32)}));
+    EXPECT_EQ(g.EditPos, (Point{102, 48 + EditorDy(32)}));
     EXPECT_EQ(g.NumRows, 2);
     EXPECT_EQ(g.DesiredHeight, 88);
     EXPECT_EQ(q->ClientHeight(), 88);
@@ -59,7 +59,7 @@ TEST_F(ControlLayout, SingleLineNarrowsToEqualShares) {
     EXPECT_EQ(g.ActualTagHeight, 32);
     EXPECT_EQ(g.Widths, (std::vector<int32_t>{61, 61, 61}));
     EXPECT_EQ(g.Lefts, (std::vector<int32_t>{8, 77, 146}));
-    EXPECT_EQ(g.EditPos, (TPoint{215, 8 + EditorDy(32)}));
+    EXPECT_EQ(g.EditPos, (Point{215, 8 + EditorDy(32)}));
     EXPECT_EQ(g.DesiredHeight, 48);
 
     host->q->SetBounds(16, 16, 400, 48);  // a resize lays out again

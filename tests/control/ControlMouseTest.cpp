@@ -232,7 +232,7 @@ TEST_F(Mouse, AnyButtonOnTheEditorAreaOpensTheEditor) {
         SCOPED_TRACE(b);
         SetUp();
         host->FocusElsewhere();
-        const TPoint e = host->q->LastLayout().EditPos;
+        const Point e = host->q->LastLayout().EditPos;
         Press(b, {e.X + 20, e.Y + 2});
         EXPECT_FALSE(host->q->Focused());  // a press there leaves the focus alone
         EXPECT_FALSE(host->q->InlineEditor()->Visible());

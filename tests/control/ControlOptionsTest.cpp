@@ -87,7 +87,7 @@ TEST_F(ControlOptions, ReadOnlyTagsAreReadClickedAndCopiedButNeverChanged) {
         {"where the mark was", [&] { QTest::mouseClick(W(), Qt::LeftButton, {}, markOfB); }},
         {"a right click", [&] { QTest::mouseClick(W(), Qt::RightButton, {}, On(1)); }},
         {"the editor area", [&] {
-             const TPoint e = host.q->LastLayout().EditPos;
+             const Point e = host.q->LastLayout().EditPos;
              QTest::mouseClick(W(), Qt::LeftButton, {}, QPoint(e.X + 20, e.Y + 2 - host.q->ScrollPos()));
          }},
         {"a drag", [&] {

@@ -4,11 +4,11 @@
 // layout sum leaves 32 bits it keeps the nearest 32-bit value, and every sum that fits is the
 // plain one. The sanitizer build runs these under AddressSanitizer and UBSan.
 #include "ControlHarness.h"
-#include "FakeWidths.h"
+#include "support/FakeWidths.h"
 
-#include "control/TagLayout.h"
+#include "engine/TagLayout.h"
 #include "platform/Clipboard.h"
-#include "platform/PixelMath.h"
+#include "engine/PixelMath.h"
 #include "platform/ScrollBar.h"
 
 #include <QWindow>

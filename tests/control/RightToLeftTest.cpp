@@ -218,7 +218,7 @@ TEST_F(RightToLeft, TheEditorSitsAtTheMirrorOfItsPlace) {
     QTest::keyClick(W(), Qt::Key_End);
     TEdit* editor = host->q->InlineEditor();
     ASSERT_TRUE(editor->Visible());
-    const TPoint pos = host->q->LastLayout().EditPos;
+    const Point pos = host->q->LastLayout().EditPos;
     const auto mirrored = [&] {
         return QRect(W()->width() - editor->Left() - editor->Width(), editor->Top(), editor->Width(),
                      editor->Height());

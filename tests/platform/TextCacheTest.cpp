@@ -1,6 +1,6 @@
 // What the platform keeps so that texts are measured and searched once: per-character advances
 // of canvas fonts, measuring stamps, the string list's memos, prefix stamp and search digests.
-#include "platform/Compare.h"
+#include "engine/Compare.h"
 #include "platform/Exceptions.h"
 #include "platform/Graphics.h"
 #include "platform/StringList.h"

@@ -4,7 +4,7 @@
 #include "platform/Caret.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
-#include "platform/PixelMath.h"
+#include "engine/PixelMath.h"
 #include "platform/QtEmbed.h"
 #include "platform/ScrollBar.h"
 #include "platform/StdCtrls.h"
@@ -795,7 +795,7 @@ std::string SessionHarness::Impl::LayoutProblem() {
         return {};
     }
     const std::vector<int32_t> lefts = g.Lefts, tops = g.Tops, widths = g.Widths;
-    const TPoint editPos = g.EditPos;
+    const Point editPos = g.EditPos;
     const int32_t rows = g.NumRows, desired = g.DesiredHeight, actual = g.ActualTagHeight;
     const int32_t clientWidth = control->ClientWidth(), clientHeight = control->ClientHeight();
     control->UpdateMetrics();

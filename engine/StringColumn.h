@@ -1,0 +1,93 @@
+// A compact column of UTF-16 strings for lists that hold many short texts.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace quoril {
+
+/// Takes element `from` out of v and inserts it at `to` of the shortened vector (both indexes
+/// below v.size()); the elements between shift by one.
+template <class T>
+void MoveElement(std::vector<T>& v, size_t from, size_t to) {
+    const auto first = v.begin();
+    const auto f = static_cast<std::ptrdiff_t>(from), t = static_cast<std::ptrdiff_t>(to);
+    if (from < to) {
+        std::rotate(first + f, first + f + 1, first + t + 1);
+    } else if (to < from) {
+        std::rotate(first + t, first + f, first + f + 1);
+    }
+}
+
+/// An ordered sequence of UTF-16 strings whose characters all live in one shared buffer.
+///
+/// Each string costs 8 bytes beside its characters (where a string object of its own costs 32
+/// bytes and, past a handful of characters, a heap block), so a list of many short texts takes
+/// little more memory than its text. Strings are read as views into the shared buffer; a view
+/// stays valid until the column next changes.
+///
+/// Removing a string leaves its characters behind as garbage, except at the end of the buffer,
+/// where they are dropped at once. Once the garbage outweighs the live text, the buffer is
+/// rebuilt in list order, so memory stays within about twice the text and the rebuilds cost
+/// constant time per removed character on average.
+///
+/// The buffer holds at most MaxChars() characters (2^32 - 1 by default): adding past that
+/// raises ListError "List capacity out of bounds (%d)" with the column's count, and
+/// leaves the column unchanged. Every operation either succeeds or changes nothing.
+class StringColumn {
+public:
+    StringColumn() = default;
+    /// A column whose buffer holds at most maxChars characters (at most 2^32 - 1).
+    explicit StringColumn(size_t maxChars);
+
+    size_t Count() const { return spans_.size(); }
+    bool Empty() const { return spans_.empty(); }
+    /// String i (i < Count()), valid until the column next changes.
+    std::u16string_view View(size_t i) const {
+        const Span s = spans_[i];
+        return {chars_.data() + s.Offset, s.Length};
+    }
+    /// Characters of all strings together.
+    size_t LiveChars() const { return chars_.size() - garbage_; }
+    /// Characters the buffer holds, the garbage of removed strings included.
+    size_t BufferChars() const { return chars_.size(); }
+    size_t MaxChars() const { return maxChars_; }
+
+    /// Makes room for `count` more strings of `chars` characters in all.
+    void Reserve(size_t count, size_t chars);
+    /// Adds s at the end. s may be a view into this column.
+    void Append(std::u16string_view s);
+    /// Removes string i (i < Count()); later strings move up.
+    void Erase(size_t i);
+    /// Takes string `from` out and inserts it at `to` of the shortened column (both < Count()).
+    void Move(size_t from, size_t to) { MoveElement(spans_, from, to); }
+    /// Removes every string and gives the memory back.
+    void Clear();
+    /// Gives back buffer room beyond what the strings need when it exceeds half of it.
+    void Trim();
+
+private:
+    struct Span {
+        uint32_t Offset = 0;
+        uint32_t Length = 0;
+    };
+    bool Holds(std::u16string_view s) const {
+        const std::less<const char16_t*> before;
+        const char16_t* const begin = chars_.data();
+        return !s.empty() && !before(s.data(), begin) && before(s.data(), begin + chars_.size());
+    }
+    // Rebuilds the buffer in list order without garbage, with room for `spare` more characters.
+    void Compact(size_t spare);
+    [[noreturn]] void ThrowCapacity() const;
+
+    std::vector<char16_t> chars_;
+    std::vector<Span> spans_;
+    size_t garbage_ = 0;  // characters in chars_ that no span refers to
+    size_t maxChars_ = UINT32_MAX;
+};
+
+}  // namespace quoril

@@ -1,0 +1,159 @@
+#include "engine/TagEntry.h"
+
+#include "engine/Compare.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace quoril {
+
+EditorKey TagEntry::KeyAction(char16_t key, bool editorEmpty) const {
+    // A leading blank is dropped before it could act as a delimiter.
+    if (key == u' ' && options_.NoLeadingSpaceInput && editorEmpty) return EditorKey::Drop;
+    if ((key == u' ' && options_.SpaceAccepts) || (key == u',' && options_.CommaAccepts) ||
+        (key == u';' && options_.SemicolonAccepts))
+        return EditorKey::Accept;
+    switch (key) {
+        case u'\r': return EditorKey::Accept;
+        case u'\b': return EditorKey::Backspace;
+        case 0x1B: return EditorKey::Close;
+        default: return EditorKey::Insert;
+    }
+}
+
+std::u16string TagEntry::Offered(const std::u16string& typed) const {
+    if (!options_.TrimInput) return typed;
+    size_t first = 0, last = typed.size();
+    while (first < last && typed[first] <= u' ') ++first;
+    while (last > first && typed[last - 1] <= u' ') --last;
+    return typed.substr(first, last - first);
+}
+
+AcceptResult TagEntry::Check(const std::u16string& offered) const {
+    if (offered.empty()) return AcceptResult::RefusedEmpty;
+    if (!Fits(1)) return AcceptResult::RefusedFull;
+    if (!options_.AllowDuplicates && tags_.IndexOf(offered) != -1) return AcceptResult::RefusedDuplicate;
+    return AcceptResult::Added;
+}
+
+AcceptResult TagEntry::Add(const std::u16string& offered) {
+    const AcceptResult result = Check(offered);
+    if (result == AcceptResult::Added) tags_.Add(offered);
+    return result;
+}
+
+bool TagEntry::Fits(int64_t count) const {
+    return options_.MaxTagCount <= 0 || tags_.Count() + count <= options_.MaxTagCount;
+}
+
+bool TagEntry::RemoveLastTag(bool editorEmpty) {
+    if (!editorEmpty || tags_.Count() == 0) return false;
+    tags_.Delete(tags_.Count() - 1);
+    return true;
+}
+
+namespace {
+
+bool IsLineBreak(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
+
+}  // namespace
+
+bool TagEntry::SplitsTags(std::u16string_view pasted) const {
+    for (const char16_t c : pasted) {
+        if (IsLineBreak(c) || (c == u' ' && options_.SpaceAccepts) || (c == u',' && options_.CommaAccepts) ||
+            (c == u';' && options_.SemicolonAccepts))
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::u16string> TagEntry::PastedPieces(std::u16string_view pasted) const {
+    const auto ends = [this](char16_t c) {
+        return IsLineBreak(c) || c == u',' || (c == u' ' && options_.SpaceAccepts) ||
+               (c == u';' && options_.SemicolonAccepts);
+    };
+    std::vector<std::u16string> pieces;
+    std::u16string piece;
+    size_t i = 0;
+    const size_t n = pasted.size();
+    while (i < n) {
+        piece.clear();
+        // Blanks before a quotation mark belong to no item (a copy writes none there).
+        size_t start = i;
+        while (start < n && pasted[start] == u' ' && !options_.SpaceAccepts) ++start;
+        if (start < n && pasted[start] == u'"') {
+            i = start + 1;
+            while (i < n) {
+                if (pasted[i] == u'"') {
+                    if (i + 1 < n && pasted[i + 1] == u'"') {
+                        piece.push_back(u'"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                piece.push_back(pasted[i++]);
+            }
+            // What follows the closing mark up to the item's end still belongs to it.
+            while (i < n && !ends(pasted[i])) piece.push_back(pasted[i++]);
+        } else {
+            while (i < n && !ends(pasted[i])) piece.push_back(pasted[i++]);
+        }
+        pieces.push_back(piece);
+        if (i < n) ++i;  // the character that ended the item
+    }
+    return pieces;
+}
+
+PasteResult TagEntry::AddPasted(const std::vector<std::u16string>& pieces) {
+    PasteResult result;
+    std::vector<std::u16string> accepted;
+    // Digests of the texts a piece must not repeat: the pieces accepted so far, and for a large
+    // paste the list's tags too (one pass over the list instead of one search per piece).
+    std::unordered_multimap<uint32_t, std::u16string_view> taken;
+    constexpr size_t kSearchesBeforeIndexing = 32;
+    const bool listIndexed = !options_.AllowDuplicates && pieces.size() > kSearchesBeforeIndexing;
+    if (listIndexed) {
+        taken.reserve(static_cast<size_t>(tags_.Count()) + pieces.size());
+        for (int i = 0; i < tags_.Count(); ++i) taken.emplace(SameTextLocaleDigest(tags_.View(i)), tags_.View(i));
+    }
+    accepted.reserve(pieces.size());  // the views in `taken` point into these texts
+    for (const std::u16string& piece : pieces) {
+        std::u16string offered = Offered(piece);
+        if (offered.empty()) continue;
+        if (!options_.AllowDuplicates) {
+            const uint32_t digest = SameTextLocaleDigest(offered);
+            const auto [first, last] = taken.equal_range(digest);
+            const bool repeated =
+                std::any_of(first, last, [&](const auto& entry) { return SameTextLocale(entry.second, offered); }) ||
+                (!listIndexed && tags_.IndexOf(offered) != -1);
+            if (repeated) {
+                ++result.RefusedDuplicate;
+                continue;
+            }
+            accepted.push_back(std::move(offered));
+            taken.emplace(digest, accepted.back());
+            continue;
+        }
+        accepted.push_back(std::move(offered));
+    }
+    if (accepted.empty()) return result;
+    if (!Fits(static_cast<int64_t>(accepted.size()))) {
+        result.RefusedFull = true;
+        return result;
+    }
+    // One change for the whole paste: the owners lay out and tell once.
+    tags_.BeginUpdate();
+    try {
+        for (const std::u16string& tag : accepted) tags_.Add(tag);
+    } catch (...) {
+        tags_.EndUpdate();
+        throw;
+    }
+    tags_.EndUpdate();
+    result.Added = static_cast<int32_t>(accepted.size());
+    return result;
+}
+
+}  // namespace quoril

@@ -1,0 +1,99 @@
+// The rules of typing tags: which characters end a tag, how a typed text becomes a tag or is
+// refused, and what Backspace in the empty editor removes. No window: the control feeds it the
+// editor's characters and text and carries out what it answers.
+#pragma once
+
+#include "engine/TagList.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quoril {
+
+/// The input options, read at every key.
+struct TagEntryOptions {
+    bool SpaceAccepts = true;         // a blank ends the tag
+    bool CommaAccepts = true;         // "," ends the tag
+    bool SemicolonAccepts = true;     // ";" ends the tag
+    bool TrimInput = true;            // blanks and control characters go from both ends
+    bool NoLeadingSpaceInput = true;  // a blank typed into the empty editor is dropped
+    bool AllowDuplicates = false;     // a text already in the list (ignoring case) may be added
+    int32_t MaxTagCount = 0;          // typed tags stop at this many; 0: no limit
+};
+
+/// What a character typed into the editor does.
+enum class EditorKey {
+    Insert,     // an ordinary character: the edit box inserts it
+    Drop,       // swallowed, nothing happens (a leading blank)
+    Accept,     // Enter, or a delimiter acting as Enter: the text is offered as a tag
+    Backspace,  // the edit box's Backspace; in the empty editor it first removes the last tag
+    Close,      // Escape: the editor closes, its text discarded
+};
+
+/// How an offered text fared.
+enum class AcceptResult {
+    Added,             // appended to the list
+    RefusedEmpty,      // nothing left (after trimming): refused with a beep
+    RefusedDuplicate,  // already in the list: refused with a beep
+    RefusedFull,       // the list holds MaxTagCount tags already: refused with a beep
+};
+
+/// How a paste fared: each piece offered by the rules of typing.
+struct PasteResult {
+    int32_t Added = 0;             // pieces added, in one change of the list
+    int32_t RefusedDuplicate = 0;  // pieces already in the list, or earlier in the paste
+    bool RefusedFull = false;      // the accepted pieces would pass MaxTagCount: none was added
+
+    /// Whether the user is to be told (with the beep a refused typed tag gets).
+    bool Refused() const { return RefusedFull || RefusedDuplicate > 0; }
+};
+
+/// The editing rules over one tag list.
+class TagEntry {
+public:
+    explicit TagEntry(TagList& tags) : tags_(tags) {}
+
+    TagEntryOptions& Options() { return options_; }
+    const TagEntryOptions& Options() const { return options_; }
+
+    /// What `key`, typed into an editor that is empty or not, does under the current options.
+    EditorKey KeyAction(char16_t key, bool editorEmpty) const;
+    /// The text as it is offered: without its leading and trailing blanks and control characters
+    /// when TrimInput is on (other blanks, such as U+00A0, stay).
+    std::u16string Offered(const std::u16string& typed) const;
+    /// Adds an offered text at the end of the list unless it is empty, the list is full
+    /// (MaxTagCount) or (without AllowDuplicates) the text equals a tag under the list's
+    /// case-insensitive comparison. The list's
+    /// change notification runs before this returns.
+    AcceptResult Add(const std::u16string& offered);
+    /// Backspace in the editor: when the editor is empty and the list is not, removes the last
+    /// tag. Returns whether a tag went.
+    bool RemoveLastTag(bool editorEmpty);
+    /// Whether `count` more tags still fit under MaxTagCount.
+    bool Fits(int64_t count) const;
+    /// What Add would answer for an offered text, without adding it.
+    AcceptResult Check(const std::u16string& offered) const;
+
+    // Pasted text, taken as the user's input.
+
+    /// Whether a text pasted into the open editor ends tags in it: it holds a delimiter key that
+    /// is on, or a line break. A text without one goes into the editor as it is.
+    bool SplitsTags(std::u16string_view pasted) const;
+    /// The pieces of a pasted text, before trimming: items end at a line break, at a comma (the
+    /// form the clipboard gets from a copy) and at each delimiter key that is on; an item in
+    /// quotation marks, as a copy quotes it, keeps what it holds ("" inside stands for ").
+    std::vector<std::u16string> PastedPieces(std::u16string_view pasted) const;
+    /// Offers every piece by the rules of typing: trimmed as Offered trims, empty pieces
+    /// skipped, duplicates (of the list or of an earlier piece) refused unless AllowDuplicates.
+    /// The accepted pieces are added at the end in one change of the list, or none when they
+    /// would pass MaxTagCount. Costs what the paste costs plus one scan of the list's digests
+    /// for each piece.
+    PasteResult AddPasted(const std::vector<std::u16string>& pieces);
+
+private:
+    TagList& tags_;
+    TagEntryOptions options_;
+};
+
+}  // namespace quoril

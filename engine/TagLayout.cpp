@@ -1,0 +1,241 @@
+#include "engine/TagLayout.h"
+
+#include "engine/PixelMath.h"
+
+#include <algorithm>
+
+namespace quoril {
+
+namespace {
+
+// Running positions are summed in 64 bits so that extreme property values cannot overflow;
+// stored values are 32-bit pixels, limited to that range where a sum leaves it.
+inline int32_t Px(int64_t v) { return SaturatedPx(v); }
+
+// A pass known to stay inside 32 bits stores its values as they are; only the others pay for
+// limiting every one of them.
+template <bool kLimit>
+inline int32_t Store(int64_t v) {
+    if constexpr (kLimit) return Px(v);
+    return static_cast<int32_t>(v);
+}
+
+// Every magnitude up to this bound, times every count up to it, fits in 64 bits with room to
+// add a few more such terms.
+constexpr int64_t kSmallMagnitude = int64_t{1} << 26;
+
+int64_t Magnitude(int64_t v) { return v < 0 ? -v : v; }
+
+// The largest magnitude among the measured widths.
+int64_t WidestOf(const int32_t* widths, size_t count) {
+    int64_t widest = 0;
+    for (size_t i = 0; i < count; ++i) widest = std::max(widest, Magnitude(widths[i]));
+    return widest;
+}
+
+// The output arrays as plain pointers, so that the loops below run over registers: nothing in
+// them can change the arrays' storage.
+struct Columns {
+    int32_t* lefts;
+    int32_t* rights;
+    int32_t* widths;
+    int32_t* tops;
+    int32_t* bottoms;
+    int32_t* markLefts;
+    int32_t* markTops;
+    size_t count;
+
+    explicit Columns(TagGeometry& g)
+        : lefts(g.Lefts.data()),
+          rights(g.Rights.data()),
+          widths(g.Widths.data()),
+          tops(g.Tops.data()),
+          bottoms(g.Bottoms.data()),
+          markLefts(g.CloseBtnLefts.data()),
+          markTops(g.CloseBtnTops.data()),
+          count(g.Lefts.size()) {}
+
+    template <bool kLimit>
+    void Place(size_t i, int64_t x, int64_t y, int64_t w, int64_t h, int64_t markOffset) const {
+        const int32_t right = Store<kLimit>(x + w);
+        lefts[i] = Store<kLimit>(x);
+        rights[i] = right;
+        tops[i] = Store<kLimit>(y);
+        bottoms[i] = Store<kLimit>(y + h);
+        widths[i] = Store<kLimit>(w);
+        // From the stored right edge, which differs from x + w only where that was limited.
+        markLefts[i] = Store<kLimit>(int64_t{right} - markOffset);
+        markTops[i] = Store<kLimit>(y);
+    }
+};
+
+struct Layout {
+    const LayoutParams& p;
+    TagWidthSource& widths;
+    TagGeometry& g;
+
+    // The text widths of the tags from `first` on go into Widths first; every pass then turns
+    // them into boxes.
+    void MeasureInto(const Columns& c, bool withMark, size_t first = 0) const {
+        widths.CaptionWidths(withMark, static_cast<int32_t>(first), std::span<int32_t>(c.widths + first, c.count - first));
+    }
+
+    // Whether a pass over the tags from `first` on, starting at (x, y), keeps every running
+    // value and every stored one inside 32 bits. Each step moves x by at most the widest box
+    // plus spacing and y by at most a row, so the start plus that many steps, one more for the
+    // last box and the remove mark inside it, bounds them all.
+    bool StaysIn32Bits(const Columns& c, size_t first, int64_t x, int64_t y, int64_t height) const {
+        const int64_t steps = static_cast<int64_t>(c.count - first);
+        const int64_t spacing = Magnitude(p.Spacing), widest = WidestOf(c.widths + first, c.count - first);
+        const int64_t terms[] = {steps, Magnitude(x), Magnitude(y), spacing, Magnitude(height),
+                                 Magnitude(p.ClientWidth), Magnitude(g.CloseBtnWidth), widest};
+        for (const int64_t t : terms)
+            if (t > kSmallMagnitude) return false;
+        const int64_t step = widest + 3 * spacing + Magnitude(height);
+        const int64_t start = std::max({Magnitude(x), Magnitude(y), spacing, Magnitude(p.ClientWidth)});
+        return start + (steps + 2) * step + Magnitude(g.CloseBtnWidth) <= INT32_MAX;
+    }
+
+    // Rows of TagHeight; a tag that does not fit (with Spacing after it) starts the next row.
+    // The test ignores whether the tag already begins its row, so a first tag too wide for the
+    // client leaves row 1 empty, and a wrapped tag is never tested again. Starts at the cursor
+    // (the tags before it stay as they are) and leaves it after the last tag.
+    void Rows(RowCursor& cursor) const {
+        g.ActualTagHeight = p.TagHeight;
+        const Columns c(g);
+        const auto first = static_cast<size_t>(cursor.Placed);
+        MeasureInto(c, p.Marks, first);
+        if (StaysIn32Bits(c, first, cursor.X, cursor.Y, p.TagHeight))
+            RowsFrom<false>(c, first, cursor);
+        else
+            RowsFrom<true>(c, first, cursor);
+    }
+
+    template <bool kLimit>
+    void RowsFrom(const Columns& c, size_t first, RowCursor& cursor) const {
+        const int64_t spacing = p.Spacing, height = p.TagHeight, clientWidth = p.ClientWidth;
+        const int64_t markOffset = int64_t{g.CloseBtnWidth} + spacing;
+        int64_t x = cursor.X;
+        int64_t y = cursor.Y;
+        int32_t rows = cursor.Rows;
+        for (size_t i = first; i < c.count; ++i) {
+            const int64_t w = int64_t{c.widths[i]} + 2 * spacing;
+            if (clientWidth < x + w + spacing) {
+                x = spacing;
+                y += height + spacing;
+                ++rows;
+            }
+            c.Place<kLimit>(i, x, y, w, height, markOffset);
+            x += w + spacing;
+        }
+        g.NumRows = rows;
+        cursor = RowCursor{static_cast<int32_t>(c.count), x, y, rows};
+    }
+
+    // One pass along the single row; returns x after the last tag and its spacing.
+    int64_t RowPass(bool withMark) const {
+        const Columns c(g);
+        MeasureInto(c, withMark);
+        const int64_t spacing = p.Spacing;
+        if (StaysIn32Bits(c, 0, spacing, spacing, g.ActualTagHeight)) return RowPassOver<false>(c);
+        return RowPassOver<true>(c);
+    }
+
+    template <bool kLimit>
+    int64_t RowPassOver(const Columns& c) const {
+        const int64_t spacing = p.Spacing, height = g.ActualTagHeight;
+        const int64_t markOffset = int64_t{g.CloseBtnWidth} + spacing;
+        int64_t x = spacing;
+        for (size_t i = 0; i < c.count; ++i) {
+            const int64_t w = int64_t{c.widths[i]} + 2 * spacing;
+            c.Place<kLimit>(i, x, spacing, w, height, markOffset);
+            x += w + spacing;
+        }
+        return x;
+    }
+
+    bool Overflows(int64_t x) const { return p.ClientWidth < x + kEditorRoom; }
+
+    // Caps every width to an equal share of the client width. The cap has no lower bound.
+    void Narrow() const {
+        const Columns c(g);
+        const int64_t count = static_cast<int64_t>(c.count);
+        const int64_t share = (int64_t{p.ClientWidth} - 2 * int64_t{p.Spacing} - kEditorRoom) / count;
+        const int32_t cap = Px(share - p.Spacing);
+        int64_t x = p.Spacing;
+        for (size_t i = 0; i < c.count; ++i) {
+            c.widths[i] = std::min(c.widths[i], cap);
+            c.lefts[i] = Px(x);
+            c.rights[i] = Px(x + c.widths[i]);
+            x += int64_t{c.widths[i]} + p.Spacing;
+        }
+    }
+
+    void SingleRow() const {
+        g.ActualTagHeight = Px(int64_t{p.ClientHeight} - 2 * int64_t{p.Spacing});
+        if (p.Marks) {
+            g.Shrunk = Overflows(RowPass(true));
+            if (!g.Shrunk) return;
+        }
+        if (Overflows(RowPass(false)) && !g.Lefts.empty()) Narrow();
+    }
+
+    // After the last tag, vertically centred on its row; in multi-line mode on a row of its own
+    // when less than kEditorRoom is left.
+    void PlaceEditor() const {
+        const int64_t dy = (int64_t{g.ActualTagHeight} - p.EditorHeight) / 2;
+        if (g.Lefts.empty()) {
+            g.EditPos = {p.Spacing, Px(p.Spacing + dy)};
+            return;
+        }
+        const size_t k = g.Lefts.size() - 1;
+        g.EditPos = {Px(int64_t{g.Rights[k]} + p.Spacing), Px(g.Tops[k] + dy)};
+        if (p.MultiLine && Overflows(g.EditPos.X)) {
+            g.EditPos = {p.Spacing, Px(int64_t{g.Tops[k]} + p.TagHeight + p.Spacing + dy)};
+            ++g.NumRows;
+        }
+    }
+};
+
+}  // namespace
+
+void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry& out) {
+    RowCursor fresh;
+    LayOutTags(params, widths, out, fresh);
+}
+
+void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry& out, RowCursor& cursor) {
+    const size_t count = static_cast<size_t>(std::max(params.TagCount, 0));
+    const size_t kept = std::min(count, out.Count());  // entries the columns hold already
+    if (!params.MultiLine || cursor.Placed <= 0 || static_cast<size_t>(cursor.Placed) > kept)
+        cursor = RowCursor{0, params.Spacing, params.Spacing, 1};
+    for (std::vector<int32_t>* a : {&out.Lefts, &out.Rights, &out.Tops, &out.Bottoms, &out.Widths,
+                                    &out.CloseBtnLefts, &out.CloseBtnTops})
+        a->resize(count);
+    out.TopsAscend = false;  // until the layout is complete
+    out.Spacing = params.Spacing;
+    out.Marks = params.Marks;
+    out.CloseBtnWidth = widths.MarkWidth();
+    out.Shrunk = false;
+    out.NumRows = 1;
+
+    const Layout layout{params, widths, out};
+    if (params.MultiLine) {
+        layout.Rows(cursor);
+    } else {
+        layout.SingleRow();
+        cursor.Placed = 0;
+    }
+    layout.PlaceEditor();
+
+    // Both modes count rows of TagHeight here, also the single row whose boxes are taller or lower.
+    out.DesiredHeight =
+        Px(int64_t{params.Spacing} + (int64_t{params.TagHeight} + params.Spacing) * out.NumRows);
+    // Rows advance by TagHeight + Spacing; while that is not negative and the last row's top
+    // fits in 32 bits, tops never decrease along the list. A single row has one top.
+    const int64_t rowAdvance = int64_t{params.TagHeight} + params.Spacing;
+    out.TopsAscend = !params.MultiLine ||
+                     (rowAdvance >= 0 && params.Spacing + rowAdvance * (int64_t{params.TagCount} + 1) <= INT32_MAX);
+}
+
+}  // namespace quoril

@@ -1,0 +1,77 @@
+// Tag layout: where every tag box, its remove mark and the inline editor go, and how tall the
+// content is. A pure function over measured widths; the control supplies the measuring and
+// keeps the result.
+#pragma once
+
+#include "engine/TagGeometry.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace quoril {
+
+/// Room kept free to the right of the last tag for the inline editor, in pixels.
+inline constexpr int32_t kEditorRoom = 64;
+/// The remove mark, and the suffix that follows a caption while tags show their marks.
+inline constexpr std::u16string_view kRemoveMark = u"\u00D7";
+inline constexpr std::u16string_view kRemoveMarkSuffix = u" \u00D7";
+
+/// The widths the layout needs, measured in one font. The layout cache measures through a
+/// TextMeasure; tests answer from tables.
+class TagWidthSource {
+public:
+    /// Width of the remove mark "×" alone.
+    virtual int32_t MarkWidth() = 0;
+    /// Width of tag index's caption, followed by " ×" when withMark is true.
+    virtual int32_t CaptionWidth(int32_t index, bool withMark) = 0;
+    /// The widths of tags first .. first + out.size() - 1 in order, as CaptionWidth gives them.
+    /// Sources that keep their widths hand them out in one go.
+    virtual void CaptionWidths(bool withMark, int32_t first, std::span<int32_t> out) {
+        for (size_t i = 0; i < out.size(); ++i) out[i] = CaptionWidth(first + static_cast<int32_t>(i), withMark);
+    }
+
+protected:
+    ~TagWidthSource() = default;
+};
+
+/// Everything besides the captions that the layout depends on.
+struct LayoutParams {
+    int32_t TagCount = 0;
+    int32_t Spacing = 8;
+    int32_t TagHeight = 32;
+    bool MultiLine = false;
+    int32_t ClientWidth = 0;
+    int32_t ClientHeight = 0;
+    int32_t EditorHeight = 0;
+    /// Every tag shows its remove mark (unless a single row drops them); false lays out the
+    /// captions alone.
+    bool Marks = true;
+    friend bool operator==(const LayoutParams&, const LayoutParams&) = default;
+};
+
+/// Where a multi-line layout stood after its last tag: enough to place tags appended later
+/// without placing the earlier ones again.
+struct RowCursor {
+    int32_t Placed = 0;  // tags placed so far
+    int64_t X = 0;       // where the next tag would start
+    int64_t Y = 0;
+    int32_t Rows = 1;    // rows used by the tags so far (the editor's own row not counted)
+};
+
+/// Lays out params.TagCount tags. Multi-line: rows of TagHeight that wrap when the next tag does
+/// not fit. Single-line: one row filling the client height; when it is too long the remove marks
+/// are dropped (Shrunk) and, if that is not enough, every tag is capped to an equal share.
+/// The columns are resized to TagCount and reused; nothing else is allocated.
+void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry& out);
+
+/// The same, resuming after a multi-line layout whose cursor is given: its first cursor.Placed
+/// tags are kept as they are and only the tags after them are measured and placed. The caller
+/// vouches that since that layout the params differ at most in TagCount (not below
+/// cursor.Placed), the first tags' widths are the same and the geometry was not touched.
+/// Without a cursor to resume from (cursor.Placed 0, or single-line mode) everything is laid
+/// out. The cursor is left where the new layout ends, Placed 0 in single-line mode.
+void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry& out, RowCursor& cursor);
+
+}  // namespace quoril

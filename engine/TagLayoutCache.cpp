@@ -1,0 +1,107 @@
+#include "engine/TagLayoutCache.h"
+
+#include <array>
+#include <climits>
+
+namespace quoril {
+
+namespace {
+
+constexpr int32_t kNotMeasured = INT32_MIN;  // a kept width that is yet to be measured
+
+}  // namespace
+
+/// The widths the layout asks for, from the cache's memos where they are still good.
+class TagLayoutCache::Widths final : public TagWidthSource {
+public:
+    Widths(TagLayoutCache& cache, const TagList& tags, const TextMeasure& measure, uint32_t stamp)
+        : cache_(cache), tags_(tags), measure_(measure), stamp_(stamp) {}
+
+    int32_t MarkWidth() override { return measure_.Width(kRemoveMark); }
+    int32_t CaptionWidth(int32_t index, bool withMark) override {
+        int32_t width = 0;
+        CaptionWidths(withMark, index, std::span<int32_t>(&width, 1));
+        return width;
+    }
+    void CaptionWidths(bool withMark, int32_t first, std::span<int32_t> out) override {
+        cache_.Measure(tags_, measure_, stamp_, withMark, first, out);
+    }
+
+private:
+    TagLayoutCache& cache_;
+    const TagList& tags_;
+    const TextMeasure& measure_;
+    uint32_t stamp_;
+};
+
+const TagGeometry& TagLayoutCache::Update(const LayoutParams& params, const TagList& tags, const TextMeasure& measure) {
+    // Kept widths move with their captions; whatever the list did, each memo belongs to its tag.
+    memosRevision_ = FollowList(tags, memosRevision_, memos_, WidthMemo{});
+    // Widths hold while the measure measures the same way (stamp 0: nothing may be kept).
+    const uint32_t stamp = measure.Stamp();
+    RowCursor cursor = CanAppendTo(params, tags, stamp) ? appendPoint_.Cursor : RowCursor{};
+    appendPoint_ = AppendPoint{};  // until this layout is complete
+    Widths widths(*this, tags, measure, stamp);
+    LayOutTags(params, widths, geometry_, cursor);
+    if (stamp != 0) appendPoint_ = AppendPoint{cursor, params, stamp, tags.Revision()};
+    return geometry_;
+}
+
+int32_t TagLayoutCache::ContentHeight(const LayoutParams& params, const TagList& tags, const TextMeasure& measure) {
+    memosRevision_ = FollowList(tags, memosRevision_, memos_, WidthMemo{});
+    Widths widths(*this, tags, measure, measure.Stamp());
+    LayOutTags(params, widths, trial_);
+    return trial_.DesiredHeight;
+}
+
+bool TagLayoutCache::CanAppendTo(const LayoutParams& params, const TagList& tags, uint32_t stamp) const {
+    const AppendPoint& a = appendPoint_;
+    LayoutParams sameCount = params;
+    sameCount.TagCount = a.Params.TagCount;
+    return stamp != 0 && a.MeasureStamp == stamp && tags.OnlyAppendedSince(a.ListRevision) &&
+           a.Cursor.Placed <= params.TagCount && sameCount == a.Params;
+}
+
+void TagLayoutCache::Measure(const TagList& tags, const TextMeasure& measure, uint32_t stamp, bool withMark,
+                             int32_t first, std::span<int32_t> out) {
+    if (out.empty()) return;
+    // Both ends name tags, or the list's index error is raised before anything is read.
+    (void)tags.View(first);
+    (void)tags.View(static_cast<int32_t>(first + static_cast<int64_t>(out.size()) - 1));
+    const std::u16string_view suffix = withMark ? kRemoveMarkSuffix : std::u16string_view();
+    const StringColumn& captions = tags.Texts();
+    // The captions to measure go to the measure in batches, so that one that measures many
+    // texts in a row faster can; the batches live on the stack, not in the cache.
+    constexpr size_t kBatch = 64;
+    std::array<std::u16string_view, kBatch> texts;
+    std::array<int32_t, kBatch> widths;
+    std::array<int32_t*, kBatch> targets;
+    size_t pending = 0;
+    const auto flush = [&] {
+        measure.Widths(std::span(texts.data(), pending), suffix, std::span(widths.data(), pending));
+        for (size_t k = 0; k < pending; ++k) *targets[k] = widths[k];
+        pending = 0;
+    };
+    const auto ask = [&](size_t i, int32_t* target) {
+        texts[pending] = captions.View(static_cast<size_t>(first) + i);
+        targets[pending] = target;
+        if (++pending == kBatch) flush();
+    };
+    if (stamp == 0) {
+        for (size_t i = 0; i < out.size(); ++i) ask(i, &out[i]);
+        if (pending > 0) flush();
+        return;
+    }
+    // The common case, every width kept, reads one compact column.
+    WidthMemo* const memos = memos_.data() + first;
+    for (size_t i = 0; i < out.size(); ++i) {
+        WidthMemo& memo = memos[i];
+        if (memo.Stamp != stamp) memo = WidthMemo{stamp, kNotMeasured, kNotMeasured};
+        int32_t& kept = withMark ? memo.WithMark : memo.WithoutMark;
+        if (kept == kNotMeasured) ask(i, &kept);
+    }
+    if (pending > 0) flush();
+    for (size_t i = 0; i < out.size(); ++i) out[i] = withMark ? memos[i].WithMark : memos[i].WithoutMark;
+}
+
+}  // namespace quoril

@@ -1,0 +1,65 @@
+// The tag layout and what it keeps between layouts, so that typing a tag costs the same
+// whether the list holds a hundred tags or tens of thousands.
+#pragma once
+
+#include "engine/TagLayout.h"
+#include "engine/TagList.h"
+#include "engine/TextMeasure.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace quoril {
+
+/// Lays out a tag list and keeps the last geometry. Between layouts it keeps
+/// - every caption's measured widths (with and without the remove mark), under the measure's
+///   stamp (TextMeasure::Stamp; 0 keeps none), in step with the list's changes (FollowList); and
+/// - where the last multi-line layout ended, so that tags appended since are placed after it
+///   without placing the others again.
+/// Whatever it keeps, the geometry is the one a layout from scratch gives.
+class TagLayoutCache {
+public:
+    /// Lays out params.TagCount tags of `tags` (its first ones), measuring their captions with
+    /// `measure` as it measures now, and returns the new geometry. Errors of the list or the
+    /// measure pass through; the cache then keeps nothing for the next layout.
+    const TagGeometry& Update(const LayoutParams& params, const TagList& tags, const TextMeasure& measure);
+
+    /// The geometry of the last layout; empty before the first.
+    const TagGeometry& Geometry() const { return geometry_; }
+
+    /// The content height a layout for params would give, without changing the last layout:
+    /// for a host that asks how tall the control wants to be at another width.
+    int32_t ContentHeight(const LayoutParams& params, const TagList& tags, const TextMeasure& measure);
+
+private:
+    class Widths;
+    /// Widths kept for one caption, valid while Stamp is the measure's stamp.
+    struct WidthMemo {
+        uint32_t Stamp = 0;
+        int32_t WithMark = 0;
+        int32_t WithoutMark = 0;
+    };
+    /// Where the last layout ended, and under what it was made.
+    struct AppendPoint {
+        RowCursor Cursor;
+        LayoutParams Params;
+        uint32_t MeasureStamp = 0;  // 0: nothing to continue
+        uint64_t ListRevision = 0;
+    };
+
+    /// True when the last layout can be continued for params: the same properties, size and
+    /// measuring, and the list changed only by tags added at its end.
+    bool CanAppendTo(const LayoutParams& params, const TagList& tags, uint32_t stamp) const;
+    /// The widths of tags first .. first + out.size() - 1, kept ones where they are still good.
+    void Measure(const TagList& tags, const TextMeasure& measure, uint32_t stamp, bool withMark, int32_t first,
+                 std::span<int32_t> out);
+
+    TagGeometry geometry_;
+    std::vector<WidthMemo> memos_;  // one per tag of the list
+    uint64_t memosRevision_ = 0;    // the list revision memos_ follows
+    AppendPoint appendPoint_;
+    TagGeometry trial_;  // ContentHeight's layouts
+};
+
+}  // namespace quoril

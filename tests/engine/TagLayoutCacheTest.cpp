@@ -1,0 +1,176 @@
+// The layout cache over a text measure without a window: widths are measured once per caption
+// and stamp and stay with their tags through the list's changes; a stamp of 0 keeps nothing;
+// tags added at the end are placed without measuring the others again. Whatever it kept, the
+// geometry is the one a layout from scratch gives.
+#include "support/GeometryChecks.h"
+#include "TestTags.h"
+
+#include "engine/TagLayoutCache.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace quoril {
+namespace {
+
+using namespace testing_support;
+
+/// Every character measures 5 pixels, the remove mark 7; counts what it measures, by text.
+class CountingMeasure final : public TextMeasure {
+public:
+    int32_t Width(std::u16string_view text) const override {
+        ++measured[ToUtf8(text)];
+        int32_t w = 0;
+        for (const char16_t c : text) w += c == u'\u00D7' ? 7 : 5;
+        return w;
+    }
+    uint32_t Stamp() const override { return stamp; }
+    /// Measurements of captions (with or without the mark), the remove mark alone not counted.
+    int Captions() const {
+        int n = 0;
+        for (const auto& [text, count] : measured)
+            if (text != ToUtf8(kRemoveMark)) n += count;
+        return n;
+    }
+
+    uint32_t stamp = 1;
+    mutable std::map<std::string, int> measured;
+};
+
+LayoutParams Params(int32_t count) {
+    LayoutParams p;
+    p.TagCount = count;
+    p.Spacing = 4;
+    p.TagHeight = 20;
+    p.MultiLine = true;
+    p.ClientWidth = 120;
+    p.ClientHeight = 100;
+    p.EditorHeight = 14;
+    return p;
+}
+
+/// The widths straight from the measure, one caption at a time, nothing kept.
+class DirectWidths final : public TagWidthSource {
+public:
+    explicit DirectWidths(const TagList& tags) : tags_(tags) {}
+    int32_t MarkWidth() override { return measure_.Width(kRemoveMark); }
+    int32_t CaptionWidth(int32_t index, bool withMark) override {
+        return measure_.Width(std::u16string(tags_.View(index)) + std::u16string(withMark ? kRemoveMarkSuffix : u""));
+    }
+
+private:
+    const TagList& tags_;
+    CountingMeasure measure_;
+};
+
+/// The geometry of a layout from scratch of the list as it is now.
+TagGeometry Fresh(const TagList& tags, const LayoutParams& params) {
+    DirectWidths widths(tags);
+    TagGeometry g;
+    LayOutTags(params, widths, g);
+    return g;
+}
+
+TEST(TagLayoutCache, MeasuresEachCaptionOncePerStampAndFollowsTheList) {
+    struct Case {
+        const char* name;
+        std::function<void(TestTags&, CountingMeasure&)> change;
+        int measuredAgain;  // captions measured by the next layout
+    };
+    const Case cases[] = {
+        {"nothing", [](TestTags&, CountingMeasure&) {}, 0},
+        {"a tag added at the end", [](TestTags& l, CountingMeasure&) { l.Add(u"new"); }, 1},
+        {"a tag inserted", [](TestTags& l, CountingMeasure&) { l.Insert(1, u"new"); }, 1},
+        {"a tag removed", [](TestTags& l, CountingMeasure&) { l.Delete(1); }, 0},
+        {"a tag moved", [](TestTags& l, CountingMeasure&) { l.Move(3, 0); }, 0},
+        {"the list replaced by itself", [](TestTags& l, CountingMeasure&) { l.SetDelimitedText(u"alpha,be,gamma,delta"); },
+         4},
+        {"another stamp", [](TestTags&, CountingMeasure& m) { m.stamp = 2; }, 4},
+        {"stamp 0 keeps nothing", [](TestTags&, CountingMeasure& m) { m.stamp = 0; }, 4},
+        {"two changes at once", [](TestTags& l, CountingMeasure&) {
+             l.BeginUpdate(); l.Delete(0); l.Add(u"x"); l.EndUpdate();
+         }, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTags tags;
+        tags.SetDelimitedText(u"alpha,be,gamma,delta");
+        CountingMeasure measure;
+        TagLayoutCache cache;
+        cache.Update(Params(tags.Count()), tags, measure);
+        ASSERT_EQ(measure.Captions(), 4);
+        measure.measured.clear();
+        c.change(tags, measure);
+        const TagGeometry& g = cache.Update(Params(tags.Count()), tags, measure);
+        EXPECT_EQ(measure.Captions(), c.measuredAgain);
+        ExpectSameGeometry(g, Fresh(tags, Params(tags.Count())));
+        if (measure.stamp == 0) {
+            measure.measured.clear();
+            cache.Update(Params(tags.Count()), tags, measure);
+            EXPECT_EQ(measure.Captions(), 4) << "measured again at every layout";
+        }
+    }
+}
+
+// A single row too long for the control lays the captions out without their marks as well:
+// both widths are kept, each measured once.
+TEST(TagLayoutCache, KeepsBothWidthsOfACaption) {
+    TestTags tags;
+    tags.SetDelimitedText(u"alpha,beta,gamma,delta,epsilon");
+    CountingMeasure measure;
+    TagLayoutCache cache;
+    LayoutParams p = Params(tags.Count());
+    p.MultiLine = false;
+    const TagGeometry& g = cache.Update(p, tags, measure);
+    ASSERT_TRUE(g.Shrunk);
+    EXPECT_EQ(measure.measured["alpha \u00D7"], 1);
+    EXPECT_EQ(measure.measured["alpha"], 1);
+    measure.measured.clear();
+    cache.Update(p, tags, measure);
+    EXPECT_EQ(measure.Captions(), 0);
+}
+
+// Asking for the height at another width changes neither the last geometry nor what the next
+// layout measures.
+TEST(TagLayoutCache, ContentHeightLeavesTheLastLayout) {
+    TestTags tags;
+    tags.SetDelimitedText(u"alpha,be,gamma,delta,epsilon,zeta");
+    CountingMeasure measure;
+    TagLayoutCache cache;
+    const TagGeometry before = cache.Update(Params(tags.Count()), tags, measure);
+    LayoutParams narrow = Params(tags.Count());
+    narrow.ClientWidth = 50;
+    const int32_t height = cache.ContentHeight(narrow, tags, measure);
+    EXPECT_EQ(height, Fresh(tags, narrow).DesiredHeight);
+    EXPECT_GT(height, before.DesiredHeight);
+    ExpectSameGeometry(cache.Geometry(), before);
+    measure.measured.clear();
+    tags.Add(u"eta");
+    cache.Update(Params(tags.Count()), tags, measure);
+    EXPECT_EQ(measure.Captions(), 1);
+    ExpectSameGeometry(cache.Geometry(), Fresh(tags, Params(tags.Count())));
+}
+
+// More captions than the measure is handed at once: every one gets its own width, with the
+// remove mark and without.
+TEST(TagLayoutCache, ManyCaptionsMeasureEachTheirOwn) {
+    TestTags tags;
+    for (int i = 0; i < 300; ++i) tags.Add(std::u16string(static_cast<size_t>(1 + i % 17), u'x'));
+    for (const uint32_t stamp : {0u, 1u}) {
+        SCOPED_TRACE(stamp);
+        CountingMeasure measure;
+        measure.stamp = stamp;
+        TagLayoutCache cache;
+        LayoutParams p = Params(tags.Count());
+        p.Marks = stamp != 0;  // the captions alone too
+        const TagGeometry& g = cache.Update(p, tags, measure);
+        ASSERT_EQ(g.Count(), 300u);
+        ExpectSameGeometry(g, Fresh(tags, p));
+    }
+}
+
+}  // namespace
+}  // namespace quoril

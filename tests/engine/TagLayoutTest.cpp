@@ -1,0 +1,264 @@
+// Layout of tags, remove marks and the editor, checked to the pixel from measured widths.
+#include "support/FakeWidths.h"
+
+#include "engine/TagLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace quoril {
+namespace {
+
+using namespace testing_support;
+
+struct Box {
+    int32_t left, right, top, bottom, markLeft;
+    friend bool operator==(const Box&, const Box&) = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Box& b) {
+    return os << "(" << b.left << ", " << b.right << ", " << b.top << ", " << b.bottom << "; mark " << b.markLeft
+              << ")";
+}
+
+std::vector<Box> Boxes(const TagGeometry& g) {
+    std::vector<Box> boxes;
+    for (size_t i = 0; i < g.Lefts.size(); ++i) {
+        EXPECT_EQ(g.Rights[i], g.Lefts[i] + g.Widths[i]) << "tag " << i;
+        EXPECT_EQ(g.CloseBtnTops[i], g.Tops[i]) << "tag " << i;
+        boxes.push_back({g.Lefts[i], g.Rights[i], g.Tops[i], g.Bottoms[i], g.CloseBtnLefts[i]});
+    }
+    return boxes;
+}
+
+LayoutParams Params(int32_t count, bool multiLine, int32_t clientWidth, int32_t clientHeight,
+                    int32_t editorHeight = 14) {
+    LayoutParams p;
+    p.TagCount = count;
+    p.Spacing = 8;
+    p.TagHeight = 32;
+    p.MultiLine = multiLine;
+    p.ClientWidth = clientWidth;
+    p.ClientHeight = clientHeight;
+    p.EditorHeight = editorHeight;
+    return p;
+}
+
+TagGeometry LayOut(const LayoutParams& p, TagWidthSource& widths) {
+    TagGeometry g;
+    LayOutTags(p, widths, g);
+    return g;
+}
+
+TEST(TagLayoutMultiLine, ThirdTagWrapsAndEditorFollowsIt) {
+    FakeWidths widths({60, 90, 70}, {50, 80, 60});
+    const TagGeometry g = LayOut(Params(3, true, 289, 89), widths);
+    EXPECT_EQ(Boxes(g), (std::vector<Box>{{8, 84, 8, 40, 69}, {92, 198, 8, 40, 183}, {8, 94, 48, 80, 79}}));
+    EXPECT_EQ(g.Widths, (std::vector<int32_t>{76, 106, 86}));
+    EXPECT_EQ(g.CloseBtnWidth, 7);
+    EXPECT_EQ(g.ActualTagHeight, 32);
+    EXPECT_FALSE(g.Shrunk);
+    EXPECT_EQ(g.EditPos, (Point{102, 57}));
+    EXPECT_EQ(g.NumRows, 2);
+    EXPECT_EQ(g.DesiredHeight, 88);
+    EXPECT_EQ(widths.measuredWithout, 0);
+}
+
+TEST(TagLayoutMultiLine, EditorTakesARowOfItsOwnWhenLessThanItsRoomIsLeft) {
+    FakeWidths widths({60, 90}, {50, 80});
+    const TagGeometry g = LayOut(Params(2, true, 250, 89), widths);
+    EXPECT_EQ(g.Tops, (std::vector<int32_t>{8, 8}));
+    EXPECT_EQ(g.EditPos, (Point{8, 57}));
+    EXPECT_EQ(g.NumRows, 2);
+    EXPECT_EQ(g.DesiredHeight, 88);
+}
+
+TEST(TagLayoutMultiLine, BoundariesAreExclusiveOfTheLastPixel) {
+    // One tag of width 76 (60 measured + 2 x 8): it ends at 84, the editor would start at 92.
+    struct Case {
+        int32_t clientWidth;
+        int32_t tagTop;
+        Point editPos;
+        int32_t rows;
+    };
+    const Case cases[] = {
+        {156, 8, {92, 17}, 1},  // 92 + 64 = 156: the editor stays on the row
+        {155, 8, {8, 57}, 2},   // one pixel less: the editor gets a row of its own
+        {92, 8, {8, 57}, 2},    // 8 + 76 + 8 = 92: the tag stays on row 1
+        {91, 48, {8, 97}, 3},   // one pixel less: the tag wraps, leaving row 1 empty
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clientWidth);
+        FakeWidths widths({60}, {50});
+        const TagGeometry g = LayOut(Params(1, true, c.clientWidth, 89), widths);
+        EXPECT_EQ(g.Tops, std::vector<int32_t>{c.tagTop});
+        EXPECT_EQ(g.EditPos, c.editPos);
+        EXPECT_EQ(g.NumRows, c.rows);
+        EXPECT_EQ(g.DesiredHeight, 8 + 40 * c.rows);
+    }
+}
+
+TEST(TagLayoutMultiLine, FirstTagTooWideLeavesRowOneEmptyAndOverhangs) {
+    FakeWidths widths({74}, {64});
+    const TagGeometry g = LayOut(Params(1, true, 100, 89), widths);
+    EXPECT_EQ(Boxes(g), (std::vector<Box>{{8, 98, 48, 80, 83}}));
+    EXPECT_EQ(g.EditPos, (Point{8, 88 + 9}));
+    EXPECT_EQ(g.NumRows, 3);
+    EXPECT_EQ(g.DesiredHeight, 128);
+
+    // Wider than any row: it still stands alone on its row and overhangs the right edge.
+    FakeWidths wide({60, 500, 60}, {50, 490, 50});
+    const TagGeometry h = LayOut(Params(3, true, 289, 89), wide);
+    EXPECT_EQ(Boxes(h), (std::vector<Box>{{8, 84, 8, 40, 69}, {8, 524, 48, 80, 509}, {8, 84, 88, 120, 69}}));
+}
+
+TEST(TagLayoutMultiLine, NoTags) {
+    FakeWidths widths({}, {});
+    const TagGeometry g = LayOut(Params(0, true, 289, 89), widths);
+    EXPECT_TRUE(g.Lefts.empty());
+    EXPECT_EQ(g.NumRows, 1);
+    EXPECT_EQ(g.DesiredHeight, 2 * 8 + 32);
+    EXPECT_EQ(g.EditPos, (Point{8, 17}));
+}
+
+TEST(TagLayoutEditor, OddDifferencesHalveTowardZero) {
+    struct Case {
+        bool multiLine;
+        int32_t clientHeight;
+        int32_t editorHeight;
+        int32_t editY;
+    };
+    const Case cases[] = {
+        {true, 89, 15, 8 + 8},   // (32 - 15) / 2 = 8
+        {true, 89, 41, 8 - 4},   // (32 - 41) / 2 = -4, not -5
+        {false, 48, 15, 8 + 8},  // single-line: the box is ClientHeight - 16 = 32 high
+        {false, 20, 15, 8 - 5},  // (4 - 15) / 2 = -5, not -6
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.multiLine << " " << c.clientHeight << " " << c.editorHeight);
+        FakeWidths widths({}, {});
+        const TagGeometry g = LayOut(Params(0, c.multiLine, 289, c.clientHeight, c.editorHeight), widths);
+        EXPECT_EQ(g.EditPos.Y, c.editY);
+    }
+}
+
+TEST(TagLayoutSingleLine, DropsMarksThenNarrowsToEqualShares) {
+    FakeWidths widths({60, 90, 70}, {50, 80, 60});
+    const TagGeometry g = LayOut(Params(3, false, 289, 48), widths);
+    EXPECT_TRUE(g.Shrunk);
+    EXPECT_EQ(g.ActualTagHeight, 32);
+    EXPECT_EQ(g.Widths, (std::vector<int32_t>{61, 61, 61}));
+    // Marks keep the places of the pass without marks (rights 74, 178, 262).
+    EXPECT_EQ(Boxes(g), (std::vector<Box>{{8, 69, 8, 40, 59}, {77, 138, 8, 40, 163}, {146, 207, 8, 40, 247}}));
+    EXPECT_EQ(g.EditPos, (Point{215, 17}));
+    EXPECT_EQ(g.NumRows, 1);
+    EXPECT_EQ(g.DesiredHeight, 48);
+    EXPECT_EQ(widths.measuredWith, 3);
+    EXPECT_EQ(widths.measuredWithout, 3);
+}
+
+// A layout without marks (a read-only control) measures the captions alone, in either mode;
+// a single row too long for them narrows them as one that dropped its marks does.
+TEST(TagLayoutWithoutMarks, CaptionsAloneInRowsAndInTheSingleRow) {
+    struct Case {
+        const char* name;
+        bool multiLine;
+        int32_t clientWidth;
+        std::vector<Box> boxes;
+        bool narrowed;
+    };
+    const Case cases[] = {
+        {"rows", true, 289, {{8, 74, 8, 40, 59}, {82, 178, 8, 40, 163}, {186, 262, 8, 40, 247}}, false},
+        {"single row that fits", false, 400, {{8, 74, 8, 40, 59}, {82, 178, 8, 40, 163}, {186, 262, 8, 40, 247}}, false},
+        {"single row narrowed", false, 289, {{8, 69, 8, 40, 59}, {77, 138, 8, 40, 163}, {146, 207, 8, 40, 247}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWidths widths({60, 90, 70}, {50, 80, 60});
+        LayoutParams p = Params(3, c.multiLine, c.clientWidth, 48);
+        p.Marks = false;
+        const TagGeometry g = LayOut(p, widths);
+        EXPECT_EQ(Boxes(g), c.boxes);
+        EXPECT_FALSE(g.Marks);
+        EXPECT_FALSE(g.Shrunk) << "no marks were dropped";
+        EXPECT_FALSE(g.ShowsMarks());
+        EXPECT_EQ(widths.measuredWith, 0);
+        EXPECT_EQ(g.Widths[1] < 96, c.narrowed);
+    }
+}
+
+TEST(TagLayoutSingleLine, WidthDecidesBetweenMarksDroppedAndMarksKept) {
+    struct Case {
+        int32_t clientWidth;
+        bool shrunk;
+        std::vector<int32_t> widths;
+        Point editPos;
+        int measuredWithout;
+    };
+    const Case cases[] = {
+        {340, true, {66, 96, 76}, {270, 17}, 3},   // fits once the marks are gone
+        {400, false, {76, 106, 86}, {300, 17}, 0}, // fits with marks
+        {364, false, {76, 106, 86}, {300, 17}, 0}, // 300 + 64 = 364 exactly
+        {363, true, {66, 96, 76}, {270, 17}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clientWidth);
+        FakeWidths widths({60, 90, 70}, {50, 80, 60});
+        const TagGeometry g = LayOut(Params(3, false, c.clientWidth, 48), widths);
+        EXPECT_EQ(g.Shrunk, c.shrunk);
+        EXPECT_EQ(g.Widths, c.widths);
+        EXPECT_EQ(g.EditPos, c.editPos);
+        EXPECT_EQ(widths.measuredWithout, c.measuredWithout);
+    }
+}
+
+TEST(TagLayoutSingleLine, NarrowControlsGiveZeroOrNegativeSizes) {
+    // share = (49 - 16 - 64) / 2 = -31 / 2 = -15 (toward zero); cap = -23 for both tags.
+    FakeWidths widths({60, 90}, {50, 80});
+    const TagGeometry g = LayOut(Params(2, false, 49, 10), widths);
+    EXPECT_EQ(g.Widths, (std::vector<int32_t>{-23, -23}));
+    EXPECT_EQ(g.Lefts, (std::vector<int32_t>{8, -7}));
+    EXPECT_EQ(g.Rights, (std::vector<int32_t>{-15, -30}));
+    EXPECT_EQ(g.ActualTagHeight, -6);
+    EXPECT_EQ(g.Bottoms, (std::vector<int32_t>{2, 2}));
+    EXPECT_EQ(g.EditPos, (Point{-22, 8 + (-6 - 14) / 2}));
+    // The content height still counts a row of TagHeight, so a low control can scroll.
+    EXPECT_EQ(g.DesiredHeight, 48);
+}
+
+TEST(TagLayoutSingleLine, NoTagsOnANarrowControlOnlySetsShrunk) {
+    FakeWidths widths({}, {});
+    const TagGeometry g = LayOut(Params(0, false, 40, 48), widths);
+    EXPECT_TRUE(g.Shrunk);
+    EXPECT_TRUE(g.Widths.empty());
+    EXPECT_EQ(g.EditPos, (Point{8, 17}));
+    EXPECT_EQ(g.NumRows, 1);
+    EXPECT_EQ(g.DesiredHeight, 48);
+}
+
+TEST(TagLayoutSingleLine, NeverWrapsAndEditorNeverTakesARow) {
+    FakeWidths widths({200, 200}, {190, 190});
+    LayoutParams p = Params(2, false, 150, 48);
+    const TagGeometry g = LayOut(p, widths);
+    EXPECT_EQ(g.Tops, (std::vector<int32_t>{8, 8}));
+    EXPECT_EQ(g.NumRows, 1);
+    EXPECT_EQ(g.EditPos.Y, 17);
+}
+
+TEST(TagLayout, ArraysFollowTheTagCountOnEveryLayout) {
+    TagGeometry g;
+    FakeWidths three({60, 90, 70}, {50, 80, 60});
+    LayOutTags(Params(3, true, 289, 89), three, g);
+    FakeWidths one({40}, {30});
+    LayOutTags(Params(1, false, 289, 48), one, g);
+    for (const std::vector<int32_t>* a :
+         {&g.Lefts, &g.Rights, &g.Widths, &g.Tops, &g.Bottoms, &g.CloseBtnLefts, &g.CloseBtnTops})
+        EXPECT_EQ(a->size(), 1u);
+    EXPECT_EQ(Boxes(g), (std::vector<Box>{{8, 64, 8, 40, 49}}));
+    EXPECT_FALSE(g.Shrunk);
+    EXPECT_EQ(g.NumRows, 1);
+}
+
+}  // namespace
+}  // namespace quoril

@@ -1,0 +1,190 @@
+// The engine's tag list: what it tells its owners (every change to the entry hook, the
+// notification held back by updates), the errors it raises without changing anything, and its
+// case-insensitive search.
+#include "engine/TagList.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quoril {
+namespace {
+
+std::string Kinds(const std::vector<ListChange>& changes) {
+    std::string out;
+    for (const ListChange& c : changes) {
+        if (!out.empty()) out += ' ';
+        switch (c.kind) {
+            case ListChange::Kind::Added: out += "A" + std::to_string(c.Index); break;
+            case ListChange::Kind::Deleted: out += "D" + std::to_string(c.Index); break;
+            case ListChange::Kind::Moved: out += "M" + std::to_string(c.Index) + ">" + std::to_string(c.To); break;
+            case ListChange::Kind::Replaced: out += "R"; break;
+        }
+    }
+    return out;
+}
+
+std::u16string Joined(const TagList& list) {
+    std::u16string out;
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        if (i > 0) out += u',';
+        out += list.View(i);
+    }
+    return out;
+}
+
+void Fill(TagList& list, std::initializer_list<std::u16string_view> texts) {
+    for (const auto text : texts) list.Add(text);
+}
+
+StringColumn ColumnOf(std::initializer_list<std::u16string_view> texts) {
+    StringColumn column;
+    for (const auto text : texts) column.Append(text);
+    return column;
+}
+
+// Each operation on a list "a,b,c": the changes the entry hook hears (with the revision each
+// carries), how many notifications follow, and the entries after it.
+TEST(TagListTest, TellsEveryChangeToTheHookAndNotifiesOutsideUpdates) {
+    struct Case {
+        const char* name;
+        std::function<void(TagList&)> operation;
+        const char* changes;
+        int notifications;
+        std::u16string after;
+    };
+    const Case cases[] = {
+        {"Add", [](TagList& l) { EXPECT_EQ(l.Add(u"d"), 3); }, "A3", 1, u"a,b,c,d"},
+        {"Insert", [](TagList& l) { l.Insert(1, u"d"); }, "A1", 1, u"a,d,b,c"},
+        {"Insert at the end", [](TagList& l) { l.Insert(3, u"d"); }, "A3", 1, u"a,b,c,d"},
+        {"Delete", [](TagList& l) { l.Delete(2); }, "D2", 1, u"a,b"},
+        {"Move", [](TagList& l) { l.Move(0, 2); }, "M0>2", 1, u"b,c,a"},
+        {"Move to itself", [](TagList& l) { l.Move(1, 1); }, "", 0, u"a,b,c"},
+        {"Clear", [](TagList& l) { l.Clear(); }, "R", 1, u""},
+        {"Replace", [](TagList& l) { l.Replace(ColumnOf({u"x", u"y"})); }, "R", 1, u"x,y"},
+        {"Replace by the same", [](TagList& l) { l.Replace(ColumnOf({u"a", u"b", u"c"})); }, "R", 1, u"a,b,c"},
+        {"Assign", [](TagList& l) { TagList other; Fill(other, {u"q"}); l.Assign(other); }, "R", 1, u"q"},
+        {"Assign of itself", [](TagList& l) { l.Assign(l); }, "R", 1, u"a,b,c"},
+        {"an Add of its own entry", [](TagList& l) { l.Add(l.View(0)); }, "A3", 1, u"a,b,c,a"},
+        {"changes in an update", [](TagList& l) { l.BeginUpdate(); l.Add(u"d"); l.Delete(0); l.EndUpdate(); },
+         "A3 D0", 1, u"b,c,d"},
+        {"nested updates notify once", [](TagList& l) {
+             l.BeginUpdate(); l.BeginUpdate(); l.Move(2, 0); l.EndUpdate(); l.Clear(); l.EndUpdate();
+         }, "M2>0 R", 1, u""},
+        {"an empty update still notifies", [](TagList& l) { l.BeginUpdate(); l.EndUpdate(); }, "", 1, u"a,b,c"},
+        {"EndUpdate without an update", [](TagList& l) { l.EndUpdate(); }, "", 0, u"a,b,c"},
+        {"reading and searching", [](TagList& l) { (void)l.IndexOf(u"B"); (void)l.View(2); }, "", 0, u"a,b,c"},
+        {"a failed Insert", [](TagList& l) { EXPECT_THROW(l.Insert(4, u"x"), ListError); }, "", 0, u"a,b,c"},
+        {"a failed Delete", [](TagList& l) { EXPECT_THROW(l.Delete(-1), ListError); }, "", 0, u"a,b,c"},
+        {"a failed Move", [](TagList& l) { EXPECT_THROW(l.Move(3, 3), ListError); }, "", 0, u"a,b,c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TagList list;
+        Fill(list, {u"a", u"b", u"c"});
+        const uint64_t before = list.Revision();
+        std::vector<ListChange> heard;
+        int notifications = 0;
+        list.SetOnEachChange([&](const ListChange& change) {
+            heard.push_back(change);
+            EXPECT_EQ(change.Revision, list.Revision()) << "told after the change";
+        });
+        list.SetOnChange([&] { ++notifications; });
+        c.operation(list);
+        EXPECT_EQ(Kinds(heard), c.changes);
+        EXPECT_EQ(notifications, c.notifications);
+        EXPECT_EQ(Joined(list), c.after);
+        EXPECT_EQ(list.Revision() - before, heard.size()) << "one revision for each change";
+        if (!heard.empty()) {
+            EXPECT_EQ(list.LastChange().Revision, list.Revision());
+        }
+    }
+}
+
+TEST(TagListTest, ErrorsNameTheIndexAndChangeNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(TagList&)> operation;
+        std::u16string message;
+    };
+    const Case cases[] = {
+        {"View past the end", [](TagList& l) { (void)l.View(2); }, u"List index out of bounds (2)"},
+        {"View negative", [](TagList& l) { (void)l.View(-1); }, u"List index out of bounds (-1)"},
+        {"Insert past the end", [](TagList& l) { l.Insert(3, u"x"); }, u"List index out of bounds (3)"},
+        {"Delete past the end", [](TagList& l) { l.Delete(2); }, u"List index out of bounds (2)"},
+        {"Move from outside", [](TagList& l) { l.Move(5, 0); }, u"List index out of bounds (5)"},
+        {"Move to outside", [](TagList& l) { l.Move(0, 2); }, u"List index out of bounds (2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TagList list;
+        Fill(list, {u"a", u"b"});
+        const uint64_t revision = list.Revision();
+        try {
+            c.operation(list);
+            ADD_FAILURE() << "no error";
+        } catch (const ListError& e) {
+            EXPECT_EQ(e.Message(), c.message);
+            EXPECT_EQ(std::string(e.what()), std::string(c.message.begin(), c.message.end()));
+        }
+        EXPECT_EQ(Joined(list), u"a,b");
+        EXPECT_EQ(list.Revision(), revision);
+    }
+}
+
+// OnlyAppendedSince holds across appends only; an insertion before the end breaks it even
+// though it is an Added change.
+TEST(TagListTest, OnlyAppendedSinceTellsAppendsFromInsertions) {
+    TagList list;
+    Fill(list, {u"a"});
+    const uint64_t start = list.Revision();
+    list.Add(u"b");
+    list.Insert(2, u"c");  // at the end: an append
+    EXPECT_TRUE(list.OnlyAppendedSince(start));
+    list.Insert(0, u"z");
+    EXPECT_FALSE(list.OnlyAppendedSince(start));
+    EXPECT_TRUE(list.OnlyAppendedSince(list.Revision()));
+    EXPECT_FALSE(list.OnlyAppendedSince(list.Revision() + 1)) << "a revision still to come";
+}
+
+// The search ignores case but not accents, finds the first of equal entries, and its kept
+// digests follow the entries through moves, deletions and replacements.
+TEST(TagListTest, IndexOfIgnoresCaseAndFollowsChanges) {
+    TagList list;
+    Fill(list, {u"Alpha", u"beta", u"B\u00C9TA", u"Beta"});
+    EXPECT_EQ(list.IndexOf(u"ALPHA"), 0);
+    EXPECT_EQ(list.IndexOf(u"BETA"), 1);
+    EXPECT_EQ(list.IndexOf(u"b\u00E9ta"), 2);
+    EXPECT_EQ(list.IndexOf(u"gamma"), -1);
+    list.Move(0, 3);  // beta, BÉTA, Beta, Alpha: digests move along
+    EXPECT_EQ(list.IndexOf(u"alpha"), 3);
+    list.Delete(0);
+    EXPECT_EQ(list.IndexOf(u"beta"), 1);
+    list.Insert(0, u"GAMMA");
+    EXPECT_EQ(list.IndexOf(u"gamma"), 0);
+    EXPECT_EQ(list.IndexOf(u"alpha"), 3);
+    list.Replace(ColumnOf({u"x", u"ALPHA"}));
+    EXPECT_EQ(list.IndexOf(u"alpha"), 1);
+    TagList copy;
+    copy.Assign(list);
+    EXPECT_EQ(copy.IndexOf(u"X"), 0);
+}
+
+// Many entries: the search is right past the blocks it skips.
+TEST(TagListTest, IndexOfFindsEntriesBeyondSkippedBlocks) {
+    TagList list;
+    for (int i = 0; i < 100; ++i) list.Add(u"tag" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
+                                           std::u16string(1, static_cast<char16_t>(u'0' + i / 26)));
+    for (const int i : {0, 15, 16, 17, 63, 99}) {
+        SCOPED_TRACE(i);
+        std::u16string wanted(list.View(i));
+        for (char16_t& c : wanted) c = static_cast<char16_t>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+        EXPECT_EQ(list.IndexOf(wanted), i);
+        EXPECT_EQ(list.IndexOf(wanted), i) << "again, from kept digests";
+    }
+}
+
+}  // namespace
+}  // namespace quoril
