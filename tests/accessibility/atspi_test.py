@@ -12,6 +12,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 # How long to wait for the program to answer before calling it stuck. Waiting ends as soon as
 # what is waited for shows; the limit only keeps a stuck program from hanging the test run.
@@ -21,7 +22,12 @@ STUCK_AFTER_SECONDS = 60
 def wait_for(what, find):
     deadline = time.monotonic() + STUCK_AFTER_SECONDS
     while time.monotonic() < deadline:
-        found = find()
+        try:
+            found = find()
+        except GLib.GError:
+            # An object went while the tree was walked (a closing dialog, an item removed): the
+            # tree is still settling, so look again.
+            found = None
         if found is not None:
             return found
         time.sleep(0.1)
