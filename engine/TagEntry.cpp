@@ -122,21 +122,21 @@ PasteResult TagEntry::AddPasted(const std::vector<std::u16string>& pieces) {
     for (const std::u16string& piece : pieces) {
         std::u16string offered = Offered(piece);
         if (offered.empty()) continue;
-        if (!options_.AllowDuplicates) {
-            const uint32_t digest = SameTextLocaleDigest(offered);
-            const auto [first, last] = taken.equal_range(digest);
-            const bool repeated =
-                std::any_of(first, last, [&](const auto& entry) { return SameTextLocale(entry.second, offered); }) ||
-                (!listIndexed && tags_.IndexOf(offered) != -1);
-            if (repeated) {
-                ++result.RefusedDuplicate;
-                continue;
-            }
+        if (options_.AllowDuplicates) {
             accepted.push_back(std::move(offered));
-            taken.emplace(digest, accepted.back());
+            continue;
+        }
+        const uint32_t digest = SameTextLocaleDigest(offered);
+        const auto [first, last] = taken.equal_range(digest);
+        const bool repeated =
+            std::any_of(first, last, [&](const auto& entry) { return SameTextLocale(entry.second, offered); }) ||
+            (!listIndexed && tags_.IndexOf(offered) != -1);
+        if (repeated) {
+            ++result.RefusedDuplicate;
             continue;
         }
         accepted.push_back(std::move(offered));
+        taken.emplace(digest, accepted.back());
     }
     if (accepted.empty()) return result;
     if (!Fits(static_cast<int64_t>(accepted.size()))) {
