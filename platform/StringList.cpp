@@ -1,5 +1,7 @@
 #include "platform/StringList.h"
 
+#include "engine/DelimitedText.h"
+
 #include "platform/Exceptions.h"
 
 #include <algorithm>
@@ -202,45 +204,8 @@ void TStringList::FollowObjects(const TListChange& change) {
     }
 }
 
-bool TStringList::NeedsQuotes(std::u16string_view entry) const {
-    // Only what comes before a NUL counts: parsing stops there anyway.
-    for (const char16_t c : entry) {
-        if (c == u'\0') return false;
-        if (c == delimiter_ || c == quoteChar_ || (!strictDelimiter_ && c <= 0x20)) return true;
-    }
-    return false;
-}
-
 UnicodeString TStringList::DelimitedText() const {
-    const StringColumn& texts = list_.Texts();
-    const size_t count = texts.Count();
-    if (count == 1 && texts.View(0).empty()) return UnicodeString(2, quoteChar_);
-
-    // Room for every entry quoted; doubled quotation marks inside may still grow it.
-    UnicodeString text;
-    text.reserve(texts.LiveChars() + 3 * count);
-
-    for (size_t i = 0; i < count; ++i) {
-        if (i > 0) text.push_back(delimiter_);
-        const std::u16string_view entry = texts.View(i);
-        if (!NeedsQuotes(entry)) {
-            text.append(entry);
-            continue;
-        }
-        // Quoted, every quotation mark inside doubled.
-        text.push_back(quoteChar_);
-        const char16_t* run = entry.data();
-        const char16_t* const end = run + entry.size();
-        for (const char16_t* p = run; p != end; ++p) {
-            if (*p != quoteChar_) continue;
-            text.append(run, p + 1);
-            text.push_back(quoteChar_);
-            run = p + 1;
-        }
-        text.append(run, end);
-        text.push_back(quoteChar_);
-    }
-    return text;
+    return JoinDelimited(list_.Texts(), delimiter_, quoteChar_, strictDelimiter_);
 }
 
 void TStringList::SetDelimitedText(std::u16string_view text) {

@@ -123,8 +123,6 @@ private:
     void CheckIndex(int index) const {
         if (index < 0 || index >= Count()) ThrowIndexError(index);
     }
-    [[noreturn]] static void ThrowIndexError(int index);
-    bool NeedsQuotes(std::u16string_view entry) const;
 
     TagList list_;
     std::vector<TObject*> objects_;  // empty while every entry's object is nil

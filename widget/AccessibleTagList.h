@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 
+class QObject;
 class QWidget;
 
 namespace quoril {

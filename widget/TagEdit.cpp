@@ -1,176 +1,102 @@
 #include "quoril/TagEdit.h"
 
-#include "control/Quoril.h"
-#include "platform/Forms.h"
-#include "platform/QtEmbed.h"
+#include "TagEditPrivate.h"
+
+#include "engine/DelimitedText.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QFontInfo>
-#include <QFontMetrics>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QMetaMethod>
-#include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
 #include <algorithm>
-#include <array>
 
 namespace quoril {
 
 namespace {
 
+constexpr int kTagHeightOverFont = 8;  // room above and below a line of the font in a tag box
+
+}  // namespace
+
 QString ToQString(std::u16string_view text) {
     return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
-UnicodeString FromQString(const QString& text) {
-    return UnicodeString(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+std::u16string FromQString(const QString& text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
 }
 
-TColor ToTColor(const QColor& color) {
-    const QRgb rgb = color.rgb();
-    return static_cast<TColor>(qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16));
-}
-
-/// The platform readies itself once, inside whatever Qt application the program made.
-void EnsurePlatform() {
-    static const bool ready = (Application->Initialize(), true);
-    (void)ready;
-}
-
-// The colours, each either set by the program or taken from the palette.
-enum ColorSlot { Background, Border, Tag, TagBorder, TagText, Editor, kColorSlots };
-
-constexpr int kDefaultSpacing = 4;
-constexpr int kTagHeightOverFont = 8;  // room above and below a line of the font in a tag box
-constexpr int kHintWidthInCharacters = 17;  // as QLineEdit's size hint
-constexpr int kHintWidthCap = 3;  // the tags widen the hint up to this many line edits
-
-}  // namespace
-
-class TagEditPrivate {
-public:
-    explicit TagEditPrivate(TagEdit* owner);
-    ~TagEditPrivate();
-
-    TagEdit* q;
-    TQuoril* control = nullptr;
-
-    // The tags as the program sees them, kept in step with the control's list change by change.
-    QStringList mirror;
-    uint64_t mirrorRevision = 0;
-    const QStringList* replacing = nullptr;  // a list being set as a whole: the mirror's next value
-    int programmatic = 0;                    // program calls under way: their changes are no edits
-    int lastContentHeight = -1;
-
-    QString placeholder;
-    bool confirmRemoval = false;
-    bool autoHeight = true;
-    int maximumAutoHeight = 0;
-    int tagHeight = 0;  // 0: from the font
-    TagEdit::Delimiters delimiters = TagEdit::AllDelimiters;
-    std::array<QColor, kColorSlots> explicitColor;  // invalid: from the palette
-    std::array<QColor, kColorSlots> shownColor;     // what the control draws now
-
-    void ListChanged();
-    void ReplaceMirror();
-    template <class Signal, class... Args>
-    void EmitIfConnected(Signal signal, Args&&... args);
-
-    QColor PaletteColor(ColorSlot slot) const;
-    QColor Color(ColorSlot slot) const {
-        return explicitColor[slot].isValid() ? explicitColor[slot] : PaletteColor(slot);
-    }
-    void SetExplicitColor(ColorSlot slot, const QColor& color);
-    void ApplyColors();
-    void ApplyFont();
-    void ApplyDelimiters();
-    /// The control mirrors itself in a right-to-left layout, as Qt's widgets do.
-    void ApplyLayoutDirection();
-    int EffectiveTagHeight() const;
-    int FrameWidth() const;
-    QRect ContentRect() const;
-    void PlaceControl();
-    int OneRowHeight() const;
-    /// Asks the layout again when the height for the current width changed.
-    void NoteContentHeight();
-    /// The width sizeHint asks for inside the frame.
-    int HintContentWidth() const;
-    int lastHintWidth = -1;
-    /// A tag the program adds, as typing would offer it (trimmed when trimInput is on).
-    UnicodeString Offered(const QString& tag) const;
-
-    /// Marks the calls of the program's own API: their list changes are no user edits.
-    struct ProgramCall {
-        explicit ProgramCall(TagEditPrivate& d) : d_(d) { ++d_.programmatic; }
-        ~ProgramCall() { --d_.programmatic; }
-        TagEditPrivate& d_;
-    };
-};
+// ---- Construction ------------------------------------------------------------------------------
 
 TagEditPrivate::TagEditPrivate(TagEdit* owner) : q(owner) {
-    EnsurePlatform();
-    control = new TQuoril(nullptr);
-    EmbedInWidget(control, q);  // first: laying out needs the control's window
-    control->SetBorderStyle(TBorderStyle::bsNone);
-    control->SetMultiLine(true);
-    control->SetSpacing(kDefaultSpacing);
-    control->SetMaxHeight(INT32_MAX);
-    control->SetKeyboardNavigation(true);
-    control->SetPasteAsTyped(true);
-    // The height asked for (heightForWidth, at the full width) and the layout drawn agree.
-    control->SetHideNeedlessScrollBar(true);
-    control->OnTagMenuCaption = [](TObject*, const UnicodeString& caption, UnicodeString& itemCaption) {
-        itemCaption = FromQString(TagEdit::tr("Delete tag \"%1\"").arg(ToQString(caption)));
-    };
-    control->OnChange = [this](TObject*) { ListChanged(); };
-    control->OnTagClick = [this](TObject*, int32_t index, const UnicodeString& caption) {
-        emit q->tagClicked(index, ToQString(caption));
-    };
-    QWidget* inner = WidgetOf(control);
-    q->setFocusProxy(inner);
+    // The editor is a helper, as a combo box's line edit is: the widget owns the focus and hands
+    // it the keys, the input method's text and the focus changes.
+    editor = new QLineEdit(q);
+    editor->setObjectName(QStringLiteral("qt_tagedit_editor"));
+    editor->setFrame(false);
+    editor->setFocusProxy(q);
+    editor->setAttribute(Qt::WA_MacShowFocusRect, false);
+    editor->hide();
+
+    vbar = new QScrollBar(Qt::Vertical, q);
+    vbar->hide();
+    QObject::connect(vbar, &QScrollBar::valueChanged, q, [this](int value) { ScrollTo(value); });
+
+    entry.Options().MaxTagCount = 0;
+    list.SetOnChange([this] { ListChanged(); });
+
     q->setFocusPolicy(Qt::StrongFocus);
     q->setAttribute(Qt::WA_InputMethodEnabled);
+    q->setAttribute(Qt::WA_KeyCompression, false);
+    q->setMouseTracking(true);
     q->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    QObject::connect(qApp, &QApplication::focusChanged, q, [this](QWidget* old, QWidget* now) {
-        const auto mine = [this](QWidget* w) { return w && (w == q || q->isAncestorOf(w)); };
-        if (mine(old) != mine(now)) q->update();  // the frame shows the focus
-    });
-    ApplyFont();
-    ApplyColors();
-    ApplyLayoutDirection();
-    PlaceControl();
+    q->setCursor(Qt::IBeamCursor);
+    InstallAccessibleTagList(&TagEditPrivate::SourceOf);
+    FontChanged();
+    ColorsChanged();
 }
 
-TagEditPrivate::~TagEditPrivate() {
-    control->OnChange = {};
-    control->OnTagClick = {};
-    control->OnRemoveConfirm = {};
-    control->OnTagMenuCaption = {};
-    delete control;
-}
+TagEditPrivate::~TagEditPrivate() { list.SetOnChange({}); }
 
 // ---- The list ----------------------------------------------------------------------------------
 
-template <class Signal, class... Args>
-void TagEditPrivate::EmitIfConnected(Signal signal, Args&&... args) {
-    if (q->isSignalConnected(QMetaMethod::fromSignal(signal))) (q->*signal)(std::forward<Args>(args)...);
+std::u16string TagEditPrivate::Offered(const QString& tag) const { return entry.Offered(FromQString(tag)); }
+
+QString TagEditPrivate::tagText(int index) const {
+    return index >= 0 && index < list.Count() ? ToQString(list.View(index)) : QString();
 }
 
 void TagEditPrivate::ListChanged() {
-    const TStringList& tags = *control->Tags();
-    const TListChange& change = tags.LastChange();
+    FollowAskedTags();
+    UpdatePlaceholder();
+    Relayout();
+    q->update();
+    NotifyAccessible();
+    // The mark follows the change before the program hears of it. A tag that keeps it only
+    // moves in the list; when it goes to another tag, that is a change of the mark.
+    const FollowedMark followed = FollowMark(marked, markRevision, list);
+    if (followed.SameTag) {
+        marked = followed.Index;
+        markRevision = list.Revision();
+    } else {
+        MarkTag(followed.Index);
+    }
+
+    const ListChange& change = list.LastChange();
     const bool replay = change.Revision == mirrorRevision + 1 && !replacing;
-    mirrorRevision = tags.Revision();  // first: a slot may change the list again
+    mirrorRevision = list.Revision();  // first: a slot may change the list again
     const auto index = static_cast<qsizetype>(change.Index);
-    if (replay && change.kind == TListChange::Kind::Added) {
-        const QString tag = ToQString(tags.View(change.Index));
+    if (replay && change.kind == ListChange::Kind::Added) {
+        const QString tag = ToQString(list.View(change.Index));
         mirror.insert(index, tag);
         emit q->tagAdded(tag);
-    } else if (replay && change.kind == TListChange::Kind::Deleted && index < mirror.size()) {
+    } else if (replay && change.kind == ListChange::Kind::Deleted && index < mirror.size()) {
         emit q->tagRemoved(mirror.takeAt(index));
-    } else if (replay && change.kind == TListChange::Kind::Moved) {
+    } else if (replay && change.kind == ListChange::Kind::Moved) {
         mirror.move(index, change.To);
         emit q->tagMoved(change.Index, change.To);
     } else {
@@ -182,15 +108,14 @@ void TagEditPrivate::ListChanged() {
 }
 
 void TagEditPrivate::ReplaceMirror() {
-    const TStringList& tags = *control->Tags();
-    const auto count = static_cast<qsizetype>(tags.Count());
+    const auto count = static_cast<qsizetype>(list.Count());
     // The longest common start of the old and the new list stays; the rest is removed and added.
     const bool tell = q->isSignalConnected(QMetaMethod::fromSignal(&TagEdit::tagRemoved)) ||
                       q->isSignalConnected(QMetaMethod::fromSignal(&TagEdit::tagAdded));
     qsizetype kept = 0;
     if (tell) {
         const qsizetype common = std::min(count, mirror.size());
-        while (kept < common && QStringView(mirror[kept]) == QStringView(ToQString(tags.View(static_cast<int>(kept)))))
+        while (kept < common && QStringView(mirror[kept]) == QStringView(ToQString(list.View(static_cast<int32_t>(kept)))))
             ++kept;
     }
     QStringList removed = tell ? mirror.mid(kept) : QStringList();
@@ -199,7 +124,7 @@ void TagEditPrivate::ReplaceMirror() {
     } else {
         QStringList fresh;
         fresh.reserve(count);
-        for (int i = 0; i < count; ++i) fresh.append(ToQString(tags.View(i)));
+        for (int32_t i = 0; i < count; ++i) fresh.append(ToQString(list.View(i)));
         mirror = std::move(fresh);
     }
     if (!tell) return;
@@ -207,8 +132,17 @@ void TagEditPrivate::ReplaceMirror() {
     for (qsizetype i = kept; i < mirror.size(); ++i) emit q->tagAdded(mirror[i]);
 }
 
-UnicodeString TagEditPrivate::Offered(const QString& tag) const {
-    return control->Entry().Offered(FromQString(tag));
+void TagEditPrivate::NotifyAccessible() {
+    const ListChange& change = list.LastChange();
+    const bool one = change.Revision == accessibleRevision + 1;
+    accessibleRevision = list.Revision();
+    if (one && change.kind == ListChange::Kind::Added) {
+        NotifyAccessibleTagChange(q, AccessibleTagChange::Added, change.Index);
+    } else if (one && change.kind == ListChange::Kind::Deleted) {
+        NotifyAccessibleTagChange(q, AccessibleTagChange::Removed, change.Index);
+    } else {
+        NotifyAccessibleTagChange(q, AccessibleTagChange::Reordered);
+    }
 }
 
 // ---- Look --------------------------------------------------------------------------------------
@@ -231,27 +165,20 @@ QColor TagEditPrivate::PaletteColor(ColorSlot slot) const {
 void TagEditPrivate::SetExplicitColor(ColorSlot slot, const QColor& color) {
     if (explicitColor[slot] == color) return;
     explicitColor[slot] = color;
-    ApplyColors();
-    if (slot == Border) {
-        PlaceControl();  // a plain border in place of the style's frame
-        q->update();
-    }
+    ColorsChanged();
+    if (slot == Border) Relayout();  // a plain border in place of the style's frame
+    q->update();
 }
 
-void TagEditPrivate::ApplyColors() {
+void TagEditPrivate::ColorsChanged() {
     using Changed = void (TagEdit::*)(const QColor&);
     static constexpr std::array<Changed, kColorSlots> kSignals = {
         &TagEdit::backgroundColorChanged, &TagEdit::borderColorChanged, &TagEdit::tagColorChanged,
         &TagEdit::tagBorderColorChanged,  &TagEdit::tagTextColorChanged, &TagEdit::editorColorChanged};
-    control->SetBgColor(ToTColor(Color(Background)));
-    control->SetBorderColor(ToTColor(Color(Background)));  // the frame around it is the widget's
-    control->SetTagBgColor(ToTColor(Color(Tag)));
-    control->SetTagBorderColor(ToTColor(Color(TagBorder)));
-    control->SetTextColor(ToTColor(Color(TagText)));
-    control->SetEditorColor(ToTColor(Color(Editor)));
-    control->InlineEditor()->SetColor(ToTColor(Color(Editor)));
-    const QPalette::ColorGroup group = q->isEnabled() ? QPalette::Active : QPalette::Disabled;
-    control->SetTextHintColor(ToTColor(q->palette().color(group, QPalette::PlaceholderText)));
+    QPalette palette = editor->palette();
+    palette.setColor(QPalette::Base, Color(Editor));
+    editor->setPalette(palette);
+    editor->setAutoFillBackground(true);
     for (int slot = 0; slot < kColorSlots; ++slot) {
         const QColor now = Color(static_cast<ColorSlot>(slot));
         if (now == shownColor[slot]) continue;
@@ -260,37 +187,18 @@ void TagEditPrivate::ApplyColors() {
     }
 }
 
-void TagEditPrivate::ApplyFont() {
-    const QFont& font = q->font();
-    TFont converted;
-    converted.SetName(FromQString(QFontInfo(font).family()));
-    converted.SetHeight(-std::max(1, QFontInfo(font).pixelSize()));
-    TFontStyles style = 0;
-    if (font.bold()) style |= fsBold;
-    if (font.italic()) style |= fsItalic;
-    if (font.underline()) style |= fsUnderline;
-    if (font.strikeOut()) style |= fsStrikeOut;
-    converted.SetStyle(style);
-    converted.SetColor(control->Font().Color());
-    control->Font().Assign(converted);
-    // The layout measures in the canvas's font, which would otherwise take it at the next paint.
-    control->Canvas().Font().Assign(control->Font());
-    if (tagHeight == 0) {
-        control->SetTagHeight(EffectiveTagHeight());
-        emit q->tagHeightChanged(EffectiveTagHeight());
-    }
-    control->UpdateMetrics();
+void TagEditPrivate::FontChanged() {
+    measure = std::make_unique<FontTextMeasure>(CaptionFont(q->font()));
+    editor->setFont(q->font());
+    if (tagHeight == 0) emit q->tagHeightChanged(EffectiveTagHeight());
+    Relayout();
     NoteContentHeight();
 }
 
 void TagEditPrivate::ApplyDelimiters() {
-    control->SetSpaceAccepts(delimiters.testFlag(TagEdit::Space));
-    control->SetCommaAccepts(delimiters.testFlag(TagEdit::Comma));
-    control->SetSemicolonAccepts(delimiters.testFlag(TagEdit::Semicolon));
-}
-
-void TagEditPrivate::ApplyLayoutDirection() {
-    control->SetRightToLeftLayout(q->layoutDirection() == Qt::RightToLeft);
+    entry.Options().SpaceAccepts = delimiters.testFlag(TagEdit::Space);
+    entry.Options().CommaAccepts = delimiters.testFlag(TagEdit::Comma);
+    entry.Options().SemicolonAccepts = delimiters.testFlag(TagEdit::Semicolon);
 }
 
 int TagEditPrivate::EffectiveTagHeight() const {
@@ -304,42 +212,11 @@ int TagEditPrivate::FrameWidth() const {
     return q->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, q);
 }
 
-QRect TagEditPrivate::ContentRect() const {
-    const int frame = FrameWidth();
-    return q->rect().adjusted(frame, frame, -frame, -frame);
-}
+void TagEditPrivate::Beep() { QApplication::beep(); }
 
-void TagEditPrivate::PlaceControl() {
-    const QRect content = ContentRect();
-    control->SetBounds(content.x(), content.y(), std::max(0, content.width()), std::max(0, content.height()));
-}
-
-int TagEditPrivate::HintContentWidth() const {
-    // A line edit's width for the editor, and beside it the tags the widget holds, up to a cap:
-    // a form set up before it is shown opens wide enough for its first tags, and a long list
-    // wraps onto rows instead of widening the window. Reads the tags until the cap only.
-    const int editor = QFontMetrics(q->font()).horizontalAdvance(QLatin1Char('x')) * kHintWidthInCharacters +
-                       2 * control->Spacing();
-    const int64_t cap = int64_t{kHintWidthCap} * editor;
-    const TagGeometry& g = control->LastLayout();
-    const size_t laidOut = std::min(g.Count(), static_cast<size_t>(control->Tags()->Count()));
-    int64_t width = editor;
-    for (size_t i = 0; i < laidOut && width < cap; ++i) width += int64_t{g.Widths[i]} + control->Spacing();
-    return static_cast<int>(std::min(width, cap));
-}
-
-int TagEditPrivate::OneRowHeight() const { return 2 * control->Spacing() + control->TagHeight(); }
-
-void TagEditPrivate::NoteContentHeight() {
-    const int hintWidth = HintContentWidth();
-    if (hintWidth != lastHintWidth) {
-        lastHintWidth = hintWidth;
-        q->updateGeometry();
-    }
-    const int height = control->LastLayout().DesiredHeight;
-    if (height == lastContentHeight) return;
-    lastContentHeight = height;
-    if (autoHeight && control->MultiLine()) q->updateGeometry();
+AccessibleTagSource* TagEditPrivate::SourceOf(QObject* object) {
+    auto* edit = qobject_cast<TagEdit*>(object);
+    return edit ? edit->d.get() : nullptr;
 }
 
 // ---- TagEdit -----------------------------------------------------------------------------------
@@ -353,11 +230,15 @@ QStringList TagEdit::tags() const { return d->mirror; }
 void TagEdit::setTags(const QStringList& tags) {
     if (tags == d->mirror) return;
     TagEditPrivate::ProgramCall call(*d);
-    TStringList list;
-    for (const QString& tag : tags) list.Add(FromQString(tag));
+    StringColumn texts;
+    size_t chars = 0;
+    for (const QString& tag : tags) chars += static_cast<size_t>(tag.size());
+    texts.Reserve(static_cast<size_t>(tags.size()), chars);
+    for (const QString& tag : tags)
+        texts.Append(std::u16string_view(reinterpret_cast<const char16_t*>(tag.utf16()), static_cast<size_t>(tag.size())));
     d->replacing = &tags;
     try {
-        d->control->SetTags(&list);
+        d->list.Replace(std::move(texts));
     } catch (...) {
         d->replacing = nullptr;
         throw;
@@ -372,26 +253,37 @@ QString TagEdit::placeholderText() const { return d->placeholder; }
 void TagEdit::setPlaceholderText(const QString& text) {
     if (text == d->placeholder) return;
     d->placeholder = text;
-    d->control->SetTextHint(FromQString(text));
+    d->UpdatePlaceholder();
+    update();
     emit placeholderTextChanged(text);
 }
 
-bool TagEdit::isReadOnly() const { return d->control->ReadOnly(); }
+bool TagEdit::isReadOnly() const { return d->readOnly; }
 
 void TagEdit::setReadOnly(bool readOnly) {
-    if (readOnly == isReadOnly()) return;
-    d->control->SetReadOnly(readOnly);
+    if (readOnly == d->readOnly) return;
+    if (readOnly && d->editing) {
+        // What was typed is offered as a tag, as when the focus leaves; refused, it stays in
+        // the editor for its next opening.
+        const QString typed = d->editor->text();
+        if (!typed.isEmpty() && !d->Accept()) d->editor->setText(typed);
+        d->editing = false;
+        d->editor->hide();
+    }
+    d->readOnly = readOnly;
+    setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
+    d->Relayout();  // the marks come and go
     d->NoteContentHeight();
     update();
     emit readOnlyChanged(readOnly);
 }
 
-int TagEdit::maximumTagCount() const { return d->control->MaxTagCount(); }
+int TagEdit::maximumTagCount() const { return d->entry.Options().MaxTagCount; }
 
 void TagEdit::setMaximumTagCount(int count) {
     count = std::max(0, count);
     if (count == maximumTagCount()) return;
-    d->control->SetMaxTagCount(count);
+    d->entry.Options().MaxTagCount = count;
     emit maximumTagCountChanged(count);
 }
 
@@ -400,32 +292,28 @@ bool TagEdit::confirmRemoval() const { return d->confirmRemoval; }
 void TagEdit::setConfirmRemoval(bool confirm) {
     if (confirm == d->confirmRemoval) return;
     d->confirmRemoval = confirm;
-    if (confirm) {
-        d->control->OnRemoveConfirm = [this](TObject*, int32_t index, const UnicodeString& caption, bool& canRemove) {
-            canRemove = false;
-            emit removeRequested(index, ToQString(caption));
-        };
-    } else {
-        d->control->OnRemoveConfirm = {};
-    }
     emit confirmRemovalChanged(confirm);
 }
 
-bool TagEdit::keyboardNavigation() const { return d->control->KeyboardNavigation(); }
+bool TagEdit::keyboardNavigation() const { return d->keyboardNavigation; }
 
 void TagEdit::setKeyboardNavigation(bool enabled) {
-    if (enabled == keyboardNavigation()) return;
-    d->control->SetKeyboardNavigation(enabled);
+    if (enabled == d->keyboardNavigation) return;
+    d->keyboardNavigation = enabled;
+    if (!enabled) d->MarkTag(-1);
     emit keyboardNavigationChanged(enabled);
 }
 
-bool TagEdit::isMultiLine() const { return d->control->MultiLine(); }
+bool TagEdit::isMultiLine() const { return d->multiLine; }
 
 void TagEdit::setMultiLine(bool multiLine) {
-    if (multiLine == isMultiLine()) return;
-    d->control->SetMultiLine(multiLine);
+    if (multiLine == d->multiLine) return;
+    d->multiLine = multiLine;
+    d->scrollX = 0;
+    d->Relayout();
     d->lastContentHeight = -1;
     updateGeometry();
+    update();
     emit multiLineChanged(multiLine);
 }
 
@@ -448,27 +336,27 @@ void TagEdit::setMaximumAutoHeight(int height) {
     emit maximumAutoHeightChanged(height);
 }
 
-bool TagEdit::duplicatesEnabled() const { return d->control->AllowDuplicates(); }
+bool TagEdit::duplicatesEnabled() const { return d->entry.Options().AllowDuplicates; }
 
 void TagEdit::setDuplicatesEnabled(bool enabled) {
     if (enabled == duplicatesEnabled()) return;
-    d->control->SetAllowDuplicates(enabled);
+    d->entry.Options().AllowDuplicates = enabled;
     emit duplicatesEnabledChanged(enabled);
 }
 
-bool TagEdit::trimInput() const { return d->control->TrimInput(); }
+bool TagEdit::trimInput() const { return d->entry.Options().TrimInput; }
 
 void TagEdit::setTrimInput(bool trim) {
     if (trim == trimInput()) return;
-    d->control->SetTrimInput(trim);
+    d->entry.Options().TrimInput = trim;
     emit trimInputChanged(trim);
 }
 
-bool TagEdit::leadingSpaceIgnored() const { return d->control->NoLeadingSpaceInput(); }
+bool TagEdit::leadingSpaceIgnored() const { return d->entry.Options().NoLeadingSpaceInput; }
 
 void TagEdit::setLeadingSpaceIgnored(bool ignored) {
     if (ignored == leadingSpaceIgnored()) return;
-    d->control->SetNoLeadingSpaceInput(ignored);
+    d->entry.Options().NoLeadingSpaceInput = ignored;
     emit leadingSpaceIgnoredChanged(ignored);
 }
 
@@ -489,9 +377,10 @@ void TagEdit::setTagHeight(int height) {
     const int before = tagHeight();
     d->tagHeight = height;
     if (height == before) return;
-    d->control->SetTagHeight(height);
+    d->Relayout();
     d->NoteContentHeight();
     updateGeometry();
+    update();
     emit tagHeightChanged(height);
 }
 
@@ -499,20 +388,23 @@ void TagEdit::resetTagHeight() {
     const int before = tagHeight();
     d->tagHeight = 0;
     if (tagHeight() == before) return;
-    d->control->SetTagHeight(tagHeight());
+    d->Relayout();
     d->NoteContentHeight();
     updateGeometry();
+    update();
     emit tagHeightChanged(tagHeight());
 }
 
-int TagEdit::spacing() const { return d->control->Spacing(); }
+int TagEdit::spacing() const { return d->spacing; }
 
 void TagEdit::setSpacing(int spacing) {
     spacing = std::max(0, spacing);
-    if (spacing == this->spacing()) return;
-    d->control->SetSpacing(spacing);
+    if (spacing == d->spacing) return;
+    d->spacing = spacing;
+    d->Relayout();
     d->NoteContentHeight();
     updateGeometry();
+    update();
     emit spacingChanged(spacing);
 }
 
@@ -539,56 +431,72 @@ bool TagEdit::addTag(const QString& tag) { return insertTag(count(), tag); }
 
 bool TagEdit::insertTag(int index, const QString& tag) {
     if (index < 0 || index > count()) return false;
-    const UnicodeString offered = d->Offered(tag);
-    if (d->control->Entry().Check(offered) != AcceptResult::Added) return false;
+    const std::u16string offered = d->Offered(tag);
+    if (d->entry.Check(offered) != AcceptResult::Added) return false;
     TagEditPrivate::ProgramCall call(*d);
-    d->control->Tags()->Insert(index, offered);
+    d->list.Insert(index, offered);
     return true;
 }
 
 void TagEdit::removeTag(int index) {
     if (index < 0 || index >= count()) return;
     TagEditPrivate::ProgramCall call(*d);
-    d->control->Tags()->Delete(index);
+    d->list.Delete(index);
 }
 
 void TagEdit::moveTag(int from, int to) {
     if (from < 0 || from >= count() || to < 0 || to >= count()) return;
     TagEditPrivate::ProgramCall call(*d);
-    d->control->Tags()->Move(from, to);
+    d->list.Move(from, to);
 }
 
 void TagEdit::clear() {
     TagEditPrivate::ProgramCall call(*d);
-    d->control->Tags()->Clear();
+    d->list.Clear();
 }
 
-void TagEdit::cut() { d->control->Perform(WM_CUT, 0, 0); }
-void TagEdit::copy() { d->control->Perform(WM_COPY, 0, 0); }
-void TagEdit::paste() { d->control->Perform(WM_PASTE, 0, 0); }
+void TagEdit::cut() {
+    if (d->readOnly) return;
+    // The list is cleared only once its text is on the clipboard.
+    copy();
+    d->list.Clear();
+}
+
+void TagEdit::copy() { QGuiApplication::clipboard()->setText(ToQString(JoinDelimited(d->list.Texts()))); }
+
+void TagEdit::paste() {
+    if (d->readOnly) return;
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isNull()) return;
+    if (!d->editing) {
+        d->PasteAsTags(text);
+    } else if (!d->PasteIntoEditor()) {
+        d->editor->paste();
+    }
+}
 
 int TagEdit::tagAt(const QPoint& point) const {
-    const QPoint client = WidgetToClient(d->control, point - d->ContentRect().topLeft());
-    if (client.x() < 0 || client.y() < 0 || client.x() >= d->control->ClientWidth() ||
-        client.y() >= d->control->ClientHeight())
-        return -1;
-    const uint32_t index = HitIndex(d->control->HitTest(client.x(), client.y() + d->control->ScrollPos()));
+    if (!d->ClientRect().contains(point)) return -1;
+    const uint32_t index = HitIndex(d->HitAt(point));
     return index < static_cast<uint32_t>(count()) ? static_cast<int>(index) : -1;
 }
 
 QRect TagEdit::tagRect(int index) const {
-    const TagGeometry& g = d->control->LastLayout();
-    if (index < 0 || index >= count() || static_cast<size_t>(index) >= g.Count()) return {};
-    const auto i = static_cast<size_t>(index);
-    const QRect client(g.Lefts[i], g.Tops[i] - d->control->ScrollPos(), g.Widths[i], g.ActualTagHeight);
-    return ClientToWidget(d->control, client).translated(d->ContentRect().topLeft());
+    if (index < 0 || index >= count() || static_cast<size_t>(index) >= d->LaidOutCount()) return {};
+    return d->TagBox(static_cast<size_t>(index));
 }
 
 QSize TagEdit::sizeHint() const {
     ensurePolished();
     const int frame = 2 * d->FrameWidth();
     const int width = d->HintContentWidth() + frame;
-    const int height = hasHeightForWidth() ? heightForWidth(width) : d->OneRowHeight() + frame;
+    int height = d->OneRowHeight() + frame;
+    if (d->multiLine) {
+        // The rows the tags take at that width, so that a layout that asks no height for width
+        // (a splitter, a stacked layout) opens showing them whole.
+        height = std::max(d->ContentHeightAt(width - frame), d->OneRowHeight()) + frame;
+        if (d->maximumAutoHeight > 0) height = std::min(height, std::max(d->maximumAutoHeight, d->OneRowHeight() + frame));
+    }
     return {width, height};
 }
 
@@ -598,60 +506,14 @@ QSize TagEdit::minimumSizeHint() const {
     return {width, d->OneRowHeight() + 2 * d->FrameWidth()};
 }
 
-bool TagEdit::hasHeightForWidth() const { return d->autoHeight && isMultiLine(); }
+bool TagEdit::hasHeightForWidth() const { return d->autoHeight && d->multiLine; }
 
 int TagEdit::heightForWidth(int width) const {
     if (!hasHeightForWidth()) return -1;
     const int frame = 2 * d->FrameWidth();
-    int height = std::max(d->control->ContentHeightAt(std::max(0, width - frame)), d->OneRowHeight()) + frame;
+    int height = std::max(d->ContentHeightAt(std::max(0, width - frame)), d->OneRowHeight()) + frame;
     if (d->maximumAutoHeight > 0) height = std::min(height, d->maximumAutoHeight);
     return height;
-}
-
-bool TagEdit::event(QEvent* event) {
-    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PolishRequest) {
-        d->PlaceControl();
-        updateGeometry();
-    }
-    return QWidget::event(event);
-}
-
-void TagEdit::changeEvent(QEvent* event) {
-    switch (event->type()) {
-        case QEvent::PaletteChange:
-        case QEvent::EnabledChange: d->ApplyColors(); break;
-        case QEvent::FontChange:
-            d->ApplyFont();
-            updateGeometry();
-            break;
-        case QEvent::LayoutDirectionChange: d->ApplyLayoutDirection(); break;
-        default: break;
-    }
-    QWidget::changeEvent(event);
-}
-
-void TagEdit::paintEvent(QPaintEvent* /*event*/) {
-    QPainter painter(this);
-    if (d->explicitColor[Border].isValid()) {
-        painter.fillRect(rect(), d->explicitColor[Border]);
-        return;
-    }
-    QStyleOptionFrame option;
-    option.initFrom(this);
-    option.rect = rect();
-    option.lineWidth = d->FrameWidth();
-    option.midLineWidth = 0;
-    option.state |= QStyle::State_Sunken;
-    if (isReadOnly()) option.state |= QStyle::State_ReadOnly;
-    QWidget* focus = QApplication::focusWidget();
-    if (focus && (focus == this || isAncestorOf(focus))) option.state |= QStyle::State_HasFocus;
-    option.features = QStyleOptionFrame::None;
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
-}
-
-void TagEdit::resizeEvent(QResizeEvent* event) {
-    d->PlaceControl();
-    QWidget::resizeEvent(event);
 }
 
 }  // namespace quoril

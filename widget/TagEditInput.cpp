@@ -1,0 +1,475 @@
+// What the user does: the inline editor and the rules of typing, the clipboard, the keyboard's
+// mark among the tags, clicks, the drag and the context menu. The widget owns the focus and hands
+// its editor what belongs to it, as a combo box hands its line edit.
+#include "TagEditPrivate.h"
+
+#include "engine/PixelMath.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace quoril {
+
+namespace {
+
+/// Hands an event to the editor as its own, as QComboBox hands events to its line edit.
+bool Forward(QLineEdit* editor, QEvent* event) { return static_cast<QObject*>(editor)->event(event); }
+
+/// The key as the mark names it, in list order: laid out right to left, Left and Right keep
+/// their direction on screen, so each takes the other's step.
+Key MarkKeyOf(const QKeyEvent* event, bool rightToLeft) {
+    switch (event->key()) {
+        case Qt::Key_Left: return rightToLeft ? Key::Right : Key::Left;
+        case Qt::Key_Right: return rightToLeft ? Key::Left : Key::Right;
+        case Qt::Key_Home: return Key::Home;
+        case Qt::Key_End: return Key::End;
+        case Qt::Key_Delete: return Key::Delete;
+        case Qt::Key_Backspace: return Key::Backspace;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return Key::Enter;
+        case Qt::Key_Space: return Key::Space;
+        case Qt::Key_Menu: return Key::Menu;
+        case Qt::Key_F10: return Key::F10;
+        case Qt::Key_Escape: return Key::Escape;
+        default: return Key::Other;
+    }
+}
+
+KeyModifiers MarkModifiersOf(const QKeyEvent* event) {
+    KeyModifiers modifiers = NoModifier;
+    if (event->modifiers() & Qt::ShiftModifier) modifiers |= ShiftModifier;
+    if (event->modifiers() & Qt::AltModifier) modifiers |= AltModifier;
+    if (event->modifiers() & Qt::ControlModifier) modifiers |= ControlModifier;
+    return modifiers;
+}
+
+/// Text a key types: printable characters only, without Control, Alt or Meta held (the
+/// AltGr combinations of some layouts come with both and do type).
+bool TypesText(const QKeyEvent* event) {
+    const QString text = event->text();
+    if (text.isEmpty()) return false;
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control) return false;
+    const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return held == Qt::NoModifier || held == (Qt::ControlModifier | Qt::AltModifier);
+}
+
+}  // namespace
+
+// ---- The inline editor -------------------------------------------------------------------------
+
+void TagEditPrivate::UpdatePlaceholder() {
+    // The editor shows the hint itself once it is open; while it is closed the widget draws it.
+    editor->setPlaceholderText(list.Count() == 0 ? placeholder : QString());
+}
+
+void TagEditPrivate::PlaceEditor() {
+    if (!editing) return;
+    const Point pos = Geometry().EditPos;
+    const int64_t width = std::max<int64_t>(0, int64_t{ContentWidth()} - spacing - pos.X);
+    const int64_t shownWidth = multiLine ? int64_t{ClientRect().width()} - spacing - pos.X : width;
+    editor->setGeometry(Shown(pos.X, pos.Y, std::max<int64_t>(0, shownWidth), EditorHeight()));
+}
+
+void TagEditPrivate::OpenEditor() {
+    if (readOnly) return;
+    MarkTag(-1);
+    if (!editing) {
+        editing = true;
+        PlaceEditor();
+        editor->show();
+        q->update();
+        if (q->hasFocus()) {
+            // The editor shows its cursor while the widget has the focus.
+            QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+            Forward(editor, &in);
+        }
+    }
+    ScrollEditorIntoView();
+}
+
+void TagEditPrivate::CloseEditor() {
+    if (!editing) return;
+    editing = false;
+    editor->clear();
+    QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+    Forward(editor, &out);
+    editor->hide();
+    q->update();
+}
+
+bool TagEditPrivate::Accept() {
+    std::u16string offered = FromQString(editor->text());
+    if (entry.Options().TrimInput) {
+        offered = entry.Offered(offered);
+        editor->setText(ToQString(offered));
+    }
+    if (entry.Add(offered) != AcceptResult::Added) {
+        Beep();
+        return false;
+    }
+    editor->clear();
+    return true;
+}
+
+void TagEditPrivate::CommitEditor() {
+    if (!editing) return;
+    if (editor->text().isEmpty()) {
+        CloseEditor();
+    } else if (Accept()) {
+        CloseEditor();
+    }
+}
+
+void TagEditPrivate::TypeText(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        switch (entry.KeyAction(c, editor->text().isEmpty())) {
+            case EditorKey::Insert: {
+                // A character outside the basic plane goes in as its pair.
+                const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+                editor->insert(text.mid(i, pair ? 2 : 1));
+                if (pair) ++i;
+                break;
+            }
+            case EditorKey::Drop: break;
+            case EditorKey::Accept:
+                Accept();
+                editor->clear();
+                ScrollEditorIntoView();
+                break;
+            case EditorKey::Backspace:
+                if (editor->text().isEmpty()) entry.RemoveLastTag(true);
+                editor->backspace();
+                break;
+            case EditorKey::Close: CloseEditor(); return;
+        }
+    }
+}
+
+void TagEditPrivate::PasteAsTags(const QString& text) {
+    if (entry.AddPasted(entry.PastedPieces(FromQString(text))).Refused()) Beep();
+}
+
+bool TagEditPrivate::PasteIntoEditor() {
+    if (readOnly) return false;
+    const QString pasted = QGuiApplication::clipboard()->text();
+    if (pasted.isEmpty() || !entry.SplitsTags(FromQString(pasted))) return false;  // the editor pastes it itself
+    // The text the editor would hold after the paste, replacing its selection, is split.
+    QString whole = editor->text();
+    const int start = editor->hasSelectedText() ? editor->selectionStart() : editor->cursorPosition();
+    const int length = editor->hasSelectedText() ? static_cast<int>(editor->selectedText().size()) : 0;
+    whole.replace(start, length, pasted);
+    const PasteResult result = entry.AddPasted(entry.PastedPieces(FromQString(whole)));
+    if (!result.RefusedFull) editor->clear();
+    if (result.Refused()) Beep();
+    return true;
+}
+
+// ---- The mark ----------------------------------------------------------------------------------
+
+void TagEditPrivate::MarkTag(int index) {
+    // A mark the list's changes have not been followed to names whatever tag is at its index now.
+    const bool another = index != marked || (index >= 0 && markRevision != list.Revision());
+    markRevision = list.Revision();
+    if (another) {
+        marked = index;
+        q->update();
+        if (index >= 0 && q->hasFocus()) NotifyAccessibleTagChange(q, AccessibleTagChange::Marked, index);
+    }
+    if (marked >= 0) ScrollTagIntoView(static_cast<size_t>(marked));
+}
+
+bool TagEditPrivate::CarryOut(MarkStep step) {
+    switch (step.Command) {
+        case MarkCommand::None: return false;
+        case MarkCommand::Swallow: return true;
+        case MarkCommand::Mark:
+            CloseEditor();
+            MarkTag(step.Target);
+            return true;
+        case MarkCommand::Unmark: MarkTag(-1); return true;
+        case MarkCommand::ToEditor: OpenEditor(); return true;
+        case MarkCommand::Remove:
+            RemoveTagAsked(marked);
+            // The mark has gone to the neighbour; after the last tag there is only the editor.
+            if (list.Count() == 0) OpenEditor();
+            return true;
+        case MarkCommand::Click: EmitClicked(marked); return true;
+        case MarkCommand::Menu: {
+            const auto i = static_cast<size_t>(marked);
+            if (marked < 0 || i >= LaidOutCount()) return true;
+            ScrollTagIntoView(i);
+            // Under the box's leading corner, as a menu opens under a button.
+            const QRect box = TagBox(i);
+            OpenTagMenu(marked, RightToLeft() ? box.bottomRight() + QPoint(0, 1) : box.bottomLeft() + QPoint(0, 1));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TagEditPrivate::KeyOfTheMark(QKeyEvent* event) {
+    if (!keyboardNavigation) return false;
+    if (editing) {
+        // Only the empty editor leads into the tags: with text in it the keys move the cursor.
+        if (!editor->text().isEmpty()) return false;
+        const MarkStep step = MarkKeyStep(MarkKeyOf(event, RightToLeft()), MarkModifiersOf(event), -1,
+                                          list.Count(), readOnly);
+        return step.Command == MarkCommand::Mark && CarryOut(step);
+    }
+    return CarryOut(
+        MarkKeyStep(MarkKeyOf(event, RightToLeft()), MarkModifiersOf(event), marked, list.Count(), readOnly));
+}
+
+// ---- Clicks, the menu, removal -----------------------------------------------------------------
+
+void TagEditPrivate::EmitClicked(int index) {
+    if (index < 0 || index >= list.Count()) return;
+    emit q->tagClicked(index, tagText(index));
+}
+
+void TagEditPrivate::ClickTag(Qt::MouseButton button, THitCode hit, const QPoint& widgetPoint) {
+    const uint32_t index = HitIndex(hit);
+    if (index == EDITOR) {
+        OpenEditor();
+        return;
+    }
+    if (index == NOWHERE) return;
+    const auto tag = static_cast<int>(index);
+    const bool onMark = HitPart(hit) == PART_REMOVE_BUTTON;
+    // A click on a tag makes it the keyboard's tag, as a click makes an item of a Qt view its
+    // current one; a click on a remove mark removes the tag and leaves the mark where it was.
+    if (keyboardNavigation && button != Qt::MiddleButton && !onMark) MarkTag(tag);
+    if (button == Qt::LeftButton) {
+        if (onMark)
+            RemoveTagAsked(tag);
+        else
+            EmitClicked(tag);
+    } else if (button == Qt::RightButton && !readOnly) {
+        OpenTagMenu(tag, widgetPoint);
+    }
+}
+
+void TagEditPrivate::RemoveTagAsked(int index) {
+    if (index < 0 || index >= list.Count()) return;
+    if (confirmRemoval) {
+        emit q->removeRequested(index, tagText(index));
+        return;
+    }
+    list.Delete(index);
+}
+
+void TagEditPrivate::OpenTagMenu(int index, const QPoint& widgetPoint) {
+    if (!menu) {
+        menu = new QMenu(q);
+        QAction* remove = menu->addAction(QString());
+        QObject::connect(remove, &QAction::triggered, q, [this] {
+            // The tag the menu opened for, wherever it now stands; none when it has gone.
+            if (!readOnly && menuTag.Index >= 0 && menuTag.Index < list.Count()) list.Delete(menuTag.Index);
+        });
+    }
+    menuTag.Start(index, list);
+    menu->actions().front()->setText(TagEdit::tr("Delete tag \"%1\"").arg(tagText(index)));
+    menu->popup(q->mapToGlobal(widgetPoint));
+}
+
+void TagEditPrivate::FollowAskedTags() {
+    asked.Follow(list);
+    menuTag.Follow(list);
+}
+
+void TagEditPrivate::clickTagAsUser(int index, const QString& text) {
+    if (tagText(index) != text || index >= list.Count()) return;
+    if (keyboardNavigation) MarkTag(index);
+    EmitClicked(index);
+}
+
+void TagEditPrivate::removeTagAsUser(int index, const QString& text) {
+    if (readOnly || index < 0 || index >= list.Count() || tagText(index) != text) return;
+    RemoveTagAsked(index);
+}
+
+// ---- TagEdit's event handlers ------------------------------------------------------------------
+
+bool TagEdit::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // The editor's keys are the editor's, not the window's shortcuts.
+            if (d->editing) return Forward(d->editor, event);
+            break;
+        case QEvent::FocusAboutToChange:
+            // Typed text becomes a tag before anyone hears that the focus went (an item
+            // delegate or a mapper reads the tags then).
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) d->CommitEditor();
+            break;
+        case QEvent::StyleChange:
+        case QEvent::PolishRequest:
+            d->Relayout();
+            updateGeometry();
+            break;
+        default: break;
+    }
+    return QWidget::event(event);
+}
+
+void TagEdit::keyPressEvent(QKeyEvent* event) {
+    if (d->KeyOfTheMark(event)) return;
+    if (d->editing) {
+        if (event->matches(QKeySequence::Paste) && d->PasteIntoEditor()) return;
+        switch (event->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                d->Accept();
+                d->editor->clear();
+                d->ScrollEditorIntoView();
+                return;
+            case Qt::Key_Escape: d->CloseEditor(); return;
+            case Qt::Key_Backspace:
+                if (d->editor->text().isEmpty()) d->entry.RemoveLastTag(true);
+                break;
+            default:
+                if (TypesText(event) && event->text().size() == 1) {
+                    // One character: the editor takes the key itself when the rules let it in.
+                    const EditorKey action = d->entry.KeyAction(event->text()[0].unicode(), d->editor->text().isEmpty());
+                    if (action == EditorKey::Insert) break;
+                    d->TypeText(event->text());
+                    return;
+                }
+                if (TypesText(event)) {
+                    d->TypeText(event->text());
+                    return;
+                }
+                break;
+        }
+        Forward(d->editor, event);
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) return copy();
+    if (event->matches(QKeySequence::Cut)) return cut();
+    if (event->matches(QKeySequence::Paste)) return paste();
+    if (!d->readOnly) {
+        switch (event->key()) {
+            case Qt::Key_End: return d->OpenEditor();
+            case Qt::Key_Insert: return paste();
+            case Qt::Key_Delete: return d->list.Clear();  // the user clears the list
+            default: break;
+        }
+        if (TypesText(event)) {
+            d->OpenEditor();
+            d->TypeText(event->text());
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TagEdit::focusInEvent(QFocusEvent* event) {
+    if (d->editing) Forward(d->editor, event);
+    update();  // the frame shows the focus
+    if (d->marked >= 0) NotifyAccessibleTagChange(this, AccessibleTagChange::Marked, d->marked);
+    QWidget::focusInEvent(event);
+}
+
+void TagEdit::focusOutEvent(QFocusEvent* event) {
+    if (event->reason() != Qt::PopupFocusReason && d->drag.Cancel()) {
+        d->dropIndex = -1;
+        unsetCursor();
+        setCursor(Qt::IBeamCursor);
+    }
+    if (d->editing) Forward(d->editor, event);
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void TagEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (d->readOnly) {
+        event->ignore();
+        return;
+    }
+    // The input method's text opens the editor as a typed character does.
+    if (!d->editing && (!event->commitString().isEmpty() || !event->preeditString().isEmpty())) d->OpenEditor();
+    if (d->editing) Forward(d->editor, event);
+}
+
+QVariant TagEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (!d->editing) return QWidget::inputMethodQuery(query);
+    const QVariant answer = d->editor->inputMethodQuery(query);
+    switch (query) {
+        case Qt::ImCursorRectangle:
+        case Qt::ImAnchorRectangle:
+        case Qt::ImInputItemClipRectangle:
+            // The editor answers in its own coordinates; the input method asks the widget.
+            return answer.toRectF().translated(d->editor->pos());
+        default: return answer;
+    }
+}
+
+void TagEdit::mousePressEvent(QMouseEvent* event) {
+    const THitCode hit = d->HitAt(event->position().toPoint());
+    d->drag.Press(hit);
+    // A press outside the editor's place ends typing, as the focus leaving it would.
+    if (HitIndex(hit) != EDITOR) d->CommitEditor();
+    event->accept();
+}
+
+void TagEdit::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint content = d->ContentPoint(event->position().toPoint());
+    if (!d->readOnly && d->drag.Step(event->buttons() & Qt::LeftButton, d->LaidOutCount())) {
+        const int drop = InsertionIndexAt(d->Geometry(), content.x(), content.y(), d->LaidOutCount());
+        if (cursor().shape() != Qt::DragMoveCursor) setCursor(Qt::DragMoveCursor);
+        if (drop != d->dropIndex) {
+            d->dropIndex = drop;
+            update();
+        }
+        return;
+    }
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    switch (HitIndex(d->HitAt(event->position().toPoint()))) {
+        case EDITOR: shape = d->readOnly ? Qt::ArrowCursor : Qt::IBeamCursor; break;
+        case NOWHERE: break;
+        default: shape = Qt::PointingHandCursor; break;  // a tag, body or remove mark
+    }
+    if (cursor().shape() != shape) setCursor(shape);
+}
+
+void TagEdit::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    if (d->drag.Dragging()) {
+        const QPoint content = d->ContentPoint(point);
+        const std::optional<TagMove> move =
+            d->drag.Drop(InsertionIndexAt(d->Geometry(), content.x(), content.y(), d->LaidOutCount()), d->LaidOutCount());
+        d->dropIndex = -1;
+        setCursor(Qt::ArrowCursor);
+        update();
+        if (move) d->list.Move(move->From, move->To);
+        return;
+    }
+    const THitCode hit = d->HitAt(point);
+    if (d->drag.Clicks(hit)) d->ClickTag(event->button(), hit, point);
+}
+
+void TagEdit::contextMenuEvent(QContextMenuEvent* event) {
+    // A tag's menu opens on the right button's click and on the keyboard's menu key; no other
+    // menu opens over the tags.
+    event->accept();
+}
+
+#if QT_CONFIG(wheelevent)
+void TagEdit::wheelEvent(QWheelEvent* event) {
+    if (d->vbar->isHidden()) {
+        event->ignore();
+        return;
+    }
+    QCoreApplication::sendEvent(d->vbar, event);
+}
+#endif
+
+}  // namespace quoril

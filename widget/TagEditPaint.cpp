@@ -1,0 +1,192 @@
+// Drawing: the style's line edit frame, the tag boxes with their captions and remove marks, the
+// placeholder, the keyboard's mark and the drop place of a dragged tag. Only the tags whose rows
+// reach the area being painted are drawn.
+#include "TagEditPrivate.h"
+
+#include "engine/PixelMath.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
+
+namespace quoril {
+
+namespace {
+
+constexpr int kTagFocusInset = 2;       // the marked tag's focus rectangle inside its box
+constexpr int kPlaceholderIndent = 2;   // where an empty line edit shows its placeholder
+constexpr int kDropCaretWidth = 2;
+
+/// A caption as it is drawn. Right to left, the caption is isolated in the right-to-left
+/// paragraph: it keeps its own direction (the "++" of a Latin "C++" stays after the C) and the
+/// remove mark goes to the paragraph's end, on the left.
+QString DrawnCaption(std::u16string_view caption, bool withMark, bool rightToLeft) {
+    QString text;
+    text.reserve(static_cast<qsizetype>(caption.size()) + 4);
+    if (rightToLeft) text += QChar(0x2068);  // first strong isolate
+    text += QStringView(caption.data(), static_cast<qsizetype>(caption.size()));
+    if (rightToLeft) text += QChar(0x2069);  // pop directional isolate
+    if (withMark) text += QStringView(kRemoveMarkSuffix.data(), static_cast<qsizetype>(kRemoveMarkSuffix.size()));
+    return text;
+}
+
+}  // namespace
+
+void TagEditPrivate::Paint(QPainter& painter, const QRect& area) {
+    PaintFrame(painter);
+    const QRect tagArea = ClientRect().adjusted(kTagAreaInset, kTagAreaInset, -kTagAreaInset, -kTagAreaInset);
+    painter.save();
+    painter.setClipRect(tagArea & area);
+    painter.setFont(measure->Font());
+    PaintTags(painter, tagArea & area);
+    if (list.Count() == 0 && !editing && !placeholder.isEmpty()) PaintPlaceholder(painter);
+    if (q->hasFocus() && marked >= 0 && static_cast<size_t>(marked) < LaidOutCount()) {
+        // The marked tag shows the focus in a dotted rectangle inside its box, black on white
+        // whatever the tag's colours.
+        const QRect box = TagBox(static_cast<size_t>(marked));
+        const QRect inner = box.adjusted(kTagFocusInset, kTagFocusInset, -kTagFocusInset - 1, -kTagFocusInset - 1);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(inner);
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawRect(inner);
+    }
+    if (drag.Dragging() && dropIndex >= 0) PaintDropCaret(painter);
+    painter.restore();
+}
+
+void TagEditPrivate::PaintFrame(QPainter& painter) {
+    if (explicitColor[Border].isValid()) {
+        painter.fillRect(q->rect(), explicitColor[Border]);
+    } else {
+        QStyleOptionFrame option;
+        option.initFrom(q);
+        option.rect = q->rect();
+        option.lineWidth = FrameWidth();
+        option.midLineWidth = 0;
+        option.state |= QStyle::State_Sunken;
+        if (readOnly) option.state |= QStyle::State_ReadOnly;
+        option.features = QStyleOptionFrame::None;
+        q->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, q);
+    }
+    painter.fillRect(ViewportRect(), Color(Background));
+}
+
+std::pair<size_t, size_t> TagEditPrivate::TagsReaching(int top, int bottom) const {
+    const TagGeometry& g = Geometry();
+    const size_t count = LaidOutCount();
+    if (!g.TopsAscend) return {0, count};
+    // A box covers the rows from its top to its top + ActualTagHeight, whichever is lower.
+    const int64_t below = std::max(0, g.ActualTagHeight);
+    const int64_t above = std::min(0, g.ActualTagHeight);
+    const auto tops = g.Tops.begin();
+    const auto end = tops + static_cast<ptrdiff_t>(count);
+    const auto first = std::upper_bound(tops, end, int64_t{top} - below,
+                                        [](int64_t value, int32_t t) { return value < t; });
+    const auto last = std::lower_bound(first, end, int64_t{bottom} - above,
+                                       [](int32_t t, int64_t value) { return t < value; });
+    return {static_cast<size_t>(first - tops), static_cast<size_t>(last - tops)};
+}
+
+void TagEditPrivate::PaintTags(QPainter& painter, const QRect& area) {
+    if (area.isEmpty()) return;
+    const TagGeometry& g = Geometry();
+    const QRect client = ClientRect();
+    // The content rows the area shows.
+    const int64_t top = int64_t{area.top()} - client.top() + scrollY;
+    const auto [first, last] = TagsReaching(SaturatedPx(top), SaturatedPx(top + area.height()));
+    const bool rightToLeft = RightToLeft();
+    const QColor fill = Color(Tag), border = Color(TagBorder), text = Color(TagText);
+    const QFontMetrics& metrics = measure->Metrics();
+    const int flags = Qt::AlignVCenter | Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) |
+                      Qt::TextSingleLine;
+    painter.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    for (size_t i = first; i < last; ++i) {
+        const QRect box = TagBox(i);
+        if (!box.intersects(area) && !multiLine) continue;  // a single row passes off the sides
+        painter.fillRect(box, fill);
+        painter.setPen(border);
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        QRect textRect = box;
+        if (rightToLeft)
+            textRect.setRight(textRect.right() - spacing);
+        else
+            textRect.setLeft(textRect.left() + spacing);
+        const QString caption = DrawnCaption(list.View(static_cast<int32_t>(i)), g.ShowsMarks(), rightToLeft);
+        painter.setPen(text);
+        painter.drawText(textRect, flags, metrics.elidedText(caption, Qt::ElideRight, textRect.width()));
+    }
+}
+
+void TagEditPrivate::PaintPlaceholder(QPainter& painter) {
+    // Where the editor shows its own placeholder once it opens: at its place, as tall as it is.
+    const Point pos = Geometry().EditPos;
+    const int64_t left = int64_t{pos.X} + kPlaceholderIndent;
+    const QRect rect = Shown(left, pos.Y, std::max<int64_t>(0, int64_t{ClientRect().width()} - spacing - left), EditorHeight());
+    const QPalette::ColorGroup group = q->isEnabled() ? QPalette::Active : QPalette::Disabled;
+    painter.setPen(q->palette().color(group, QPalette::PlaceholderText));
+    painter.setFont(q->font());
+    const int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::AlignAbsolute |
+                      (RightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
+    painter.drawText(rect, flags, QFontMetrics(q->font()).elidedText(placeholder, Qt::ElideRight, rect.width()));
+}
+
+void TagEditPrivate::PaintDropCaret(QPainter& painter) {
+    // In the middle of the gap before the tag it would go before, or after the last tag.
+    const TagGeometry& g = Geometry();
+    const auto count = static_cast<int>(LaidOutCount());
+    if (count == 0) return;
+    const int half = spacing / 2;
+    int64_t x = 0;
+    int32_t y = 0;
+    if (dropIndex >= count) {
+        const auto lastTag = static_cast<size_t>(count - 1);
+        x = int64_t{g.Lefts[lastTag]} + g.Widths[lastTag] + half;
+        y = g.Tops[lastTag];
+    } else {
+        const auto next = static_cast<size_t>(dropIndex);
+        x = int64_t{g.Lefts[next]} - half;
+        y = g.Tops[next];
+    }
+    const QPalette::ColorGroup group = q->isEnabled() ? QPalette::Active : QPalette::Disabled;
+    painter.fillRect(Shown(x - kDropCaretWidth / 2, y, kDropCaretWidth, g.ActualTagHeight),
+                     q->palette().color(group, QPalette::Text));
+}
+
+// ---- TagEdit -----------------------------------------------------------------------------------
+
+void TagEdit::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    d->Paint(painter, event->rect());
+}
+
+void TagEdit::resizeEvent(QResizeEvent* event) {
+    d->Relayout();
+    QWidget::resizeEvent(event);
+}
+
+void TagEdit::changeEvent(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::PaletteChange:
+        case QEvent::EnabledChange: d->ColorsChanged(); update(); break;
+        case QEvent::FontChange:
+            d->FontChanged();
+            updateGeometry();
+            update();
+            break;
+        case QEvent::LayoutDirectionChange:
+            d->Relayout();
+            update();
+            break;
+        default: break;
+    }
+    QWidget::changeEvent(event);
+}
+
+}  // namespace quoril

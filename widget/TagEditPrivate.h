@@ -1,0 +1,200 @@
+// The widget's state and the glue between Qt and the tag engine: the engine keeps the list, the
+// rules, the layout, the drag and the keyboard's mark; this class feeds it Qt's events and
+// carries out what it answers. Private to the widget library.
+#pragma once
+
+#include "AccessibleTagList.h"
+#include "FontTextMeasure.h"
+#include "quoril/TagEdit.h"
+
+#include "engine/HitTesting.h"
+#include "engine/TagDrag.h"
+#include "engine/TagEntry.h"
+#include "engine/TagFocus.h"
+#include "engine/TagLayoutCache.h"
+#include "engine/TagList.h"
+
+#include <QPointer>
+
+#include <array>
+#include <memory>
+
+class QLineEdit;
+class QMenu;
+class QScrollBar;
+
+namespace quoril {
+
+/// The band inside the client area that tags never paint over.
+inline constexpr int kTagAreaInset = 3;
+/// The inline editor's height over a line of the font.
+inline constexpr int kEditorMargin = 3;
+
+// The colours, each either set by the program or taken from the palette.
+enum ColorSlot { Background, Border, Tag, TagBorder, TagText, Editor, kColorSlots };
+
+class TagEditPrivate final : public AccessibleTagSource {
+public:
+    explicit TagEditPrivate(TagEdit* owner);
+    ~TagEditPrivate();
+
+    TagEdit* const q;
+
+    // ---- The list and what follows it ----
+    TagList list;
+    TagEntry entry{list};
+    /// The tags as the program sees them, kept in step with the list change by change.
+    QStringList mirror;
+    uint64_t mirrorRevision = 0;
+    const QStringList* replacing = nullptr;  // a list being set as a whole: the mirror's next value
+    int programmatic = 0;                    // program calls under way: their changes are no edits
+    uint64_t accessibleRevision = 0;         // the revision assistive technology was last told of
+
+    void ListChanged();
+    void ReplaceMirror();
+    void NotifyAccessible();
+    /// A tag the program adds, as typing would offer it (trimmed when trimInput is on).
+    std::u16string Offered(const QString& tag) const;
+
+    /// Marks the calls of the program's own API: their list changes are no user edits.
+    struct ProgramCall {
+        explicit ProgramCall(TagEditPrivate& d) : d_(d) { ++d_.programmatic; }
+        ~ProgramCall() { --d_.programmatic; }
+        TagEditPrivate& d_;
+    };
+
+    // ---- Options ----
+    QString placeholder;
+    bool readOnly = false;
+    bool confirmRemoval = false;
+    bool keyboardNavigation = true;
+    bool multiLine = true;
+    bool autoHeight = true;
+    int maximumAutoHeight = 0;
+    int tagHeight = 0;  // 0: from the font
+    int spacing = 4;
+    TagEdit::Delimiters delimiters = TagEdit::AllDelimiters;
+    std::array<QColor, kColorSlots> explicitColor;  // invalid: from the palette
+    std::array<QColor, kColorSlots> shownColor;     // what the signals last told
+
+    QColor PaletteColor(ColorSlot slot) const;
+    QColor Color(ColorSlot slot) const {
+        return explicitColor[slot].isValid() ? explicitColor[slot] : PaletteColor(slot);
+    }
+    void SetExplicitColor(ColorSlot slot, const QColor& color);
+    void ColorsChanged();
+    void FontChanged();
+    void ApplyDelimiters();
+    int EffectiveTagHeight() const;
+
+    // ---- Geometry ----
+    std::unique_ptr<FontTextMeasure> measure;
+    TagLayoutCache layout;
+    QScrollBar* vbar = nullptr;
+    int scrollY = 0;  // content y at the client area's top
+    int scrollX = 0;  // content x at the client area's left (a single row scrolls sideways)
+    int lastContentHeight = -1;
+    int lastHintWidth = -1;
+    // The last time the content was found to need the scroll bar at the full width: tags
+    // appended since under the same layout only make it taller, so typing asks no new layout.
+    struct ScrollBarNeed {
+        LayoutParams params;
+        uint32_t stamp = 0;  // 0: nothing kept
+        uint64_t revision = 0;
+    } barNeed;
+
+    int FrameWidth() const;
+    /// Inside the frame.
+    QRect ViewportRect() const;
+    /// Where the tags are drawn: the viewport less the scroll bar.
+    QRect ClientRect() const;
+    LayoutParams ParamsFor(int clientWidth, int clientHeight) const;
+    /// Lays the tags out for the widget's size and options, shows or hides the scroll bar and
+    /// places the editor.
+    void Relayout();
+    bool ScrollBarNeeded(const QRect& viewport);
+    void ShowScrollBar(bool show, const QRect& viewport);
+    void UpdateScrollRange();
+    void ScrollTo(int y);
+    void ScrollSidewaysTo(int x);
+    /// How wide a single row's content is: up to the editor's room after the last tag.
+    int ContentWidth() const;
+    int EditorHeight() const;
+    int ContentHeightAt(int clientWidth);
+    int OneRowHeight() const;
+    int RowPitch() const { return EffectiveTagHeight() + spacing; }
+    /// Asks the layout again when the size hint or the height for the current width changed.
+    void NoteContentHeight();
+    int HintContentWidth() const;
+    const TagGeometry& Geometry() const { return layout.Geometry(); }
+    /// The tags the last layout describes that still exist.
+    size_t LaidOutCount() const;
+    bool RightToLeft() const { return q->layoutDirection() == Qt::RightToLeft; }
+    /// A rectangle of content coordinates as the widget shows it (mirrored right to left).
+    QRect Shown(int64_t x, int64_t y, int64_t width, int64_t height) const;
+    QRect TagBox(size_t index) const;
+    /// The content point under a point of the widget.
+    QPoint ContentPoint(const QPoint& widgetPoint) const;
+    THitCode HitAt(const QPoint& widgetPoint) const;
+    void ScrollTagIntoView(size_t index);
+    void ScrollEditorIntoView();
+
+    // ---- The inline editor ----
+    QLineEdit* editor = nullptr;
+    bool editing = false;  // the editor is open
+    void PlaceEditor();
+    void OpenEditor();
+    void CloseEditor();
+    /// Offers the editor's text as a tag; false (and a beep) when the rules refuse it.
+    bool Accept();
+    /// The focus leaves: typed text becomes a tag, an empty editor closes.
+    void CommitEditor();
+    /// A typed text: each character by the rules of typing. Returns whether it was taken.
+    void TypeText(const QString& text);
+    bool PasteIntoEditor();
+    void PasteAsTags(const QString& text);
+    void UpdatePlaceholder();
+
+    // ---- Keys, mouse, the mark ----
+    TagDrag drag;
+    int dropIndex = -1;  // where the dragged tag would go, while dragging
+    int marked = -1;
+    uint64_t markRevision = 0;
+    FollowedTag asked;    // the tag removeRequested is being asked about
+    FollowedTag menuTag;  // the tag the open menu's item removes
+    QPointer<QMenu> menu;
+
+    bool KeyOfTheMark(QKeyEvent* event);
+    bool CarryOut(MarkStep step);
+    void MarkTag(int index);
+    void ClickTag(Qt::MouseButton button, THitCode hit, const QPoint& widgetPoint);
+    void RemoveTagAsked(int index);
+    void OpenTagMenu(int index, const QPoint& widgetPoint);
+    void EmitClicked(int index);
+    void FollowAskedTags();
+    void Beep();
+
+    // ---- Painting ----
+    void Paint(QPainter& painter, const QRect& area);
+    void PaintFrame(QPainter& painter);
+    void PaintTags(QPainter& painter, const QRect& area);
+    void PaintPlaceholder(QPainter& painter);
+    void PaintDropCaret(QPainter& painter);
+    std::pair<size_t, size_t> TagsReaching(int top, int bottom) const;
+
+    // ---- AccessibleTagSource ----
+    static AccessibleTagSource* SourceOf(QObject* object);
+    int tagCount() const override { return static_cast<int>(list.Count()); }
+    QString tagText(int index) const override;
+    QRect tagRect(int index) const override { return q->tagRect(index); }
+    int tagAt(const QPoint& point) const override { return q->tagAt(point); }
+    int markedTag() const override { return q->hasFocus() ? marked : -1; }
+    bool tagsRemovable() const override { return !readOnly; }
+    void clickTagAsUser(int index, const QString& text) override;
+    void removeTagAsUser(int index, const QString& text) override;
+};
+
+QString ToQString(std::u16string_view text);
+std::u16string FromQString(const QString& text);
+
+}  // namespace quoril
