@@ -157,11 +157,11 @@ struct Layout {
     bool Overflows(int64_t x) const { return p.ClientWidth < x + kEditorRoom; }
 
     // Caps every width to an equal share of the client width, but not below minWidth when that
-    // is above 0; a box already narrower keeps its width. Without a floor the cap has no lower bound: on a
-    // narrow control it reaches 0 and below, and the classic control relies on that. Marks
-    // that are shown move with their boxes' right edges; dropped ones keep the places of the
-    // last pass, as nothing reads them.
-    void Narrow(int32_t minWidth, bool withMarks) const {
+    // is above 0; a box already narrower keeps its width. Without a floor the cap has no lower
+    // bound: on a narrow control it reaches 0 and below. moveMarks keeps every mark at its box's
+    // right edge, as a pass places them; the classic row leaves its dropped marks where the pass
+    // without them put them.
+    void Narrow(int32_t minWidth, bool moveMarks) const {
         const Columns c(g);
         const int64_t count = static_cast<int64_t>(c.count);
         const int64_t share = (int64_t{p.ClientWidth} - 2 * int64_t{p.Spacing} - kEditorRoom) / count;
@@ -173,7 +173,7 @@ struct Layout {
             c.widths[i] = std::min(c.widths[i], cap);
             c.lefts[i] = Px(x);
             c.rights[i] = Px(x + c.widths[i]);
-            if (withMarks) c.markLefts[i] = Px(int64_t{c.rights[i]} - markOffset);
+            if (moveMarks) c.markLefts[i] = Px(int64_t{c.rights[i]} - markOffset);
             x += int64_t{c.widths[i]} + p.Spacing;
         }
     }
@@ -185,7 +185,7 @@ struct Layout {
             // pointer removes a tag, and dropping them would shift every caption as the row
             // crosses the client's edge. Wide captions are still capped, down to the floor, so
             // that more tags stay in view.
-            if (Overflows(RowPass(p.Marks)) && !g.Lefts.empty()) Narrow(p.MinTagWidth, p.Marks);
+            if (Overflows(RowPass(p.Marks)) && !g.Lefts.empty()) Narrow(p.MinTagWidth, true);
             return;
         }
         if (p.Marks) {
