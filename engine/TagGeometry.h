@@ -15,8 +15,9 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
 };
 
-/// The geometry of one layout, in content coordinates: the client X, and the client Y plus the
-/// vertical scroll position. The columns hold one entry per tag, in list order.
+/// The geometry of one layout, in content coordinates: the client X plus the horizontal scroll
+/// position (a single row wider than the client), and the client Y plus the vertical one. The
+/// columns hold one entry per tag, in list order.
 struct TagGeometry {
     std::vector<int32_t> Lefts, Rights, Widths, Tops, Bottoms;  // the tag boxes
     std::vector<int32_t> CloseBtnLefts, CloseBtnTops;          // their remove marks
@@ -32,6 +33,11 @@ struct TagGeometry {
     int32_t NumRows = 0;
     /// The content's height: what the control needs to show every row.
     int32_t DesiredHeight = 0;
+    /// The content's width. Multi-line: the client width. A single row: where its last tag ends,
+    /// plus the spacing and the editor's room after it (kEditorRoom), i.e. the narrowest client
+    /// the row fits in as laid out. A face scrolls sideways by up to DesiredWidth minus its client
+    /// width, when that is positive, to bring the editor at the end into view. Limited to 32 bits.
+    int32_t DesiredWidth = 0;
     /// The gap the tags were laid out with; drop positions lie in the gaps.
     int32_t Spacing = 0;
     /// Neither Tops nor Bottoms decrease along the list (rows advance downwards): queries and

@@ -156,28 +156,43 @@ struct Layout {
 
     bool Overflows(int64_t x) const { return p.ClientWidth < x + kEditorRoom; }
 
-    // Caps every width to an equal share of the client width. The cap has no lower bound.
-    void Narrow() const {
+    // Caps every width to an equal share of the client width, but not below minWidth when that
+    // is above 0; a box already narrower keeps its width. Without a floor the cap has no lower
+    // bound: on a narrow control it reaches 0 and below. moveMarks keeps every mark at its box's
+    // right edge, as a pass places them; the classic row leaves its dropped marks where the pass
+    // without them put them.
+    void Narrow(int32_t minWidth, bool moveMarks) const {
         const Columns c(g);
         const int64_t count = static_cast<int64_t>(c.count);
         const int64_t share = (int64_t{p.ClientWidth} - 2 * int64_t{p.Spacing} - kEditorRoom) / count;
-        const int32_t cap = Px(share - p.Spacing);
+        const int32_t equalShare = Px(share - p.Spacing);
+        const int32_t cap = minWidth > 0 ? std::max(equalShare, minWidth) : equalShare;
+        const int64_t markOffset = int64_t{g.CloseBtnWidth} + p.Spacing;
         int64_t x = p.Spacing;
         for (size_t i = 0; i < c.count; ++i) {
             c.widths[i] = std::min(c.widths[i], cap);
             c.lefts[i] = Px(x);
             c.rights[i] = Px(x + c.widths[i]);
+            if (moveMarks) c.markLefts[i] = Px(int64_t{c.rights[i]} - markOffset);
             x += int64_t{c.widths[i]} + p.Spacing;
         }
     }
 
     void SingleRow() const {
         g.ActualTagHeight = Px(int64_t{p.ClientHeight} - 2 * int64_t{p.Spacing});
+        if (p.MinTagWidth > 0) {
+            // A row that scrolls needs no room made for it, so it keeps the marks: they are how a
+            // pointer removes a tag, and dropping them would shift every caption as the row
+            // crosses the client's edge. Wide captions are still capped, down to the floor, so
+            // that more tags stay in view.
+            if (Overflows(RowPass(p.Marks)) && !g.Lefts.empty()) Narrow(p.MinTagWidth, true);
+            return;
+        }
         if (p.Marks) {
             g.Shrunk = Overflows(RowPass(true));
             if (!g.Shrunk) return;
         }
-        if (Overflows(RowPass(false)) && !g.Lefts.empty()) Narrow();
+        if (Overflows(RowPass(false)) && !g.Lefts.empty()) Narrow(0, false);
     }
 
     // After the last tag, vertically centred on its row; in multi-line mode on a row of its own
@@ -228,6 +243,9 @@ void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry&
     }
     layout.PlaceEditor();
 
+    // Where the single row's editor room ends: the same sum Overflows tests, so the row fits
+    // exactly when the client is at least this wide.
+    out.DesiredWidth = params.MultiLine ? params.ClientWidth : Px(int64_t{out.EditPos.X} + kEditorRoom);
     // Both modes count rows of TagHeight here, also the single row whose boxes are taller or lower.
     out.DesiredHeight =
         Px(int64_t{params.Spacing} + (int64_t{params.TagHeight} + params.Spacing) * out.NumRows);

@@ -48,6 +48,15 @@ struct LayoutParams {
     /// Every tag shows its remove mark (unless a single row drops them); false lays out the
     /// captions alone.
     bool Marks = true;
+    /// The narrowest a single row caps a tag box to (in Widths' terms: caption plus spacing on
+    /// both sides); a box narrower than that keeps its own width. 0 or less: no floor, and a row
+    /// too long drops its marks and caps every box to an equal share of the client width, down
+    /// to slivers, so that the row always fits (the classic control). Above 0 the row scrolls
+    /// sideways instead: it keeps its marks, caps no box below the floor and may run past the
+    /// client width (TagGeometry::DesiredWidth says how far). A floor narrower than a mark and
+    /// twice the spacing lets capped boxes' marks overhang their left edges. Multi-line layouts
+    /// ignore it.
+    int32_t MinTagWidth = 0;
     friend bool operator==(const LayoutParams&, const LayoutParams&) = default;
 };
 
@@ -62,7 +71,8 @@ struct RowCursor {
 
 /// Lays out params.TagCount tags. Multi-line: rows of TagHeight that wrap when the next tag does
 /// not fit. Single-line: one row filling the client height; when it is too long the remove marks
-/// are dropped (Shrunk) and, if that is not enough, every tag is capped to an equal share.
+/// are dropped (Shrunk) and, if that is not enough, every tag is capped to an equal share; with a
+/// MinTagWidth the marks stay and no tag is capped below it, so the row may outgrow the client.
 /// The columns are resized to TagCount and reused; nothing else is allocated.
 void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry& out);
 

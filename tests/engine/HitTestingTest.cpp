@@ -101,6 +101,49 @@ TEST(HitQueries, FiveTagsOnTwoRows) {
     }
 }
 
+// A single row with a floor under its cap runs past its client; points are in content
+// coordinates, so the tags beyond the client's right edge answer where the layout put them.
+TEST(HitQueries, ScrollingRowWiderThanTheClient) {
+    // 24 tags in 378 px with a floor of 40: tag i spans 8 + 48 i .. 48 + 48 i, its mark the last
+    // 15 .. 8 pixels of it; the editor follows at 1160.
+    FakeWidths widths = FakeWidths::Uniform(60);
+    LayoutParams p;
+    p.TagCount = 24;
+    p.ClientWidth = 378;
+    p.ClientHeight = 48;
+    p.EditorHeight = 14;
+    p.MinTagWidth = 40;
+    TagGeometry g;
+    LayOutTags(p, widths, g);
+    ASSERT_EQ(g.EditPos, (Point{1160, 17}));
+    ASSERT_EQ(g.DesiredWidth, 1224);
+
+    struct Case {
+        int32_t x, y;
+        THitCode hit;
+        int32_t drop;
+        const char* what;
+    };
+    const Case cases[] = {
+        {100, 20, 0x0000FFFF, 2, "the gap between tags 1 and 2, in view"},
+        {378, 20, 0x00000007, 7, "the client's right edge cuts tag 7"},
+        {980, 20, 0x00000014, 20, "body of tag 20, out of view"},
+        {995, 20, 0x00010014, 20, "remove mark of tag 20: the marks stay"},
+        {1010, 20, 0x0000FFFF, 21, "the gap after tag 20"},
+        {1120, 20, 0x00000017, 23, "body of the last tag"},
+        {1140, 40, 0x00010017, 23, "the last tag's mark, on its bottom edge"},
+        {1152, 20, 0x00000017, 24, "the last tag's right edge"},
+        {1159, 30, 0x0000FFFF, 24, "between the last tag and the editor"},
+        {1160, 17, 0x0000FFFE, 24, "the editor's corner"},
+        {2000, 30, 0x0000FFFE, 24, "past the content's width"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << "): " << c.what);
+        EXPECT_EQ(HitTestAt(g, c.x, c.y), c.hit);
+        EXPECT_EQ(InsertionIndexAt(g, c.x, c.y), c.drop);
+    }
+}
+
 TEST(HitTest, EditorAreaWinsOverBoxesAndLowerIndexWinsOverlaps) {
     Layout l;
     l.Add(8, 100, 8, 85);

@@ -133,6 +133,36 @@ TEST(TagLayoutCache, KeepsBothWidthsOfACaption) {
     EXPECT_EQ(measure.Captions(), 0);
 }
 
+// The floor under a single row's cap is part of what a layout is made under: turning it on and
+// off gives the layout from scratch each time, without measuring a caption again.
+TEST(TagLayoutCache, FollowsTheSingleRowsFloor) {
+    TestTags tags;
+    tags.SetDelimitedText(u"alpha,beta,gamma,delta,epsilon");
+    CountingMeasure measure;
+    TagLayoutCache cache;
+    LayoutParams scrolling = Params(tags.Count());
+    scrolling.MultiLine = false;
+    scrolling.MinTagWidth = 30;
+    LayoutParams classic = scrolling;
+    classic.MinTagWidth = 0;
+
+    const TagGeometry& g = cache.Update(scrolling, tags, measure);
+    EXPECT_FALSE(g.Shrunk);
+    EXPECT_GT(g.DesiredWidth, scrolling.ClientWidth);
+    EXPECT_EQ(measure.measured["alpha"], 0) << "a scrolling row never measures captions without their marks";
+    ExpectSameGeometry(g, Fresh(tags, scrolling));
+
+    cache.Update(classic, tags, measure);
+    EXPECT_TRUE(g.Shrunk);
+    EXPECT_LE(g.DesiredWidth, classic.ClientWidth);
+    ExpectSameGeometry(g, Fresh(tags, classic));
+
+    measure.measured.clear();
+    cache.Update(scrolling, tags, measure);
+    ExpectSameGeometry(g, Fresh(tags, scrolling));
+    EXPECT_EQ(measure.Captions(), 0);
+}
+
 // Asking for the height at another width changes neither the last geometry nor what the next
 // layout measures.
 TEST(TagLayoutCache, ContentHeightLeavesTheLastLayout) {

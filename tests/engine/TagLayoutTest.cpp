@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace quoril {
@@ -244,6 +245,141 @@ TEST(TagLayoutSingleLine, NeverWrapsAndEditorNeverTakesARow) {
     EXPECT_EQ(g.Tops, (std::vector<int32_t>{8, 8}));
     EXPECT_EQ(g.NumRows, 1);
     EXPECT_EQ(g.EditPos.Y, 17);
+}
+
+/// count boxes `width` wide and `pitch` apart from x = 8, on the single row of a client 48 high;
+/// their marks from firstMark on, markPitch apart.
+std::vector<Box> EvenRow(int32_t count, int32_t width, int32_t pitch, int32_t firstMark, int32_t markPitch) {
+    std::vector<Box> boxes;
+    for (int32_t i = 0; i < count; ++i)
+        boxes.push_back({8 + pitch * i, 8 + pitch * i + width, 8, 40, firstMark + markPitch * i});
+    return boxes;
+}
+
+// A floor under the single row's cap: the row keeps its marks, caps wide captions to an equal
+// share of the client but none below the floor, and when that does not fit, runs past the client
+// for the face to scroll. DesiredWidth is the narrowest client the row fits in as laid out.
+TEST(TagLayoutSingleLine, MinTagWidthKeepsCaptionsReadableAndTheRowScrolls) {
+    struct Case {
+        const char* name;
+        bool multiLine;
+        bool marks;
+        int32_t minTagWidth;
+        int32_t clientWidth;
+        std::vector<int32_t> captions;  // measured with the mark; 10 less without
+        std::vector<Box> boxes;
+        bool shrunk;
+        Point editPos;
+        int32_t desiredWidth;
+        int measuredWithout;
+    };
+    const std::vector<int32_t> three = {60, 90, 70}, many(24, 60);
+    const Case cases[] = {
+        // Without a floor, the classic row.
+        {"off, fits with marks", false, true, 0, 364, three,
+         {{8, 84, 8, 40, 69}, {92, 198, 8, 40, 183}, {206, 292, 8, 40, 277}}, false, {300, 17}, 364, 0},
+        {"off, a pixel short: marks dropped", false, true, 0, 363, three,
+         {{8, 74, 8, 40, 59}, {82, 178, 8, 40, 163}, {186, 262, 8, 40, 247}}, true, {270, 17}, 334, 3},
+        // share = (378 - 16 - 64) / 24 = 12: boxes 4 wide; the dropped marks stay where the pass
+        // without them put them.
+        {"off, 24 tags in 378 px: blank slivers", false, true, 0, 378, many, EvenRow(24, 4, 12, 59, 74), true,
+         {296, 17}, 360, 24},
+        // With a floor.
+        {"on, fits: as without", false, true, 40, 364, three,
+         {{8, 84, 8, 40, 69}, {92, 198, 8, 40, 183}, {206, 292, 8, 40, 277}}, false, {300, 17}, 364, 0},
+        // share = (363 - 80) / 3 = 94, cap 86 above the floor: the row fits again, marks and all.
+        {"on, a pixel short: equal shares, marks kept", false, true, 40, 363, three,
+         {{8, 84, 8, 40, 69}, {92, 178, 8, 40, 163}, {186, 272, 8, 40, 257}}, false, {280, 17}, 344, 0},
+        // Where dropping the marks would have been enough: cap (340 - 80) / 3 - 8 = 78.
+        {"on, 340 px: the marks stay, the captions share", false, true, 40, 340, three,
+         {{8, 84, 8, 40, 69}, {92, 170, 8, 40, 155}, {178, 256, 8, 40, 241}}, false, {264, 17}, 328, 0},
+        // The equal share (4) is below the floor: every box is 40 wide and the row runs to 1224.
+        {"on, 24 tags in 378 px: the floor holds", false, true, 40, 378, many, EvenRow(24, 40, 48, 33, 48), false,
+         {1160, 17}, 1224, 0},
+        {"on, a floor above every box: nothing capped", false, true, 1000, 378, many, EvenRow(24, 76, 84, 69, 84),
+         false, {2024, 17}, 2088, 0},
+        // Boxes 46, 216, 36, 166; cap max((200 - 80) / 4 - 8, 60) = 60.
+        {"on, captions narrower than the floor keep their widths", false, true, 60, 200, {30, 200, 20, 150},
+         {{8, 54, 8, 40, 39}, {62, 122, 8, 40, 107}, {130, 166, 8, 40, 151}, {174, 234, 8, 40, 219}}, false,
+         {242, 17}, 306, 0},
+        {"on, without marks: the captions alone", false, false, 40, 378, many, EvenRow(24, 40, 48, 33, 48), false,
+         {1160, 17}, 1224, 24},
+        {"on, no tags on a narrow control", false, true, 40, 40, {}, {}, false, {8, 17}, 72, 0},
+        {"multi-line ignores the floor and is as wide as the client", true, true, 100, 289, three,
+         {{8, 84, 8, 40, 69}, {92, 198, 8, 40, 183}, {8, 94, 48, 80, 79}}, false, {102, 57}, 289, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWidths widths(c.captions);
+        LayoutParams p = Params(static_cast<int32_t>(c.captions.size()), c.multiLine, c.clientWidth, 48);
+        p.Marks = c.marks;
+        p.MinTagWidth = c.minTagWidth;
+        const TagGeometry g = LayOut(p, widths);
+        EXPECT_EQ(Boxes(g), c.boxes);
+        EXPECT_EQ(g.Shrunk, c.shrunk);
+        EXPECT_EQ(g.EditPos, c.editPos);
+        EXPECT_EQ(g.DesiredWidth, c.desiredWidth);
+        EXPECT_EQ(widths.measuredWithout, c.measuredWithout);
+        EXPECT_EQ(g.NumRows, c.multiLine ? 2 : 1);
+        EXPECT_EQ(g.DesiredHeight, c.multiLine ? 88 : 48);
+        EXPECT_TRUE(g.TopsAscend);
+    }
+}
+
+// Rows whose ends leave 32 bits: every stored edge, the editor and the content width stop at
+// INT32_MAX and never wrap, so the columns keep ascending.
+TEST(TagLayoutSingleLine, ScrollingRowSaturatesAtThe32BitLimits) {
+    constexpr int32_t kMax = INT32_MAX;
+    struct Probe {
+        size_t index;
+        int32_t left, right, markLeft;
+    };
+    struct Case {
+        const char* name;
+        int32_t count;
+        int32_t caption;  // every caption, measured with the mark
+        int32_t minTagWidth;
+        int32_t cappedWidth;
+        std::vector<Probe> probes;
+        int32_t editX;
+        int32_t desiredWidth;
+    };
+    const Case cases[] = {
+        // Boxes 50016 capped to 40000, 40008 apart: tag 53676 starts at 8 + 40008 * 53676 and is
+        // the first to end past the limit.
+        {"70,000 tags", 70000, 50000, 40000, 40000,
+         {{0, 8, 40008, 39993},
+          {53675, 2147429408, 2147469408, 2147469393},
+          {53676, 2147469416, kMax, kMax - 15},
+          {53677, kMax, kMax, kMax - 15},
+          {69999, kMax, kMax, kMax - 15}},
+         kMax, kMax},
+        {"captions as wide as the limit", 3, kMax, kMax, kMax,
+         {{0, 8, kMax, kMax - 15}, {1, kMax, kMax, kMax - 15}, {2, kMax, kMax, kMax - 15}}, kMax, kMax},
+        // The editor starts 10 short of the limit; its room of 64 would take a plain sum past it.
+        {"one tag ending just short", 1, kMax - 42, kMax, kMax - 26, {{0, 8, kMax - 18, kMax - 33}}, kMax - 10, kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWidths widths = FakeWidths::Uniform(c.caption);
+        LayoutParams p = Params(c.count, false, 378, 48);
+        p.MinTagWidth = c.minTagWidth;
+        const TagGeometry g = LayOut(p, widths);
+        ASSERT_EQ(g.Count(), static_cast<size_t>(c.count));
+        for (const Probe& probe : c.probes) {
+            SCOPED_TRACE(probe.index);
+            EXPECT_EQ(g.Lefts[probe.index], probe.left);
+            EXPECT_EQ(g.Rights[probe.index], probe.right);
+            EXPECT_EQ(g.CloseBtnLefts[probe.index], probe.markLeft);
+        }
+        EXPECT_EQ(g.Widths, std::vector<int32_t>(static_cast<size_t>(c.count), c.cappedWidth));
+        EXPECT_TRUE(std::is_sorted(g.Lefts.begin(), g.Lefts.end()));
+        EXPECT_TRUE(std::is_sorted(g.Rights.begin(), g.Rights.end()));
+        EXPECT_FALSE(g.Shrunk);
+        EXPECT_EQ(g.EditPos, (Point{c.editX, 17}));
+        EXPECT_EQ(g.DesiredWidth, c.desiredWidth);
+        EXPECT_EQ(g.DesiredHeight, 48);
+    }
 }
 
 TEST(TagLayout, ArraysFollowTheTagCountOnEveryLayout) {
