@@ -40,6 +40,9 @@ TagEditPrivate::TagEditPrivate(TagEdit* owner) : q(owner) {
     editor->setFrame(false);
     editor->setFocusProxy(q);
     editor->setAttribute(Qt::WA_MacShowFocusRect, false);
+    // Set, not inherited: a line edit takes the direction of its text unless told its own, and
+    // typing starts at the editor's leading edge whatever the script.
+    editor->setLayoutDirection(q->layoutDirection());
     editor->hide();
 
     vbar = new QScrollBar(Qt::Vertical, q);

@@ -47,6 +47,12 @@ LayoutParams TagEditPrivate::ParamsFor(int clientWidth, int clientHeight) const 
     params.ClientHeight = std::max(0, clientHeight);
     params.EditorHeight = EditorHeight();
     params.Marks = !readOnly;
+    // A single row keeps its captions readable, a few characters at the least, and scrolls
+    // sideways when they do not fit.
+    if (!multiLine) {
+        const QFontMetrics& metrics = measure->Metrics();
+        params.MinTagWidth = metrics.horizontalAdvance(QStringLiteral("xxx\u2026 \u00D7")) + 2 * spacing;
+    }
     return params;
 }
 
@@ -124,11 +130,7 @@ void TagEditPrivate::ScrollSidewaysTo(int x) {
     q->update();
 }
 
-int TagEditPrivate::ContentWidth() const {
-    const size_t count = LaidOutCount();
-    const int64_t end = count == 0 ? spacing : int64_t{Geometry().Rights[count - 1]} + spacing;
-    return SaturatedPx(end + kEditorRoom + spacing);
-}
+int TagEditPrivate::ContentWidth() const { return Geometry().DesiredWidth; }
 
 size_t TagEditPrivate::LaidOutCount() const {
     // While an update of the list is open the geometry may describe more tags than exist.

@@ -181,6 +181,7 @@ void TagEdit::changeEvent(QEvent* event) {
             update();
             break;
         case QEvent::LayoutDirectionChange:
+            d->editor->setLayoutDirection(layoutDirection());
             d->Relayout();
             update();
             break;

@@ -17,6 +17,13 @@
 
 namespace {
 
+/// The inline editor while it is open, or null. The widget keeps the focus itself.
+QLineEdit* OpenEditor(const QWidget* edit) {
+    for (QLineEdit* line : edit->findChildren<QLineEdit*>())
+        if (line->isVisible()) return line;
+    return nullptr;
+}
+
 using quoril::TagEdit;
 using quoril::testing_support::InkedColumns;
 
@@ -46,8 +53,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
         edit->setFocus();
         QApplication::processEvents();
-        ASSERT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "the editor starts closed";
-        ASSERT_TRUE(edit->isAncestorOf(QApplication::focusWidget()));
+        ASSERT_EQ(OpenEditor(edit), nullptr) << "the editor starts closed";
+        ASSERT_EQ(QApplication::focusWidget(), edit);
     }
     void TearDown() override {
         window_.reset();
@@ -63,8 +70,9 @@ private:
 
 TEST_F(TagEditInputMethod, ACompositionOpensTheEditorAndGoesOnThere) {
     SendInputMethod({}, QStringLiteral("ab"));
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_NE(editor, nullptr) << "the editor took the focus";
+    auto* editor = OpenEditor(edit);
+    ASSERT_NE(editor, nullptr) << "the editor opened";
+    EXPECT_EQ(QApplication::focusWidget(), edit) << "the widget keeps the focus";
     EXPECT_TRUE(edit->isAncestorOf(editor));
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->text(), QString());

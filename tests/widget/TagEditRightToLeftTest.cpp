@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 #include <QFontMetrics>
 #include <QImage>
 #include <QScrollBar>
@@ -21,6 +22,13 @@
 #include <vector>
 
 namespace {
+
+/// The inline editor while it is open, or null. The widget keeps the focus itself.
+QLineEdit* OpenEditor(const QWidget* edit) {
+    for (QLineEdit* line : edit->findChildren<QLineEdit*>())
+        if (line->isVisible()) return line;
+    return nullptr;
+}
 
 using quoril::TagEdit;
 using Log = std::vector<std::string>;
@@ -45,7 +53,7 @@ public:
         QApplication::processEvents();
     }
 
-    QWidget* Inner() const { return edit->focusProxy(); }
+    QWidget* Inner() const { return edit; }
     QPoint InInner(QPoint p) const { return Inner()->mapFrom(edit, p); }
     /// A point of tag i's caption, and of its remove mark: on the left of the box, right to left.
     QPoint Body(int i) const {
@@ -284,15 +292,15 @@ TEST(TagEditRightToLeft, AWidgetMadeInARightToLeftApplicationStartsMirrored) {
     // The editor opens after the last tag, on its left, and its text starts on its right.
     w.edit->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-    QWidget* editor = QApplication::focusWidget();
+    QLineEdit* editor = OpenEditor(w.edit);
     ASSERT_NE(editor, nullptr);
-    ASSERT_NE(editor, w.Inner());
+    ASSERT_EQ(QApplication::focusWidget(), w.edit);
     const QRect editorRect(editor->mapTo(w.edit, QPoint(0, 0)), editor->size());
     const QRect last = w.edit->tagRect(2);
     EXPECT_LT(editorRect.right(), last.left());
     EXPECT_GT(editorRect.bottom(), last.center().y());
     EXPECT_LT(editorRect.top(), last.center().y());
-    QTest::keyClicks(editor, "xy");
+    QTest::keyClicks(w.edit, "xy");
     const QColor ink = editor->palette().color(QPalette::Text);
     QApplication::processEvents();
     const std::vector<std::pair<int, int>> runs =

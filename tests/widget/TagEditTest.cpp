@@ -30,6 +30,14 @@ using Log = std::vector<std::string>;
 
 std::string Text(const QString& s) { return s.toStdString(); }
 
+/// The inline editor while it is open, or null. The widget keeps the focus itself.
+QLineEdit* OpenEditor(const QWidget* edit) {
+    for (QLineEdit* line : edit->findChildren<QLineEdit*>())
+        if (line->isVisible()) return line;
+    return nullptr;
+}
+
+
 /// A shown, active window holding one TagEdit in a layout.
 class Window {
 public:
@@ -44,7 +52,7 @@ public:
     }
 
     /// The window of the tags: the one that takes the mouse and the keys.
-    QWidget* Inner() const { return edit->focusProxy(); }
+    QWidget* Inner() const { return edit; }
     QPoint Body(int i) const {
         const QRect r = edit->tagRect(i);
         return Inner()->mapFrom(edit, QPoint(r.left() + 3, r.center().y()));
@@ -484,8 +492,9 @@ TEST(TagEditPaste, PastedTextFollowsTheRulesOfTyping) {
             QApplication::processEvents();
             if (c.editor == Open) w.Key(Qt::Key_End);
             if (c.editor == OpenWithText) Window::Type("x");
-            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            auto* editor = OpenEditor(w.edit);
             ASSERT_EQ(editor != nullptr, c.editor != Closed);
+            ASSERT_EQ(QApplication::focusWidget(), w.edit) << "the widget keeps the focus while the user types";
             QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
             if (bySlot) {
                 w.edit->paste();
@@ -588,10 +597,10 @@ TEST(TagEditReadOnly, SwitchedOnWhileTypingItKeepsWhatTheRulesRefuse) {
         Window::Type(c.typed);
         w.edit->setReadOnly(true);
         EXPECT_EQ(Text(w.edit->tags().join(u',')), c.tagsAfter);
-        EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "the editor closed";
+        EXPECT_EQ(OpenEditor(w.edit), nullptr) << "the editor closed";
         w.edit->setReadOnly(false);
         w.Key(Qt::Key_End);
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        auto* editor = OpenEditor(w.edit);
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(Text(editor->text()), c.editorAfter);
     }
