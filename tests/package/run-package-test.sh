@@ -105,6 +105,19 @@ internal=$(grep -oE 'quoril::[A-Za-z_][A-Za-z_0-9]*' <<<"$symbols" | sort -u | g
 if [[ -z "$internal" ]]; then ok "no internal quoril:: class exported"
 else fail "internal classes exported: $(tr '\n' ' ' <<<"$internal")"; fi
 
+# The library is the widget on Qt and the engine: none of the windowing layer the test program
+# stands on is built into it.
+layer=$(nm -C "$LIB" 2>>"$LOG" | grep -owE 'TForm|TMemo|TCheckBox|TApplication|TPageControl|TWinControl|WindowBinding|FormReader' | sort -u)
+if [[ -z "$layer" ]]; then ok "no windowing-layer class in the library ($(stat -c %s "$LIB") bytes)"
+else fail "the library carries $(tr '\n' ' ' <<<"$layer")"; fi
+
+# The focus as a Qt program meets it, built against the installed package.
+step "configure the focus tests with find_package(Quoril)" cmake -S "$ROOT/tests/package/installed" \
+    -B "$WORK/installed" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_PREFIX_PATH="$PREFIX" "${launcher[@]}"
+step "build the focus tests" cmake --build "$WORK/installed" -j "$JOBS"
+step "the focus tests pass against the installed library" env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen \
+    "$WORK/installed/installed_focus_tests"
+
 # The installed plugin finds the installed library by its RUNPATH, as Designer would load it.
 plugin="$PREFIX/$LIBDIR/qt6/plugins/designer/libquoril-designer.so"
 resolved=$(env -u LD_LIBRARY_PATH ldd "$plugin" 2>>"$LOG" | sed -n 's/^\s*libquoril-qt6\.so\.0 => \(\S*\) .*/\1/p')
