@@ -328,6 +328,8 @@ TEST_F(AccessibleTagList, TheMarkedTagIsFocusedAndSelected) {
     QAccessibleInterface* list = List();
     edit->editor->setFocus();  // where the focus sits unless a tag is marked
     EXPECT_EQ(list->focusChild(), nullptr);
+    ASSERT_NE(outer->focusChild(), nullptr);
+    EXPECT_EQ(outer->focusChild()->object(), edit->editor) << "Qt's answer while no tag is marked";
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(Item(i)->state().focused) << i;
 
     edit->marked = 3;
