@@ -15,6 +15,8 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 PACKAGES=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-tools-dev
           libqt6opengl6-dev libgl-dev libicu-dev libgtest-dev
           libbenchmark-dev fonts-wine fonts-dejavu-core clang-14 libclang-rt-14-dev
+          # Qt's private headers: the widget tests switch Qt's accessibility on without a bus.
+          qt6-base-private-dev
           # Assistive technology tests: a real X server, the accessibility bus, AT-SPI from Python.
           xvfb xdotool dbus at-spi2-core python3-pyatspi qt6-qpa-plugins
           # Input method tests: IBus with its Hangul engine, settings through dconf, a font with

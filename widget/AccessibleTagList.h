@@ -27,11 +27,11 @@ public:
     /// Whether the user may remove tags (removeTagAsUser does something).
     virtual bool tagsRemovable() const = 0;
     /// What a click on the tag does. Called later than asked, from the event loop, with the
-    /// tag's index and text as they were when asked: a tag no longer there (the text at the index
-    /// differs) is left alone.
+    /// tag's index and text as they were when asked, and only if that tag is still there (the
+    /// text at the index is the same): a tag that moved or went is left alone.
     virtual void clickTagAsUser(int index, const QString& text) = 0;
     /// Removes the tag as its remove mark would (asking first with confirmRemoval); called as
-    /// clickTagAsUser is.
+    /// clickTagAsUser is, and only while tagsRemovable() holds.
     virtual void removeTagAsUser(int index, const QString& text) = 0;
 
 protected:
@@ -49,11 +49,14 @@ enum class AccessibleTagChange {
 
 /// Makes the widget's accessible interface (a QAccessibleWidget with the tag list and the
 /// inline editor as its children) known to Qt's accessibility; idempotent. The widget calls it
-/// at construction; `sourceOf` finds the source for a widget of the class, or null.
+/// at construction; `sourceOf` finds the source for a widget of the class, or null for any
+/// other object (and for the widget once it is being destroyed): every object it finds a source
+/// for is given the interface.
 void InstallAccessibleTagList(AccessibleTagSource* (*sourceOf)(QObject* widget));
 
-/// Tells assistive technology of a change among widget's tags. Costs nothing while no
-/// assistive technology listens.
+/// Tells assistive technology of a change among widget's tags, once made (the source answers
+/// with the tags after it), one call per change. Costs nothing while no assistive technology
+/// listens beyond keeping the items a tool asked for on their tags.
 void NotifyAccessibleTagChange(QWidget* widget, AccessibleTagChange change, int index = -1);
 
 }  // namespace quoril
