@@ -40,10 +40,8 @@ TagEditPrivate::TagEditPrivate(TagEdit* owner) : q(owner) {
     editor->setFrame(false);
     editor->setFocusProxy(q);
     editor->setAttribute(Qt::WA_MacShowFocusRect, false);
-    // Set, not inherited: a line edit takes the direction of its text unless told its own, and
-    // typing starts at the editor's leading edge whatever the script.
-    editor->setLayoutDirection(q->layoutDirection());
     editor->hide();
+    FollowLayoutDirection();
 
     vbar = new QScrollBar(Qt::Vertical, q);
     vbar->hide();
@@ -196,6 +194,13 @@ void TagEditPrivate::FontChanged() {
     if (tagHeight == 0) emit q->tagHeightChanged(EffectiveTagHeight());
     Relayout();
     NoteContentHeight();
+}
+
+void TagEditPrivate::FollowLayoutDirection() {
+    // A line edit aligns its text by the text's own direction; typing starts at the editor's
+    // leading edge whatever the script, as the tags run from there.
+    const Qt::Alignment leading = RightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
+    editor->setAlignment(leading | Qt::AlignAbsolute | Qt::AlignVCenter);
 }
 
 void TagEditPrivate::ApplyDelimiters() {

@@ -110,9 +110,10 @@ void TagEditPrivate::PaintTags(QPainter& painter, const QRect& area) {
     for (size_t i = first; i < last; ++i) {
         const QRect box = TagBox(i);
         if (!box.intersects(area) && !multiLine) continue;  // a single row passes off the sides
-        painter.fillRect(box, fill);
-        painter.setPen(border);
-        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        // The border as one pixel of the widget at any device pixel ratio: the box in the
+        // border's colour, its inside in the fill.
+        painter.fillRect(box, border);
+        painter.fillRect(box.adjusted(1, 1, -1, -1), fill);
         QRect textRect = box;
         if (rightToLeft)
             textRect.setRight(textRect.right() - spacing);
@@ -181,7 +182,7 @@ void TagEdit::changeEvent(QEvent* event) {
             update();
             break;
         case QEvent::LayoutDirectionChange:
-            d->editor->setLayoutDirection(layoutDirection());
+            d->FollowLayoutDirection();
             d->Relayout();
             update();
             break;

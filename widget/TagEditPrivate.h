@@ -85,6 +85,7 @@ public:
     void ColorsChanged();
     void FontChanged();
     void ApplyDelimiters();
+    void FollowLayoutDirection();
     int EffectiveTagHeight() const;
 
     // ---- Geometry ----
