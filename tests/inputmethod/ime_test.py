@@ -87,8 +87,13 @@ def main(program, *options):
                         lambda w: w is not None)
         tag_list = settle("the tag list", lambda: first(window, lambda n: n.getRole() == pyatspi.ROLE_LIST),
                           lambda t: t is not None)
-        editor = settle("the inline editor", lambda: first(tag_list, lambda n: "Text" in pyatspi.listInterfaces(n)),
+        # The control keeps its editor among its items; the Qt widget holds the list and its
+        # editor side by side, and takes the focus itself.
+        is_text = lambda n: "Text" in pyatspi.listInterfaces(n)
+        editor = settle("the inline editor",
+                        lambda: first(tag_list, is_text) or first(tag_list.parent, is_text),
                         lambda e: e is not None)
+        field = tag_list if first(tag_list, is_text) is not None else tag_list.parent
 
         # No window manager gives the window the keyboard: it is given by hand.
         found = subprocess.run(["xdotool", "search", "--sync", "--name", f"^{window.name}$"],
@@ -97,7 +102,7 @@ def main(program, *options):
 
         # Where the issue starts: the control itself has the focus, its editor closed.
         settle("the control focused with its editor closed",
-               lambda: (state_of(tag_list)["focused"], state_of(editor)["showing"]), lambda s: s == (True, False))
+               lambda: (state_of(field)["focused"], state_of(editor)["showing"]), lambda s: s == (True, False))
 
         # g k: the input method composes 하 and commits nothing yet. The editor opens, takes the
         # focus and shows the composition, while its text is still empty.
