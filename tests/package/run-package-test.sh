@@ -107,8 +107,10 @@ else fail "internal classes exported: $(tr '\n' ' ' <<<"$internal")"; fi
 
 # The library is the widget on Qt and the engine: none of the windowing layer the test program
 # stands on is built into it.
-layer=$(nm -C "$LIB" 2>>"$LOG" | grep -owE 'TForm|TMemo|TCheckBox|TApplication|TPageControl|TWinControl|WindowBinding|FormReader' | sort -u)
-if [[ -z "$layer" ]]; then ok "no windowing-layer class in the library ($(stat -c %s "$LIB") bytes)"
+all_symbols=$(nm -C "$LIB" 2>>"$LOG")
+layer=$(grep -owE 'TForm|TMemo|TCheckBox|TApplication|TPageControl|TWinControl|WindowBinding|FormReader' <<<"$all_symbols" | sort -u)
+if ! grep -q 'quoril::TagEdit::TagEdit(QWidget\*)' <<<"$all_symbols"; then fail "nm could not read the library's symbols"
+elif [[ -z "$layer" ]]; then ok "no windowing-layer class in the library ($(stat -L -c %s "$LIB") bytes)"
 else fail "the library carries $(tr '\n' ' ' <<<"$layer")"; fi
 
 # The focus as a Qt program meets it, built against the installed package.
