@@ -120,10 +120,14 @@ bool Report(const std::string& what, double value, double limit) {
 bool PrintRatios(const CollectingReporter& r, const std::vector<long>& sizes) {
     const long small = sizes.front();
     const long large = sizes.back();
-    std::printf("\nTargets (ratios of figures measured in this run)\n");
+    std::printf("\nTargets (ratios of figures measured in this run, and one time against a frame)\n");
     bool ok = true;
     ok &= Report(Text("add one typed tag: time at %s / time at %s", Grouped(large), Grouped(small)),
                  Ratio(r.Counter("BM_AddTypedTag", large, "add_us"), r.Counter("BM_AddTypedTag", small, "add_us")), 3.0);
+    // Not a ratio: a user's single action should fit in one frame at 60 Hz.
+    const double firstAdd = r.Counter("BM_FirstTypedTagAfterReplace", large, "first_add_us");
+    ok &= Report(Text("first typed tag after replacing %s tags: ms (one 60 Hz frame)", Grouped(large)),
+                 firstAdd >= 0 ? firstAdd / 1000 : -1, 16.0);
     ok &= Report(Text("full paint: time at %s / time at %s", Grouped(large), Grouped(small)),
                  Ratio(r.Seconds("BM_FullPaint", large), r.Seconds("BM_FullPaint", small)), 2.0);
     for (long n : sizes) {

@@ -169,6 +169,47 @@ void BM_AddTypedTag(benchmark::State& state) {
     if (!h.tags->InlineEditor()->Visible()) state.SkipWithError("the editor did not open again");
 }
 
+// The first tag typed after the program replaced every tag (SetTags, as a program hands over a
+// list of its own): the duplicate check then meets N entries whose comparison digests are not
+// computed yet. Each round replaces the tags by turns with two different lists, lets the control
+// lay out and paint them and opens the editor again if it closed, all untimed, and then times
+// the typed tag alone; the median over all rounds. One round before the timing leaves out what
+// is done once per process (opening the collator).
+void BM_FirstTypedTagAfterReplace(benchmark::State& state) {
+    Harness h;
+    const long n = state.range(0);
+    TStringList lists[2];
+    lists[0].SetDelimitedText(DelimitedTags(n));
+    lists[1].SetDelimitedText(DelimitedTags(n, n + 1));
+    long next = 2 * n + 1;  // "new" captions never repeat a listed tag
+    bool added = true, replaced = true;
+    int turn = 0;
+    const auto replaceAndType = [&] {
+        h.tags->SetTags(&lists[turn]);
+        replaced &= h.Count() == n && h.tags->Tags()->View(0) == lists[turn].View(0);
+        turn ^= 1;
+        QApplication::processEvents();
+        h.ScrollToEnd();
+        h.Widget()->repaint();
+        if (!h.tags->InlineEditor()->Visible()) {
+            h.tags->SetFocus();
+            QTest::keyClick(h.Widget(), Qt::Key_End);  // opens the inline editor
+        }
+        return SecondsOf([&] { added &= TypeTag(h, next++); });
+    };
+    replaceAndType();
+    h.tags->Tags()->Delete(h.Count() - 1);
+    std::vector<double> firsts;
+    firsts.reserve(static_cast<size_t>(state.max_iterations));
+    for (auto _ : state) {
+        firsts.push_back(replaceAndType());
+        h.tags->Tags()->Delete(h.Count() - 1);
+    }
+    state.counters["first_add_us"] = MedianMicroseconds(firsts);
+    if (!replaced) state.SkipWithError("the control does not hold the tags set");
+    if (!added) state.SkipWithError("a typed tag was not added");
+}
+
 // Pasting N tags into an empty list, and parsing the same text alone into a list, by turns in
 // one loop, so that a change in the machine's speed reaches both figures alike. Each operation
 // is timed by itself (clearing the list before a paste is not timed, and no timer is paused),
@@ -417,6 +458,7 @@ BENCHMARK(BM_SetDelimitedText)->Apply(Sizes);
 BENCHMARK(BM_FullLayout)->Apply(Sizes);
 BENCHMARK(BM_FullPaint)->Apply(Sizes);
 BENCHMARK(BM_AddTypedTag)->Apply(Sizes);
+BENCHMARK(BM_FirstTypedTagAfterReplace)->Apply(Sizes);
 BENCHMARK(BM_PasteAndParse)->Apply(Sizes);
 BENCHMARK(BM_HoverMove)->Apply(Sizes);
 BENCHMARK(BM_DragStep)->Apply(Sizes);
@@ -432,6 +474,7 @@ const std::vector<quoril::bench::Scenario> kScenarios = {
     {"BM_FullLayout", "one full layout (UpdateMetrics over every tag)", "", "µs"},
     {"BM_FullPaint", "one full paint, scrolled to the end", "", "µs"},
     {"BM_AddTypedTag", "add one typed tag (keys, Enter, layout, events, repaint; median)", "add_us", "µs"},
+    {"BM_FirstTypedTagAfterReplace", "the first typed tag after the program replaced all N tags (median)", "first_add_us", "µs"},
     {"BM_PasteAndParse", "paste of an N-item text into an empty list (median)", "paste_us", "µs"},
     {"BM_PasteAndParse", "parsing that text alone into a list (median)", "parse_us", "µs"},
     {"BM_HoverMove", "hover move over the last row", "", "µs"},

@@ -12,7 +12,8 @@ bool SameTextLocale(std::u16string_view a, std::u16string_view b);
 
 /// A digest of what SameTextLocale compares: texts it finds equal have equal digests, so a
 /// search can compare digests first and call SameTextLocale only where they match. Never 0,
-/// so that 0 can stand for "not computed yet". Stable for the thread's collator.
+/// so that 0 can stand for "not computed yet". Stable for the thread's collator. Plain ASCII
+/// text, what most tags are, is digested without asking ICU, in a few nanoseconds a character.
 uint32_t SameTextLocaleDigest(std::u16string_view s);
 
 }  // namespace quoril

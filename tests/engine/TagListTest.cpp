@@ -172,6 +172,40 @@ TEST(TagListTest, IndexOfIgnoresCaseAndFollowsChanges) {
     EXPECT_EQ(copy.IndexOf(u"X"), 0);
 }
 
+// After the list is replaced as a whole no digest is computed yet: the first search computes
+// them all, and must find an entry written another way than the text searched for (plain ASCII
+// against ignorable characters, compatibility forms, decomposed accents) either way round.
+TEST(TagListTest, IndexOfAfterReplaceFindsEntriesWrittenOtherwise) {
+    struct Case {
+        const char* name;
+        std::u16string_view search;
+        int32_t found;
+    };
+    const Case cases[] = {
+        {"plain text, entry with a soft hyphen", u"TAG", 1},
+        {"text with a soft hyphen, plain entry", u"al\u00ADPHA", 0},
+        {"ligature, plain entry", u"\uFB01T", 2},
+        {"full-width letters, plain entry", u"\uFF21\uFF2C\uFF30\uFF28\uFF21", 0},
+        {"plain digit, superscript entry", u"X1", 3},
+        {"decomposed accent, composed entry", u"CAFE\u0301", 4},
+        {"plain text, accented entry", u"cafe", -1},
+        {"accent on another letter", u"t\u00E0g", -1},
+    };
+    for (const bool searchedBefore : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (searchedBefore ? ", digests kept from an earlier search" : ""));
+            TagList list;
+            if (searchedBefore) {
+                list.Replace(ColumnOf({u"other", u"texts"}));
+                ASSERT_EQ(list.IndexOf(u"none"), -1);
+            }
+            list.Replace(ColumnOf({u"alpha", u"ta\u00ADg", u"fit", u"x\u00B9", u"caf\u00E9"}));
+            EXPECT_EQ(list.IndexOf(c.search), c.found);
+            EXPECT_EQ(list.IndexOf(c.search), c.found) << "again, from kept digests";
+        }
+    }
+}
+
 // Many entries: the search is right past the blocks it skips.
 TEST(TagListTest, IndexOfFindsEntriesBeyondSkippedBlocks) {
     TagList list;
