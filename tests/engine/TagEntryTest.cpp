@@ -142,5 +142,60 @@ TEST(TagEntry, BackspaceRemovesTheLastTagOnlyFromTheEmptyEditor) {
     }
 }
 
+/// A paste of `count` pieces "p0", "p1", ..., each ended by a comma: more than a few pieces make
+/// the paste index the list's tags instead of searching it once per piece.
+std::u16string ManyPieces(int count) {
+    std::u16string pasted;
+    for (int i = 0; i < count; ++i) pasted += u"p" + FromUtf8(std::to_string(i)) + u",";
+    return pasted;
+}
+
+TEST(TagEntry, APasteUnderTheDefaultRulesAddsWhatFitsAndCountsDuplicates) {
+    const std::u16string many = ManyPieces(40);
+    std::string manyAdded = "p5|q";
+    for (int i = 0; i < 40; ++i)
+        if (i != 5) manyAdded += "|p" + std::to_string(i);
+    struct Case {
+        const char* name;
+        const char16_t* tagsBefore;
+        TagEntryOptions options;
+        std::u16string pasted;
+        int added;
+        int duplicates;
+        bool full;
+        std::string tagsAfter;
+    };
+    const Case cases[] = {
+        {"new pieces added at the end", u"x", {}, u"a,b", 2, 0, false, "x|a|b"},
+        {"pieces trimmed, empty ones skipped without a word", u"", {}, u",, a ,\n\n", 1, 0, false, "a"},
+        {"a piece already in the list, ignoring case", u"Foo", {}, u"foo,bar", 1, 1, false, "Foo|bar"},
+        {"a piece repeating an earlier one", u"", {}, u"a,A,a", 1, 2, false, "a"},
+        {"only duplicates", u"a", {}, u"A", 0, 1, false, "a"},
+        {"passing the limit adds none", u"x", {.MaxTagCount = 2}, u"a,b", 0, 0, true, "x"},
+        {"duplicates counted even when full", u"x", {.MaxTagCount = 2}, u"X,a,b", 0, 1, true, "x"},
+        {"exactly reaching the limit", u"x", {.MaxTagCount = 3}, u"a,b,X", 2, 1, false, "x|a|b"},
+        {"only duplicates in a full list", u"x", {.MaxTagCount = 1}, u"x", 0, 1, false, "x"},
+        {"duplicates allowed", u"a", {.AllowDuplicates = true}, u"a,A", 2, 0, false, "a|a|A"},
+        {"a large paste finds the list's tags and its own repeats", u"p5,q", {}, many + u"P0,Q,p39", 39, 4,
+         false, manyAdded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTags tags;
+        tags.SetDelimitedText(c.tagsBefore);
+        int changes = 0;
+        tags.SetOnChange([&] { ++changes; });
+        TagEntry entry(tags);
+        entry.Options() = c.options;
+        const PasteResult result = entry.AddPasted(entry.PastedPieces(c.pasted));
+        EXPECT_EQ(result.Added, c.added);
+        EXPECT_EQ(result.RefusedDuplicate, c.duplicates);
+        EXPECT_EQ(result.RefusedFull, c.full);
+        EXPECT_EQ(result.Refused(), c.full || c.duplicates > 0);
+        EXPECT_EQ(TagsOf(tags), c.tagsAfter);
+        EXPECT_EQ(changes, c.added > 0 ? 1 : 0) << "the whole paste is one change";
+    }
+}
+
 }  // namespace
 }  // namespace quoril
