@@ -478,7 +478,8 @@ void TQuoril::HideEditor() {
 bool TQuoril::Accept() {
     Assert(FEdit->Visible(), "Quoril", 370);
     if (Options().TrimInput) FEdit->SetText(FEntry.Offered(FEdit->Text()));
-    if (FEntry.Add(FEdit->Text()) != AcceptResult::Added) {
+    UnicodeString offered = FEdit->Text();
+    if (FEntry.Add(offered) != AcceptResult::Added) {
         MessageBeep(MB_OK);
         return false;
     }

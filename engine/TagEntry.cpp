@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 namespace quoril {
 
@@ -29,16 +30,37 @@ std::u16string TagEntry::Offered(const std::u16string& typed) const {
     return typed.substr(first, last - first);
 }
 
-AcceptResult TagEntry::Check(const std::u16string& offered) const {
-    if (offered.empty()) return AcceptResult::RefusedEmpty;
-    if (!Fits(1)) return AcceptResult::RefusedFull;
-    if (!options_.AllowDuplicates && tags_.IndexOf(offered) != -1) return AcceptResult::RefusedDuplicate;
+void TagEntry::SetJudge(TagJudge judge) { judge_ = std::move(judge); }
+
+AcceptResult TagEntry::CheckAlone(std::u16string& text) const {
+    const auto tooLong = [this](const std::u16string& t) {
+        return options_.MaxTagLength > 0 && t.size() > static_cast<size_t>(options_.MaxTagLength);
+    };
+    if (text.empty()) return AcceptResult::RefusedEmpty;
+    if (tooLong(text)) return AcceptResult::RefusedTooLong;
+    if (!judge_) return AcceptResult::Added;
+    // The judge works on a copy: a text it refuses is reported as the user offered it.
+    std::u16string judged = text;
+    const AcceptResult verdict = judge_(judged);
+    if (verdict != AcceptResult::Added) return verdict;
+    // A rewrite is held to the rules the text it replaces passed.
+    if (judged.empty()) return AcceptResult::RefusedEmpty;
+    if (tooLong(judged)) return AcceptResult::RefusedTooLong;
+    text = std::move(judged);
     return AcceptResult::Added;
 }
 
-AcceptResult TagEntry::Add(const std::u16string& offered) {
-    const AcceptResult result = Check(offered);
-    if (result == AcceptResult::Added) tags_.Add(offered);
+AcceptResult TagEntry::Check(std::u16string& text) const {
+    const AcceptResult alone = CheckAlone(text);
+    if (alone != AcceptResult::Added) return alone;
+    if (!options_.AllowDuplicates && tags_.IndexOf(text) != -1) return AcceptResult::RefusedDuplicate;
+    if (!Fits(1)) return AcceptResult::RefusedFull;
+    return AcceptResult::Added;
+}
+
+AcceptResult TagEntry::Add(std::u16string& text) {
+    const AcceptResult result = Check(text);
+    if (result == AcceptResult::Added) tags_.Add(text);
     return result;
 }
 
@@ -108,7 +130,11 @@ std::vector<std::u16string> TagEntry::PastedPieces(std::u16string_view pasted) c
 
 PasteResult TagEntry::AddPasted(const std::vector<std::u16string>& pieces) {
     PasteResult result;
-    std::vector<std::u16string> accepted;
+    // Every piece offered, in paste order: the refused ones with their reason, the accepted ones
+    // as Added until the end tells whether they fit; those then leave the list of refusals.
+    std::vector<RefusedPiece>& offered = result.Refusals;
+    offered.reserve(pieces.size());  // the views in `taken` point into these texts
+    int32_t accepted = 0;
     // Digests of the texts a piece must not repeat: the pieces accepted so far, and for a large
     // paste the list's tags too (one pass over the list instead of one search per piece).
     std::unordered_multimap<uint32_t, std::u16string_view> taken;
@@ -118,41 +144,45 @@ PasteResult TagEntry::AddPasted(const std::vector<std::u16string>& pieces) {
         taken.reserve(static_cast<size_t>(tags_.Count()) + pieces.size());
         for (int i = 0; i < tags_.Count(); ++i) taken.emplace(SameTextLocaleDigest(tags_.View(i)), tags_.View(i));
     }
-    accepted.reserve(pieces.size());  // the views in `taken` point into these texts
     for (const std::u16string& piece : pieces) {
-        std::u16string offered = Offered(piece);
-        if (offered.empty()) continue;
-        if (options_.AllowDuplicates) {
-            accepted.push_back(std::move(offered));
-            continue;
+        std::u16string text = Offered(piece);
+        if (text.empty()) continue;
+        AcceptResult verdict = CheckAlone(text);
+        uint32_t digest = 0;
+        if (verdict == AcceptResult::Added && !options_.AllowDuplicates) {
+            digest = SameTextLocaleDigest(text);
+            const auto [first, last] = taken.equal_range(digest);
+            const bool repeated =
+                std::any_of(first, last, [&](const auto& entry) { return SameTextLocale(entry.second, text); }) ||
+                (!listIndexed && tags_.IndexOf(text) != -1);
+            if (repeated) verdict = AcceptResult::RefusedDuplicate;
         }
-        const uint32_t digest = SameTextLocaleDigest(offered);
-        const auto [first, last] = taken.equal_range(digest);
-        const bool repeated =
-            std::any_of(first, last, [&](const auto& entry) { return SameTextLocale(entry.second, offered); }) ||
-            (!listIndexed && tags_.IndexOf(offered) != -1);
-        if (repeated) {
-            ++result.RefusedDuplicate;
-            continue;
-        }
-        accepted.push_back(std::move(offered));
-        taken.emplace(digest, accepted.back());
+        if (verdict == AcceptResult::RefusedDuplicate) ++result.RefusedDuplicate;
+        offered.push_back({std::move(text), verdict});
+        if (verdict != AcceptResult::Added) continue;
+        ++accepted;
+        if (!options_.AllowDuplicates) taken.emplace(digest, offered.back().Text);
     }
-    if (accepted.empty()) return result;
-    if (!Fits(static_cast<int64_t>(accepted.size()))) {
+    const auto isAccepted = [](const RefusedPiece& piece) { return piece.Reason == AcceptResult::Added; };
+    if (accepted == 0) return result;
+    if (!Fits(accepted)) {
         result.RefusedFull = true;
+        for (RefusedPiece& piece : offered)
+            if (isAccepted(piece)) piece.Reason = AcceptResult::RefusedFull;
         return result;
     }
     // One change for the whole paste: the owners lay out and tell once.
     tags_.BeginUpdate();
     try {
-        for (const std::u16string& tag : accepted) tags_.Add(tag);
+        for (const RefusedPiece& piece : offered)
+            if (isAccepted(piece)) tags_.Add(piece.Text);
     } catch (...) {
         tags_.EndUpdate();
         throw;
     }
     tags_.EndUpdate();
-    result.Added = static_cast<int32_t>(accepted.size());
+    result.Added = accepted;
+    std::erase_if(offered, isAccepted);
     return result;
 }
 

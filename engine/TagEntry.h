@@ -5,6 +5,8 @@
 
 #include "engine/TagList.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,8 @@ struct TagEntryOptions {
     bool NoLeadingSpaceInput = true;  // a blank typed into the empty editor is dropped
     bool AllowDuplicates = false;     // a text already in the list (ignoring case) may be added
     int32_t MaxTagCount = 0;          // typed tags stop at this many; 0: no limit
+    int32_t MaxTagLength = 0;         // the most UTF-16 code units a tag may have (counted as
+                                      // QLineEdit's maxLength counts, after trimming); 0: no limit
 };
 
 /// What a character typed into the editor does.
@@ -37,6 +41,21 @@ enum class AcceptResult {
     RefusedEmpty,      // nothing left (after trimming): refused with a beep
     RefusedDuplicate,  // already in the list: refused with a beep
     RefusedFull,       // the list holds MaxTagCount tags already: refused with a beep
+    RefusedTooLong,    // longer than MaxTagLength
+    RefusedInvalid,    // the judge refused its form (a validator's answer)
+    RefusedUnknown,    // the judge did not find it among the known tags
+};
+
+/// The rules a face adds for what the engine cannot decide alone (a validator, a list of known
+/// tags). Called with the offered text once it is neither empty nor too long; it may rewrite
+/// the text (a validator's fixup) and answers Added to let it through, or the refusal
+/// (RefusedInvalid, RefusedUnknown), which is passed on as it is.
+using TagJudge = std::function<AcceptResult(std::u16string& text)>;
+
+/// A piece of a paste that was not added, and why.
+struct RefusedPiece {
+    std::u16string Text;  // as Add would hand it back: trimmed, and as the judge rewrote it
+    AcceptResult Reason;
 };
 
 /// How a paste fared: each piece offered by the rules of typing.
@@ -44,9 +63,13 @@ struct PasteResult {
     int32_t Added = 0;             // pieces added, in one change of the list
     int32_t RefusedDuplicate = 0;  // pieces already in the list, or earlier in the paste
     bool RefusedFull = false;      // the accepted pieces would pass MaxTagCount: none was added
+    /// Every piece not added, in paste order, with its reason (empty pieces are skipped, not
+    /// refused). When the paste would pass MaxTagCount, the pieces that would have been added
+    /// are here as RefusedFull.
+    std::vector<RefusedPiece> Refusals;
 
     /// Whether the user is to be told (with the beep a refused typed tag gets).
-    bool Refused() const { return RefusedFull || RefusedDuplicate > 0; }
+    bool Refused() const { return !Refusals.empty(); }
 };
 
 /// The editing rules over one tag list.
@@ -62,18 +85,30 @@ public:
     /// The text as it is offered: without its leading and trailing blanks and control characters
     /// when TrimInput is on (other blanks, such as U+00A0, stay).
     std::u16string Offered(const std::u16string& typed) const;
-    /// Adds an offered text at the end of the list unless it is empty, the list is full
-    /// (MaxTagCount) or (without AllowDuplicates) the text equals a tag under the list's
-    /// case-insensitive comparison. The list's
-    /// change notification runs before this returns.
-    AcceptResult Add(const std::u16string& offered);
+    /// Installs the judge every offered text and pasted piece goes through; an empty one: none.
+    void SetJudge(TagJudge judge);
+
+    /// Adds an offered text at the end of the list, or answers why not. The checks, in order
+    /// (the first that refuses answers):
+    ///   1. empty: nothing to add (RefusedEmpty);
+    ///   2. too long: more than MaxTagLength UTF-16 code units (RefusedTooLong);
+    ///   3. the judge, when one is installed (RefusedInvalid, RefusedUnknown); its rewrite
+    ///      replaces the text, and is held to checks 1 and 2 again;
+    ///   4. duplicate: without AllowDuplicates, the text equals a tag under the list's
+    ///      case-insensitive comparison (RefusedDuplicate);
+    ///   5. full: the list holds MaxTagCount tags already (RefusedFull).
+    /// `text` comes back with the judge's rewrite once checks 1 to 3 passed it (that is the text
+    /// added, or found a duplicate); refused by them, it comes back as offered. The list's change
+    /// notification runs before this returns.
+    AcceptResult Add(std::u16string& text);
+    /// What Add would answer for an offered text, with `text` rewritten as Add would, without
+    /// adding it.
+    AcceptResult Check(std::u16string& text) const;
     /// Backspace in the editor: when the editor is empty and the list is not, removes the last
     /// tag. Returns whether a tag went.
     bool RemoveLastTag(bool editorEmpty);
     /// Whether `count` more tags still fit under MaxTagCount.
     bool Fits(int64_t count) const;
-    /// What Add would answer for an offered text, without adding it.
-    AcceptResult Check(const std::u16string& offered) const;
 
     // Pasted text, taken as the user's input.
 
@@ -85,15 +120,20 @@ public:
     /// quotation marks, as a copy quotes it, keeps what it holds ("" inside stands for ").
     std::vector<std::u16string> PastedPieces(std::u16string_view pasted) const;
     /// Offers every piece by the rules of typing: trimmed as Offered trims, empty pieces
-    /// skipped, duplicates (of the list or of an earlier piece) refused unless AllowDuplicates.
-    /// The accepted pieces are added at the end in one change of the list, or none when they
-    /// would pass MaxTagCount. Costs what the paste costs plus one scan of the list's digests
-    /// for each piece.
+    /// skipped, then the checks of Add in their order, a duplicate being one of the list or of
+    /// an earlier piece (as the judge rewrote both). The accepted pieces are added at the end in
+    /// one change of the list, or none when they would pass MaxTagCount. Costs what the paste
+    /// costs, the judge once per piece, plus one scan of the list's digests for each piece (one
+    /// scan in all for a large paste).
     PasteResult AddPasted(const std::vector<std::u16string>& pieces);
 
 private:
+    /// Checks 1 to 3 of Add: what can be told of a text without the list.
+    AcceptResult CheckAlone(std::u16string& text) const;
+
     TagList& tags_;
     TagEntryOptions options_;
+    TagJudge judge_;
 };
 
 }  // namespace quoril

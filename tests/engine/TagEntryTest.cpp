@@ -33,6 +33,47 @@ const char* Name(EditorKey action) {
     return "?";
 }
 
+const char* Name(AcceptResult result) {
+    switch (result) {
+        case AcceptResult::Added: return "added";
+        case AcceptResult::RefusedEmpty: return "empty";
+        case AcceptResult::RefusedDuplicate: return "duplicate";
+        case AcceptResult::RefusedFull: return "full";
+        case AcceptResult::RefusedTooLong: return "too long";
+        case AcceptResult::RefusedInvalid: return "invalid";
+        case AcceptResult::RefusedUnknown: return "unknown";
+    }
+    return "?";
+}
+
+/// The refused pieces of a paste as "text:reason|text:reason".
+std::string Told(const PasteResult& result) {
+    std::string out;
+    for (const RefusedPiece& piece : result.Refusals)
+        out += (out.empty() ? "" : "|") + Utf8(piece.Text) + ":" + Name(piece.Reason);
+    return out;
+}
+
+/// A judge such as a face builds from a validator and a list of known tags: a tag is made of
+/// ASCII letters, digits, "+", "-" and "." (invalid otherwise); a tag starting with "zz" is not
+/// known; "cpp" and "js" are fixed up to "c++" and "javascript", and "blank" to nothing. Counts
+/// its calls.
+TagJudge HouseJudge(int& calls) {
+    return [&calls](std::u16string& text) {
+        ++calls;
+        for (const char16_t c : text) {
+            const bool allowed = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                                 c == u'+' || c == u'-' || c == u'.';
+            if (!allowed) return AcceptResult::RefusedInvalid;
+        }
+        if (text.starts_with(u"zz")) return AcceptResult::RefusedUnknown;
+        if (text == u"cpp") text = u"c++";
+        if (text == u"js") text = u"javascript";
+        if (text == u"blank") text.clear();
+        return AcceptResult::Added;
+    };
+}
+
 TEST(TagEntry, EachCharacterActsAsTheOptionsSay) {
     struct Case {
         const char* name;
@@ -110,12 +151,142 @@ TEST(TagEntry, AnOfferedTextIsTrimmedThenAddedOrRefused) {
         tags.SetOnChange([&] { ++changes; });
         TagEntry entry(tags);
         entry.Options() = c.options;
-        const std::u16string offered = entry.Offered(c.typed);
+        std::u16string offered = entry.Offered(c.typed);
         EXPECT_EQ(Utf8(offered), Utf8(c.offered));
         EXPECT_EQ(entry.Add(offered), c.result);
         EXPECT_EQ(TagsOf(tags), c.tagsAfter);
         EXPECT_EQ(changes, c.result == AcceptResult::Added ? 1 : 0) << "one notification, and only for a new tag";
     }
+}
+
+/// A typed text offered under some options, with or without the house judge.
+struct TypedCase {
+    const char* name;
+    const char16_t* tagsBefore;
+    TagEntryOptions options;
+    bool judged;
+    const char16_t* typed;
+    AcceptResult result;
+    const char* textBack;  // the text as Add hands it back
+    const char* tagsAfter;
+    int judgeCalls;  // by one Check, and again by one Add
+};
+
+/// Checks the text, which must leave the list alone, then adds it, which must answer the same.
+void ExpectTyped(const TypedCase& c) {
+    SCOPED_TRACE(c.name);
+    TestTags tags;
+    tags.SetDelimitedText(c.tagsBefore);
+    const std::string tagsBefore = TagsOf(tags);
+    int changes = 0;
+    tags.SetOnChange([&] { ++changes; });
+    TagEntry entry(tags);
+    entry.Options() = c.options;
+    int judgeCalls = 0;
+    if (c.judged) entry.SetJudge(HouseJudge(judgeCalls));
+    const std::u16string offered = entry.Offered(c.typed);
+
+    std::u16string checked = offered;
+    const AcceptResult checkResult = entry.Check(checked);
+    EXPECT_EQ(TagsOf(tags), tagsBefore) << "Check adds nothing";
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(judgeCalls, c.judgeCalls);
+
+    std::u16string added = offered;
+    const AcceptResult addResult = entry.Add(added);
+    EXPECT_STREQ(Name(addResult), Name(c.result));
+    EXPECT_STREQ(Name(checkResult), Name(addResult)) << "Check answers as Add";
+    EXPECT_EQ(Utf8(added), c.textBack);
+    EXPECT_EQ(Utf8(checked), Utf8(added)) << "Check hands back what Add does";
+    EXPECT_EQ(TagsOf(tags), c.tagsAfter);
+    EXPECT_EQ(changes, addResult == AcceptResult::Added ? 1 : 0);
+    EXPECT_EQ(judgeCalls, 2 * c.judgeCalls);
+}
+
+TEST(TagEntry, ATypedTagIsHeldToTheLengthLimitTheJudgeDuplicatesAndTheCount) {
+    constexpr auto Added = AcceptResult::Added, Empty = AcceptResult::RefusedEmpty,
+                   Duplicate = AcceptResult::RefusedDuplicate, Full = AcceptResult::RefusedFull,
+                   TooLong = AcceptResult::RefusedTooLong, Invalid = AcceptResult::RefusedInvalid,
+                   Unknown = AcceptResult::RefusedUnknown;
+    const TypedCase cases[] = {
+        // The length limit, in UTF-16 code units after trimming.
+        {"no limit", u"", {}, false, u"a-rather-long-tag-name", Added, "a-rather-long-tag-name",
+         "a-rather-long-tag-name", 0},
+        {"as long as the limit", u"", {.MaxTagLength = 3}, false, u"abc", Added, "abc", "abc", 0},
+        {"one past the limit", u"x", {.MaxTagLength = 3}, false, u"abcd", TooLong, "abcd", "x", 0},
+        {"blanks trimmed before counting", u"", {.MaxTagLength = 3}, false, u"  abc \t", Added, "abc", "abc", 0},
+        {"untrimmed blanks count", u"", {.TrimInput = false, .MaxTagLength = 3}, false, u" ab", Added, " ab", " ab",
+         0},
+        {"untrimmed blanks count past the limit", u"", {.TrimInput = false, .MaxTagLength = 3}, false, u" abc",
+         TooLong, " abc", "", 0},
+        {"a character outside the basic plane counts two", u"", {.MaxTagLength = 2}, false, u"\U0001F600", Added,
+         "\U0001F600", "\U0001F600", 0},
+        {"and passes a limit of two with one more", u"", {.MaxTagLength = 2}, false, u"\U0001F600a", TooLong,
+         "\U0001F600a", "", 0},
+        {"a combining accent counts on its own", u"", {.MaxTagLength = 2}, false, u"e\u0301e", TooLong,
+         "e\u0301e", "", 0},
+        {"a negative limit is none", u"", {.MaxTagLength = -1}, false, u"abcd", Added, "abcd", "abcd", 0},
+        // The judge.
+        {"let through", u"a", {}, true, u"rust", Added, "rust", "a|rust", 1},
+        {"refused as invalid", u"a", {}, true, u"c#", Invalid, "c#", "a", 1},
+        {"refused as unknown", u"a", {}, true, u"zzz", Unknown, "zzz", "a", 1},
+        {"sees the trimmed text and its rewrite is added", u"a", {}, true, u" cpp ", Added, "c++", "a|c++", 1},
+        {"a rewrite that is a duplicate", u"C++", {}, true, u"cpp", Duplicate, "c++", "C++", 1},
+        {"the rewrite, not the typed text, is compared", u"cpp", {}, true, u"cpp", Added, "c++", "cpp|c++", 1},
+        {"a rewrite to nothing is refused, the typed text kept", u"a", {}, true, u"blank", Empty, "blank", "a", 1},
+        {"a rewrite past the limit is refused, the typed text kept", u"", {.MaxTagLength = 5}, true, u"js", TooLong,
+         "js", "", 1},
+        {"a rewrite within the limit", u"", {.MaxTagLength = 10}, true, u"js", Added, "javascript", "javascript", 1},
+        {"a rewritten duplicate allowed", u"c++", {.AllowDuplicates = true}, true, u"cpp", Added, "c++", "c++|c++",
+         1},
+        // The count.
+        {"the list is full", u"x", {.MaxTagCount = 1}, false, u"y", Full, "y", "x", 0},
+        {"a rewrite refused as the list is full", u"x", {.MaxTagCount = 1}, true, u"cpp", Full, "c++", "x", 1},
+        {"room for one more", u"x", {.MaxTagCount = 2}, true, u"y", Added, "y", "x|y", 1},
+    };
+    for (const TypedCase& c : cases) ExpectTyped(c);
+}
+
+TEST(TagEntry, TheFirstCheckThatFailsAnswers) {
+    // In order: empty, too long, the judge, duplicate, full.
+    constexpr auto Empty = AcceptResult::RefusedEmpty, Duplicate = AcceptResult::RefusedDuplicate,
+                   TooLong = AcceptResult::RefusedTooLong, Invalid = AcceptResult::RefusedInvalid,
+                   Unknown = AcceptResult::RefusedUnknown;
+    const TypedCase cases[] = {
+        {"empty before the judge, which is not asked", u"x", {.MaxTagCount = 1, .MaxTagLength = 1}, true, u"  ",
+         Empty, "", "x", 0},
+        {"too long before invalid: the judge is not asked", u"", {.MaxTagLength = 3}, true, u"c#c#", TooLong, "c#c#",
+         "", 0},
+        {"too long before a duplicate", u"abcd", {.MaxTagLength = 3}, false, u"ABCD", TooLong, "ABCD", "abcd", 0},
+        {"too long before full", u"x", {.MaxTagCount = 1, .MaxTagLength = 3}, false, u"abcd", TooLong, "abcd", "x",
+         0},
+        {"invalid before a duplicate", u"c#", {}, true, u"C#", Invalid, "C#", "c#", 1},
+        {"unknown before a duplicate", u"zzz", {}, true, u"zzz", Unknown, "zzz", "zzz", 1},
+        {"invalid before full", u"x", {.MaxTagCount = 1}, true, u"c#", Invalid, "c#", "x", 1},
+        {"unknown before full", u"x", {.MaxTagCount = 1}, true, u"zzz", Unknown, "zzz", "x", 1},
+        {"a duplicate before full", u"x", {.MaxTagCount = 1}, false, u"X", Duplicate, "X", "x", 0},
+        {"a rewritten duplicate before full", u"c++", {.MaxTagCount = 1}, true, u"cpp", Duplicate, "c++", "c++", 1},
+    };
+    for (const TypedCase& c : cases) ExpectTyped(c);
+}
+
+TEST(TagEntry, TheJudgeCanBeReplacedAndRemoved) {
+    TestTags tags;
+    TagEntry entry(tags);
+    entry.SetJudge([](std::u16string&) { return AcceptResult::RefusedUnknown; });
+    std::u16string text = u"a";
+    EXPECT_EQ(entry.Add(text), AcceptResult::RefusedUnknown);
+    entry.SetJudge([](std::u16string& t) {
+        t += u"!";
+        return AcceptResult::Added;
+    });
+    text = u"a";
+    EXPECT_EQ(entry.Add(text), AcceptResult::Added);
+    EXPECT_EQ(Utf8(text), "a!");
+    entry.SetJudge({});
+    text = u"b";
+    EXPECT_EQ(entry.Add(text), AcceptResult::Added);
+    EXPECT_EQ(TagsOf(tags), "a!|b");
 }
 
 TEST(TagEntry, BackspaceRemovesTheLastTagOnlyFromTheEmptyEditor) {
@@ -194,6 +365,74 @@ TEST(TagEntry, APasteUnderTheDefaultRulesAddsWhatFitsAndCountsDuplicates) {
         EXPECT_EQ(result.Refused(), c.full || c.duplicates > 0);
         EXPECT_EQ(TagsOf(tags), c.tagsAfter);
         EXPECT_EQ(changes, c.added > 0 ? 1 : 0) << "the whole paste is one change";
+    }
+}
+
+TEST(TagEntry, APasteTellsEachRefusedPieceWithItsReasonInOrder) {
+    const std::u16string many = ManyPieces(40);
+    // 40 pieces into a list of one that holds ten at most: all refused, p5 as a duplicate.
+    std::string manyFull;
+    for (int i = 0; i < 40; ++i)
+        manyFull += (i ? "|p" : "p") + std::to_string(i) + (i == 5 ? ":duplicate" : ":full");
+    std::string manyJudged = "p5|c++";
+    for (int i = 0; i < 40; ++i)
+        if (i != 5) manyJudged += "|p" + std::to_string(i);
+    struct Case {
+        const char* name;
+        const char16_t* tagsBefore;
+        TagEntryOptions options;
+        bool judged;
+        std::u16string pasted;
+        std::string told;
+        int added;
+        int duplicates;
+        bool full;
+        std::string tagsAfter;
+        int judgeCalls;
+    };
+    const Case cases[] = {
+        {"nothing refused", u"x", {}, false, u"a,b", "", 2, 0, false, "x|a|b", 0},
+        {"duplicates of the list and of earlier pieces", u"Foo", {}, false, u"foo,a,A,b,a",
+         "foo:duplicate|A:duplicate|a:duplicate", 2, 3, false, "Foo|a|b", 0},
+        {"each reason in paste order", u"Foo", {.MaxTagLength = 6}, true, u"c#, foo, toolongtag, b, zzz, B, cpp",
+         "c#:invalid|foo:duplicate|toolongtag:too long|zzz:unknown|B:duplicate", 2, 2, false, "Foo|b|c++", 6},
+        {"empty pieces skipped without a word or a judge", u"", {}, true, u",, ,\n a ,", "", 1, 0, false, "a", 1},
+        {"too long counted after trimming", u"", {.MaxTagLength = 3}, false, u" abc ,abcd", "abcd:too long", 1, 0,
+         false, "abc", 0},
+        {"a rewrite repeating an earlier piece", u"", {}, true, u"c++,cpp", "c++:duplicate", 1, 1, false, "c++", 2},
+        {"an earlier rewrite repeated", u"", {}, true, u"cpp,C++", "C++:duplicate", 1, 1, false, "c++", 2},
+        {"a rewrite of the list's tag", u"cpp", {}, true, u"cpp", "", 1, 0, false, "cpp|c++", 1},
+        {"a rewrite to nothing or past the limit", u"", {.MaxTagLength = 5}, true, u"blank,js,go",
+         "blank:empty|js:too long", 1, 0, false, "go", 3},
+        {"rewritten duplicates allowed", u"c++", {.AllowDuplicates = true}, true, u"cpp,c++", "", 2, 0, false,
+         "c++|c++|c++", 2},
+        {"past the limit the would-be tags are refused as full, among the others", u"x", {.MaxTagCount = 2}, true,
+         u"a,c#,cpp,X", "a:full|c#:invalid|c++:full|X:duplicate", 0, 1, true, "x", 4},
+        {"only refusals, none full", u"x", {.MaxTagCount = 1}, true, u"X,zzz", "X:duplicate|zzz:unknown", 0, 1,
+         false, "x", 2},
+        {"a large paste judged against the indexed list", u"p5,c++", {}, true, many + u"cpp,P0,a!,p39",
+         "p5:duplicate|c++:duplicate|P0:duplicate|a!:invalid|p39:duplicate", 39, 4, false, manyJudged, 44},
+        {"a large paste past the limit", u"p5", {.MaxTagCount = 10}, false, many, manyFull, 0, 1, true, "p5", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTags tags;
+        tags.SetDelimitedText(c.tagsBefore);
+        int changes = 0;
+        tags.SetOnChange([&] { ++changes; });
+        TagEntry entry(tags);
+        entry.Options() = c.options;
+        int judgeCalls = 0;
+        if (c.judged) entry.SetJudge(HouseJudge(judgeCalls));
+        const PasteResult result = entry.AddPasted(entry.PastedPieces(c.pasted));
+        EXPECT_EQ(Told(result), c.told);
+        EXPECT_EQ(result.Added, c.added);
+        EXPECT_EQ(result.RefusedDuplicate, c.duplicates);
+        EXPECT_EQ(result.RefusedFull, c.full);
+        EXPECT_EQ(result.Refused(), !c.told.empty());
+        EXPECT_EQ(TagsOf(tags), c.tagsAfter);
+        EXPECT_EQ(changes, c.added > 0 ? 1 : 0) << "the whole paste is one change";
+        EXPECT_EQ(judgeCalls, c.judgeCalls) << "the judge once per piece neither empty nor too long";
     }
 }
 
