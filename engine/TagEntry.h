@@ -97,9 +97,9 @@ public:
     ///   4. duplicate: without AllowDuplicates, the text equals a tag under the list's
     ///      case-insensitive comparison (RefusedDuplicate);
     ///   5. full: the list holds MaxTagCount tags already (RefusedFull).
-    /// `text` comes back with the judge's rewrite once checks 1 to 3 passed it (that is the text
-    /// added, or found a duplicate); refused by them, it comes back as offered. The list's change
-    /// notification runs before this returns.
+    /// `text` comes back with the judge's rewrite once checks 1 to 3 passed it (the text added,
+    /// or refused as a duplicate or for a full list); refused by them, it comes back as offered.
+    /// The list's change notification runs before this returns.
     AcceptResult Add(std::u16string& text);
     /// What Add would answer for an offered text, with `text` rewritten as Add would, without
     /// adding it.
