@@ -47,8 +47,9 @@ TagEditPrivate::TagEditPrivate(TagEdit* owner) : q(owner) {
     vbar->hide();
     QObject::connect(vbar, &QScrollBar::valueChanged, q, [this](int value) { ScrollTo(value); });
 
-    entry.Options().MaxTagCount = 0;
     list.SetOnChange([this] { ListChanged(); });
+    entry.SetJudge([this](std::u16string& text) { return Judge(text); });
+    QObject::connect(editor, &QLineEdit::textEdited, q, [this] { UpdateCompletion(); });
 
     q->setFocusPolicy(Qt::StrongFocus);
     q->setAttribute(Qt::WA_InputMethodEnabled);
@@ -73,6 +74,7 @@ QString TagEditPrivate::tagText(int index) const {
 
 void TagEditPrivate::ListChanged() {
     FollowAskedTags();
+    FollowUsedTags();
     UpdatePlaceholder();
     Relayout();
     q->update();

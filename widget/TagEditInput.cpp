@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCompleter>
 #include <QContextMenuEvent>
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -97,6 +99,7 @@ void TagEditPrivate::OpenEditor() {
 
 void TagEditPrivate::CloseEditor() {
     if (!editing) return;
+    HidePopup();
     editing = false;
     editor->clear();
     QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
@@ -107,15 +110,20 @@ void TagEditPrivate::CloseEditor() {
 
 bool TagEditPrivate::Accept() {
     std::u16string offered = FromQString(editor->text());
-    if (entry.Options().TrimInput) {
-        offered = entry.Offered(offered);
-        editor->setText(ToQString(offered));
-    }
-    if (entry.Add(offered) != AcceptResult::Added) {
+    if (entry.Options().TrimInput) offered = entry.Offered(offered);
+    std::u16string text = offered;
+    const AcceptResult result = entry.Add(text);
+    if (result != AcceptResult::Added) {
         Beep();
+        // The refused text stays, selected, for the user to correct or to type over.
+        editor->setText(ToQString(offered));
+        editor->selectAll();
+        HidePopup();
+        Reject(text, result);
         return false;
     }
     editor->clear();
+    HidePopup();
     return true;
 }
 
@@ -142,7 +150,6 @@ void TagEditPrivate::TypeText(const QString& text) {
             case EditorKey::Drop: break;
             case EditorKey::Accept:
                 Accept();
-                editor->clear();
                 ScrollEditorIntoView();
                 break;
             case EditorKey::Backspace:
@@ -154,8 +161,12 @@ void TagEditPrivate::TypeText(const QString& text) {
     }
 }
 
-void TagEditPrivate::PasteAsTags(const QString& text) {
-    if (entry.AddPasted(entry.PastedPieces(FromQString(text))).Refused()) Beep();
+void TagEditPrivate::PasteAsTags(const QString& text) { TellRefusals(entry.AddPasted(entry.PastedPieces(FromQString(text)))); }
+
+void TagEditPrivate::TellRefusals(const PasteResult& result) {
+    if (!result.Refused()) return;
+    Beep();
+    for (const RefusedPiece& piece : result.Refusals) Reject(piece.Text, piece.Reason);
 }
 
 bool TagEditPrivate::PasteIntoEditor() {
@@ -169,7 +180,7 @@ bool TagEditPrivate::PasteIntoEditor() {
     whole.replace(start, length, pasted);
     const PasteResult result = entry.AddPasted(entry.PastedPieces(FromQString(whole)));
     if (!result.RefusedFull) editor->clear();
-    if (result.Refused()) Beep();
+    TellRefusals(result);
     return true;
 }
 
@@ -301,6 +312,16 @@ void TagEditPrivate::removeTagAsUser(int index, const QString& text) {
 
 bool TagEdit::event(QEvent* event) {
     switch (event->type()) {
+        case QEvent::KeyPress: {
+            // Tab in the suggestions' popup picks the current one, as the completer does it:
+            // it is no focus move then.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (d->PopupVisible() && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
+                event->ignore();
+                return true;
+            }
+            break;
+        }
         case QEvent::ShortcutOverride:
             // The editor's keys are the editor's, not the window's shortcuts.
             if (d->editing) return Forward(d->editor, event);
@@ -323,12 +344,28 @@ bool TagEdit::event(QEvent* event) {
 void TagEdit::keyPressEvent(QKeyEvent* event) {
     if (d->KeyOfTheMark(event)) return;
     if (d->editing) {
+        if (d->PopupVisible()) {
+            // The suggestions' popup has these keys first: Escape and F4 close it, Enter picks
+            // the current suggestion; Enter with none current ends the tag as typed.
+            switch (event->key()) {
+                case Qt::Key_Escape:
+                case Qt::Key_F4: event->ignore(); return;
+                case Qt::Key_Return:
+                case Qt::Key_Enter:
+                    if (d->completer->popup()->currentIndex().isValid()) {
+                        event->ignore();
+                        return;
+                    }
+                    d->HidePopup();
+                    break;
+                default: break;
+            }
+        }
         if (event->matches(QKeySequence::Paste) && d->PasteIntoEditor()) return;
         switch (event->key()) {
             case Qt::Key_Return:
             case Qt::Key_Enter:
                 d->Accept();
-                d->editor->clear();
                 d->ScrollEditorIntoView();
                 return;
             case Qt::Key_Escape: d->CloseEditor(); return;

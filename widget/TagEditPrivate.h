@@ -14,14 +14,19 @@
 #include "engine/TagLayoutCache.h"
 #include "engine/TagList.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 
 #include <array>
 #include <memory>
 
+class QAbstractItemModel;
+class QCompleter;
 class QLineEdit;
 class QMenu;
 class QScrollBar;
+class QValidator;
 
 namespace quoril {
 
@@ -154,7 +159,56 @@ public:
     void TypeText(const QString& text);
     bool PasteIntoEditor();
     void PasteAsTags(const QString& text);
+    /// A paste's refusals: the beep once, each refused piece told.
+    void TellRefusals(const PasteResult& result);
     void UpdatePlaceholder();
+
+    // ---- Choosing tags: suggestions, validation, refusals told ----
+    QPointer<QCompleter> completer;
+    QPointer<QValidator> validator;
+    bool completionsOnly = false;
+    /// The user's own rules apply (the judge and the length): off during the program's calls.
+    bool userTerms = true;
+    /// The tags, case-folded, with how often each is there: suggestions already in the list are
+    /// hidden. Kept only while a completer is set.
+    QHash<QString, int> usedTags;
+    uint64_t usedRevision = 0;
+    /// The completer model's entries as completionsOnly compares them, made at the first
+    /// question after the model changed.
+    QSet<QString> knownTags;
+    bool knownValid = false;
+    struct KnownTerms {
+        int column = 0;
+        int role = 0;
+        Qt::CaseSensitivity caseSensitivity = Qt::CaseInsensitive;
+        friend bool operator==(const KnownTerms&, const KnownTerms&) = default;
+    } knownTerms;
+    QPointer<QAbstractItemModel> knownModel;
+    QMetaObject::Connection knownConnections[6];
+
+    AcceptResult Judge(std::u16string& text);
+    bool IsKnown(const QString& text);
+    void WatchKnownModel();
+    QString CompletionKey(const QString& text) const;
+    void FollowUsedTags();
+    void UpdateCompletion();
+    void HidePopup();
+    bool PopupVisible() const;
+    void PickCompletion(const QString& text);
+    void Reject(const std::u16string& text, AcceptResult reason);
+    /// The program's own calls: the user's rules stand aside.
+    struct ProgramTerms {
+        explicit ProgramTerms(TagEditPrivate& d) : d_(d), length_(d.entry.Options().MaxTagLength) {
+            d_.userTerms = false;
+            d_.entry.Options().MaxTagLength = 0;
+        }
+        ~ProgramTerms() {
+            d_.userTerms = true;
+            d_.entry.Options().MaxTagLength = length_;
+        }
+        TagEditPrivate& d_;
+        int32_t length_;
+    };
 
     // ---- Keys, mouse, the mark ----
     TagDrag drag;

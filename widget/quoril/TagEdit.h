@@ -10,6 +10,9 @@
 
 #include <memory>
 
+class QCompleter;
+class QValidator;
+
 namespace quoril {
 
 class TagEditPrivate;
@@ -49,6 +52,8 @@ class QUORIL_WIDGETS_EXPORT TagEdit : public QWidget {
     Q_PROPERTY(bool trimInput READ trimInput WRITE setTrimInput NOTIFY trimInputChanged)
     Q_PROPERTY(bool leadingSpaceIgnored READ leadingSpaceIgnored WRITE setLeadingSpaceIgnored NOTIFY leadingSpaceIgnoredChanged)
     Q_PROPERTY(Delimiters delimiters READ delimiters WRITE setDelimiters NOTIFY delimitersChanged)
+    Q_PROPERTY(int maximumTagLength READ maximumTagLength WRITE setMaximumTagLength NOTIFY maximumTagLengthChanged)
+    Q_PROPERTY(bool completionsOnly READ completionsOnly WRITE setCompletionsOnly NOTIFY completionsOnlyChanged)
     Q_PROPERTY(int tagHeight READ tagHeight WRITE setTagHeight RESET resetTagHeight NOTIFY tagHeightChanged)
     Q_PROPERTY(int spacing READ spacing WRITE setSpacing NOTIFY spacingChanged)
     Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor RESET resetBackgroundColor NOTIFY backgroundColorChanged)
@@ -69,6 +74,17 @@ public:
     };
     Q_DECLARE_FLAGS(Delimiters, Delimiter)
     Q_FLAG(Delimiters)
+
+    /// Why a text the user typed, pasted or picked did not become a tag (tagRejected).
+    enum RejectReason {
+        EmptyTag,         // nothing left after trimming
+        DuplicateTag,     // the list holds it already (duplicatesEnabled off)
+        TagLimitReached,  // the list holds maximumTagCount tags
+        TagTooLong,       // longer than maximumTagLength
+        InvalidTag,       // the validator does not call it Acceptable, even after fixup
+        UnknownTag,       // completionsOnly, and no entry of the completer's model
+    };
+    Q_ENUM(RejectReason)
 
     explicit TagEdit(QWidget* parent = nullptr);
     ~TagEdit() override;
@@ -131,6 +147,35 @@ public:
     /// The keys that end a tag besides Enter. All three by default.
     Delimiters delimiters() const;
     void setDelimiters(Delimiters delimiters);
+    /// The most characters (UTF-16 code units, as QLineEdit::maxLength counts) a typed, pasted
+    /// or picked tag may have after trimming; a longer one is refused (TagTooLong) and stays in
+    /// the editor. 0, the default: no limit.
+    int maximumTagLength() const;
+    void setMaximumTagLength(int length);
+
+    /// Suggestions while the user types, as QLineEdit::setCompleter offers them: the completion
+    /// prefix is the text of the tag being typed, and the popup, its model, filter mode, case
+    /// sensitivity and sorting are the completer's. Picking a suggestion (Enter or Tab in the
+    /// popup, a click) adds it as a tag at once; Escape closes the popup, a second Escape the
+    /// editor; a delimiter ends the tag as typed. Tags already in the list are not offered while
+    /// duplicatesEnabled is off. The widget does not take ownership; null removes it. With a
+    /// sorted model (QCompleter::setModelSorting) and prefix matching a keystroke costs the same
+    /// with a hundred thousand suggestions as with a thousand; a Qt::MatchContains filter reads
+    /// the whole model.
+    void setCompleter(QCompleter* completer);
+    QCompleter* completer() const;
+    /// With it on, a typed, pasted or picked tag is accepted only when it equals an entry of
+    /// the completer's model (its completion column and role, compared by its case
+    /// sensitivity); others are refused (UnknownTag). Without a completer no tag is known. Off
+    /// by default.
+    bool completionsOnly() const;
+    void setCompletionsOnly(bool only);
+    /// Checks what the user types, as QLineEdit::setValidator does: keystrokes that make the
+    /// text Invalid are refused, Intermediate text may be typed, and only Acceptable text (after
+    /// fixup) becomes a tag; pasted and picked tags pass through it too (InvalidTag). The widget
+    /// does not take ownership; null removes it.
+    void setValidator(const QValidator* validator);
+    const QValidator* validator() const;
     /// The height of a tag box in pixels; by default a little taller than the font's lines,
     /// following font changes, until set.
     int tagHeight() const;
@@ -164,7 +209,8 @@ public:
 
     /// Appends a tag on the terms of typing: trimmed when trimInput is on; false (and nothing
     /// changes) when nothing is left of it, when it is a duplicate without duplicatesEnabled,
-    /// or when the list holds maximumTagCount tags.
+    /// or when the list holds maximumTagCount tags. The validator, completionsOnly and
+    /// maximumTagLength are the user's rules and do not apply; nothing is told by tagRejected.
     Q_INVOKABLE bool addTag(const QString& tag);
     /// Inserts a tag before index (0..count(); count() appends), on the same terms as addTag.
     Q_INVOKABLE bool insertTag(int index, const QString& tag);
@@ -214,6 +260,10 @@ Q_SIGNALS:
     void tagClicked(int index, const QString& tag);
     /// A click on a tag's remove mark while confirmRemoval is on.
     void removeRequested(int index, const QString& tag);
+    /// A text the user typed, pasted or picked was refused, with the beep. A refused typed
+    /// text stays in the editor, selected, for the user to correct; a paste tells each refused
+    /// piece.
+    void tagRejected(const QString& text, quoril::TagEdit::RejectReason reason);
 
     void placeholderTextChanged(const QString& text);
     void readOnlyChanged(bool readOnly);
@@ -227,6 +277,8 @@ Q_SIGNALS:
     void trimInputChanged(bool trim);
     void leadingSpaceIgnoredChanged(bool ignored);
     void delimitersChanged(quoril::TagEdit::Delimiters delimiters);
+    void maximumTagLengthChanged(int length);
+    void completionsOnlyChanged(bool only);
     void tagHeightChanged(int height);
     void spacingChanged(int spacing);
     // A colour changed: set, reset, or with the palette or the enabled state.
