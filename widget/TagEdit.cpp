@@ -441,6 +441,7 @@ bool TagEdit::addTag(const QString& tag) { return insertTag(count(), tag); }
 
 bool TagEdit::insertTag(int index, const QString& tag) {
     if (index < 0 || index > count()) return false;
+    TagEditPrivate::ProgramTerms terms(*d);
     std::u16string offered = d->Offered(tag);
     if (d->entry.Check(offered) != AcceptResult::Added) return false;
     TagEditPrivate::ProgramCall call(*d);

@@ -1,0 +1,321 @@
+// Choosing tags as the user meets it: suggestions from a QCompleter while typing, tags limited to
+// the completer's entries, a QValidator, a maximum length, and every refusal told with its reason
+// while the refused text stays in the editor.
+#include <quoril/TagEdit.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QListView>
+#include <QRegularExpressionValidator>
+#include <QSignalSpy>
+#include <QStringListModel>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using quoril::TagEdit;
+
+std::string Text(const QString& s) { return s.toStdString(); }
+std::string Joined(const QStringList& list) { return Text(list.join(u',')); }
+
+const QStringList kFruit = {"apple", "apricot", "Avocado", "banana", "blueberry", "cherry"};
+
+/// A shown window with one TagEdit and the focus in it.
+class Field {
+public:
+    Field() : edit(new TagEdit) {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(edit);
+        layout->addStretch();
+        window.resize(360, 240);
+        window.show();
+        window.activateWindow();
+        (void)QTest::qWaitForWindowActive(&window);
+        edit->setFocus();
+        QObject::connect(edit, &TagEdit::tagRejected, edit, [this](const QString& text, TagEdit::RejectReason reason) {
+            rejected.push_back(Text(text) + ":" + QMetaEnum::fromType<TagEdit::RejectReason>().valueToKey(reason));
+        });
+    }
+    /// A key as the user presses it: an open popup has the keyboard first.
+    static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+        QTest::keyClick(target, key, modifiers);
+    }
+    static void Type(const QString& text) {
+        for (const QChar c : text) {
+            QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+            QTest::keyClick(target, c.toLatin1());
+        }
+    }
+    QLineEdit* Editor() const {
+        for (QLineEdit* line : edit->findChildren<QLineEdit*>())
+            if (line->isVisible()) return line;
+        return nullptr;
+    }
+    QString EditorText() const { return Editor() ? Editor()->text() : QString(); }
+    /// The suggestions the popup shows, in order; empty when it is closed.
+    QStringList Offered(QCompleter& completer) const {
+        QStringList shown;
+        auto* popup = qobject_cast<QListView*>(completer.popup());
+        if (!popup || !popup->isVisible()) return shown;
+        QAbstractItemModel* model = popup->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (!popup->isRowHidden(row)) shown << model->index(row, 0).data().toString();
+        return shown;
+    }
+
+    std::vector<std::string> rejected;  // first: it outlives the window, whose end moves the focus
+    QWidget window;
+    TagEdit* edit;
+};
+
+// ---- Suggestions -------------------------------------------------------------------------------
+
+TEST(TagEditSuggestions, TypedTextAndTheCompletersSettingsDecideWhatIsOffered) {
+    struct Case {
+        const char* name;
+        QStringList tags;  // already in the list
+        bool duplicates;
+        Qt::MatchFlags filter;
+        Qt::CaseSensitivity caseSensitivity;
+        const char* typed;
+        QStringList offered;
+    };
+    const Case cases[] = {
+        {"prefix, any case", {}, false, Qt::MatchStartsWith, Qt::CaseInsensitive, "a", {"apple", "apricot", "Avocado"}},
+        {"a longer prefix", {}, false, Qt::MatchStartsWith, Qt::CaseInsensitive, "apr", {"apricot"}},
+        {"case sensitive", {}, false, Qt::MatchStartsWith, Qt::CaseSensitive, "A", {"Avocado"}},
+        {"contains", {}, false, Qt::MatchContains, Qt::CaseInsensitive, "rr", {"blueberry", "cherry"}},
+        {"tags in the list are not offered", {"APPLE"}, false, Qt::MatchStartsWith, Qt::CaseInsensitive, "ap", {"apricot"}},
+        {"unless duplicates are on", {"apple"}, true, Qt::MatchStartsWith, Qt::CaseInsensitive, "ap", {"apple", "apricot"}},
+        {"nothing left to offer: no popup", {"apple", "apricot"}, false, Qt::MatchStartsWith, Qt::CaseInsensitive, "ap", {}},
+        {"no match: no popup", {}, false, Qt::MatchStartsWith, Qt::CaseInsensitive, "x", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field f;
+        QCompleter completer(kFruit);
+        completer.setFilterMode(c.filter);
+        completer.setCaseSensitivity(c.caseSensitivity);
+        f.edit->setDuplicatesEnabled(c.duplicates);
+        f.edit->setTags(c.tags);
+        f.edit->setCompleter(&completer);
+        EXPECT_EQ(f.edit->completer(), &completer);
+        Field::Type(c.typed);
+        EXPECT_EQ(f.Offered(completer), c.offered);
+        EXPECT_EQ(f.EditorText(), QString(c.typed)) << "the typed text stays in the editor";
+    }
+}
+
+TEST(TagEditSuggestions, APickedSuggestionBecomesATagAtOnce) {
+    enum Pick { DownEnter, DownTab, Click };
+    for (const Pick pick : {DownEnter, DownTab, Click}) {
+        SCOPED_TRACE(pick);
+        Field f;
+        QCompleter completer(kFruit);
+        f.edit->setCompleter(&completer);
+        Field::Type("ap");
+        QAbstractItemView* popup = completer.popup();
+        ASSERT_TRUE(popup->isVisible());
+        if (pick == Click) {
+            const QModelIndex second = popup->model()->index(1, 0);
+            QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(second).center());
+        } else {
+            Field::Press(Qt::Key_Down);
+            Field::Press(Qt::Key_Down);
+            Field::Press(pick == DownEnter ? Qt::Key_Return : Qt::Key_Tab);
+        }
+        EXPECT_EQ(f.edit->tags(), QStringList{"apricot"});
+        EXPECT_FALSE(popup->isVisible());
+        EXPECT_EQ(f.EditorText(), QString()) << "the editor is ready for the next tag";
+        EXPECT_EQ(QApplication::focusWidget(), f.edit) << "Tab in the popup picks; it moves no focus";
+    }
+}
+
+TEST(TagEditSuggestions, EscapeClosesThePopupFirstAndEnterOrADelimiterEndTheTagAsTyped) {
+    Field f;
+    QCompleter completer(kFruit);
+    f.edit->setCompleter(&completer);
+    Field::Type("ap");
+    Field::Press(Qt::Key_Escape);
+    EXPECT_FALSE(completer.popup()->isVisible());
+    EXPECT_EQ(f.EditorText(), QString("ap")) << "the first Escape closes the popup only";
+    Field::Press(Qt::Key_Escape);
+    EXPECT_EQ(f.Editor(), nullptr) << "the second closes the editor, its text dropped";
+    EXPECT_TRUE(f.edit->tags().isEmpty());
+
+    Field::Type("apr");
+    ASSERT_TRUE(completer.popup()->isVisible());
+    Field::Press(Qt::Key_Return);  // no suggestion current: the tag as typed
+    Field::Type("ban,");           // a delimiter with the popup open: as typed too
+    EXPECT_EQ(f.edit->tags(), (QStringList{"apr", "ban"}));
+    EXPECT_FALSE(completer.popup()->isVisible());
+}
+
+// ---- Known tags, validation, length: every refusal told -----------------------------------------
+
+/// Lower-case letters only; upper case is Intermediate and fixup lowers it.
+class LowerCaseValidator : public QValidator {
+public:
+    State validate(QString& text, int&) const override {
+        for (const QChar c : text) {
+            if (c.isUpper()) return Intermediate;
+            if (!c.isLower()) return Invalid;
+        }
+        return text.isEmpty() ? Intermediate : Acceptable;
+    }
+    void fixup(QString& text) const override { text = text.toLower(); }
+};
+
+TEST(TagEditRules, KeystrokesTheValidatorCallsInvalidAreRefusedAndOnlyAcceptableTextBecomesATag) {
+    struct Case {
+        const char* typed;  // then Enter
+        const char* tags;
+        const char* editor;  // what stays
+        std::vector<std::string> rejected;
+    };
+    const Case cases[] = {
+        {"abc", "abc", "", {}},
+        {"ab1c", "abc", "", {}},            // the digit is refused as a line edit refuses it
+        {"Abc", "abc", "", {}},             // Intermediate while typed, fixed up when ended
+        {"ab-", "ab", "", {}},               // '-' refused
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Field f;
+        LowerCaseValidator validator;
+        f.edit->setValidator(&validator);
+        EXPECT_EQ(f.edit->validator(), &validator);
+        Field::Type(c.typed);
+        Field::Press(Qt::Key_Return);
+        EXPECT_EQ(Joined(f.edit->tags()), c.tags);
+        EXPECT_EQ(Text(f.EditorText()), c.editor);
+        EXPECT_EQ(f.rejected, c.rejected);
+    }
+
+    // A validator that leaves text Intermediate after fixup refuses it, and the text stays.
+    Field f;
+    QRegularExpressionValidator digits(QRegularExpression("[0-9]{3}"));
+    f.edit->setValidator(&digits);
+    Field::Type("12");
+    Field::Press(Qt::Key_Return);
+    EXPECT_TRUE(f.edit->tags().isEmpty());
+    EXPECT_EQ(f.EditorText(), QString("12"));
+    EXPECT_EQ(f.Editor()->selectedText(), QString("12")) << "selected, to be corrected or typed over";
+    EXPECT_EQ(f.rejected, std::vector<std::string>{"12:InvalidTag"});
+    Field::Type("345");
+    Field::Press(Qt::Key_Return);
+    EXPECT_EQ(f.edit->tags(), QStringList{"345"}) << "typing replaced the selected refused text";
+}
+
+TEST(TagEditRules, EachRefusalIsToldOnceWithItsReasonAndTheTypedTextStays) {
+    struct Case {
+        const char* name;
+        const char* typed;  // then Enter
+        std::string told;
+    };
+    const Case cases[] = {
+        {"empty", "   ", ":EmptyTag"},
+        {"a duplicate", "Red", "Red:DuplicateTag"},
+        {"too long", "abcdefghi", "abcdefghi:TagTooLong"},
+        {"not a known tag", "purple", "purple:UnknownTag"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field f;
+        f.edit->setTags({"red"});
+        f.edit->setMaximumTagLength(8);
+        QCompleter completer(QStringList{"red", "green", "blue", "abcdefghi"});
+        completer.setCaseSensitivity(Qt::CaseInsensitive);
+        f.edit->setCompleter(&completer);
+        f.edit->setCompletionsOnly(true);
+        Field::Type(c.typed);
+        f.rejected.clear();
+        if (QApplication::activePopupWidget()) Field::Press(Qt::Key_Escape);
+        Field::Press(Qt::Key_Return);
+        ASSERT_EQ(f.rejected.size(), 1u);
+        EXPECT_EQ(f.rejected.front(), c.told);
+        EXPECT_EQ(f.edit->tags(), QStringList{"red"});
+    }
+
+    // The list full, told as such.
+    Field f;
+    f.edit->setMaximumTagCount(1);
+    f.edit->setTags({"red"});
+    Field::Type("green");
+    Field::Press(Qt::Key_Return);
+    EXPECT_EQ(f.rejected, std::vector<std::string>{"green:TagLimitReached"});
+    EXPECT_EQ(f.EditorText(), QString("green"));
+}
+
+TEST(TagEditRules, CompletionsOnlyHoldsForTypedPastedAndPickedTags) {
+    struct Case {
+        const char* name;
+        Qt::CaseSensitivity caseSensitivity;
+        const char* clipboard;
+        const char* tags;
+        std::vector<std::string> rejected;
+    };
+    const Case cases[] = {
+        {"known and unknown pieces", Qt::CaseInsensitive, "green, purple,Blue", "green,Blue", {"purple:UnknownTag"}},
+        {"case counts when the completer says so", Qt::CaseSensitive, "green,Blue", "green", {"Blue:UnknownTag"}},
+        {"each refused piece told in order", Qt::CaseInsensitive, "x,green,green,y", "green",
+         {"x:UnknownTag", "green:DuplicateTag", "y:UnknownTag"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field f;
+        QCompleter completer(QStringList{"red", "green", "blue"});
+        completer.setCaseSensitivity(c.caseSensitivity);
+        f.edit->setCompleter(&completer);
+        f.edit->setCompletionsOnly(true);
+        QApplication::clipboard()->setText(c.clipboard);
+        f.edit->paste();
+        EXPECT_EQ(Joined(f.edit->tags()), c.tags);
+        EXPECT_EQ(f.rejected, c.rejected);
+    }
+
+    // A suggestion picked from a model that changed since: the model is read again.
+    Field f;
+    QStringListModel model(QStringList{"red"});
+    QCompleter completer(&model);
+    f.edit->setCompleter(&completer);
+    f.edit->setCompletionsOnly(true);
+    Field::Type("red");
+    Field::Press(Qt::Key_Escape);
+    Field::Press(Qt::Key_Return);
+    model.setStringList({"red", "rose"});
+    Field::Type("ro");
+    ASSERT_TRUE(completer.popup()->isVisible());
+    Field::Press(Qt::Key_Down);
+    Field::Press(Qt::Key_Return);
+    EXPECT_EQ(f.edit->tags(), (QStringList{"red", "rose"}));
+    EXPECT_TRUE(f.rejected.empty());
+}
+
+TEST(TagEditRules, TheProgramsOwnCallsKeepTheirTerms) {
+    Field f;
+    LowerCaseValidator validator;
+    f.edit->setValidator(&validator);
+    f.edit->setMaximumTagLength(3);
+    QCompleter completer(QStringList{"red"});
+    f.edit->setCompleter(&completer);
+    f.edit->setCompletionsOnly(true);
+    EXPECT_TRUE(f.edit->addTag("Purple 42")) << "the user's rules do not bind the program";
+    EXPECT_TRUE(f.edit->insertTag(0, "x-y"));
+    EXPECT_FALSE(f.edit->addTag("purple 42")) << "a duplicate still is one";
+    f.edit->setTags({"ANY", "length at all"});
+    EXPECT_EQ(f.edit->count(), 2);
+    EXPECT_TRUE(f.rejected.empty()) << "nothing is told for the program's calls";
+}
+
+}  // namespace
