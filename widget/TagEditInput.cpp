@@ -52,6 +52,19 @@ KeyModifiers MarkModifiersOf(const QKeyEvent* event) {
     return modifiers;
 }
 
+/// Whether the user moves the focus away (a key, a click, a shortcut), so that typed text is
+/// ended as the focus is about to go. The program's own focus changes are seen only once done.
+bool CommitsBeforeLeaving(Qt::FocusReason reason) {
+    switch (reason) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::MouseFocusReason:
+        case Qt::ShortcutFocusReason:
+        case Qt::MenuBarFocusReason: return true;
+        default: return false;
+    }
+}
+
 /// Text a key types: printable characters only, without Control, Alt or Meta held (the
 /// AltGr combinations of some layouts come with both and do type).
 bool TypesText(const QKeyEvent* event) {
@@ -327,9 +340,9 @@ bool TagEdit::event(QEvent* event) {
             if (d->editing) return Forward(d->editor, event);
             break;
         case QEvent::FocusAboutToChange:
-            // Typed text becomes a tag before anyone hears that the focus went (an item
-            // delegate or a mapper reads the tags then).
-            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) d->CommitEditor();
+            // Typed text becomes a tag before anyone hears that the user moved the focus (an
+            // item delegate or a mapper reads the tags then).
+            if (CommitsBeforeLeaving(static_cast<QFocusEvent*>(event)->reason())) d->CommitEditor();
             break;
         case QEvent::StyleChange:
         case QEvent::PolishRequest:
@@ -416,6 +429,12 @@ void TagEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void TagEdit::focusOutEvent(QFocusEvent* event) {
+    // Focus taken by the program: the typed text becomes a tag now that the focus has gone. A
+    // popup (the suggestions, a menu) or another window taking the keyboard for a while leaves
+    // the text where it is.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !CommitsBeforeLeaving(reason))
+        d->CommitEditor();
     if (event->reason() != Qt::PopupFocusReason && d->drag.Cancel()) {
         d->dropIndex = -1;
         unsetCursor();

@@ -84,6 +84,8 @@ run_and_check "basic example --print" $'kiwi\nmango\npapaya\npassion fruit' \
     "$WORK/examples/basic/quoril-basic" --print
 run_and_check "designer example --print" $'qt\ndesigner\nwidgets' \
     "$WORK/examples/designer/quoril-designer-form" --print
+run_and_check "suggestions example --print" $'Python\n"Cobra" refused: UnknownTag' \
+    "$WORK/examples/suggestions/quoril-suggestions" --print
 
 # The pkg-config example.
 export PKG_CONFIG_PATH="$PREFIX/$LIBDIR/pkgconfig"

@@ -111,8 +111,10 @@ TEST(TagEditSuggestions, TypedTextAndTheCompletersSettingsDecideWhatIsOffered) {
         f.edit->setCompleter(&completer);
         EXPECT_EQ(f.edit->completer(), &completer);
         Field::Type(c.typed);
+        QApplication::processEvents();  // the popup's window shows and takes its activation
         EXPECT_EQ(f.Offered(completer), c.offered);
         EXPECT_EQ(f.EditorText(), QString(c.typed)) << "the typed text stays in the editor";
+        EXPECT_TRUE(f.edit->tags() == c.tags && f.rejected.empty()) << "the popup ended nothing";
     }
 }
 
