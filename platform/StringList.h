@@ -123,6 +123,7 @@ private:
     void CheckIndex(int index) const {
         if (index < 0 || index >= Count()) ThrowIndexError(index);
     }
+    [[noreturn]] static void ThrowIndexError(int index);
 
     TagList list_;
     std::vector<TObject*> objects_;  // empty while every entry's object is nil
