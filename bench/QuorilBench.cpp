@@ -493,13 +493,19 @@ void BM_WidgetVsControlKeystroke(benchmark::State& state) {
             return;
         }
         QTest::keyClick(focus, Qt::Key_End);
+        focus = WidgetFocus(widget);  // the editor itself, where the widget passes the focus on to it
+        if (!focus) {
+            widgetTyped = false;
+            return;
+        }
         QTest::keyClicks(focus, "new");
         QApplication::processEvents();
         times.push_back(SecondsOf([&] {
             QTest::keyClick(focus, Qt::Key_X);
             widget.edit->repaint();
         }));
-        const QLineEdit* editor = WidgetEditor(widget);
+        const QLineEdit* editor = qobject_cast<QLineEdit*>(focus);
+        if (!editor) editor = WidgetEditor(widget);
         widgetTyped &= editor && editor->text() == "newx";
         emptyEditor(focus);
     };
