@@ -661,6 +661,10 @@ const std::vector<quoril::bench::Scenario> kScenarios = {
     {"BM_WidgetVsControlTypedTag", "control: add one typed tag, by turns with the widget (median)", "control_us", "µs"},
     {"BM_WidgetVsControlKeystroke", "Qt widget: one keystroke into the open editor, repainted, by turns (median)", "widget_us", "µs"},
     {"BM_WidgetVsControlKeystroke", "control: one keystroke into the open editor, repainted, by turns (median)", "control_us", "µs"},
+    {"BM_WidgetSetTags", "Qt widget: setTags of N strings and tags(), by turns with the two below (median)", "widget_us", "µs"},
+    {"BM_WidgetSetTags", "control: set N tags as DelimitedText, by turns (median)", "control_us", "µs"},
+    {"BM_WidgetSetTags", "control: SetTags of a list of N strings, by turns (median)", "control_list_us", "µs"},
+    {"BM_WidgetFirstTypedTag", "Qt widget: first typed tag after setTags of N new tags (median)", "first_ms", "ms"},
 };
 
 /// Holds the allocator's thresholds fixed. glibc raises them as the rows before free their large
