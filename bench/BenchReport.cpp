@@ -146,9 +146,25 @@ bool PrintRatios(const CollectingReporter& r, const std::vector<long>& sizes) {
     ok &= Report(Text("widget: add one typed tag: time at %s / time at %s", Grouped(large), Grouped(small)),
                  Ratio(r.Counter("BM_WidgetAddTypedTag", large, "add_us"), r.Counter("BM_WidgetAddTypedTag", small, "add_us")),
                  3.0);
+    for (long n : sizes) {
+        ok &= Report(Text("widget / control, add one typed tag at %s, by turns (medians)", Grouped(n)),
+                     Ratio(r.Counter("BM_WidgetVsControlTypedTag", n, "widget_us"),
+                           r.Counter("BM_WidgetVsControlTypedTag", n, "control_us")),
+                     1.2);
+    }
+    for (long n : sizes) {
+        ok &= Report(Text("widget / control, one keystroke into the editor at %s, by turns", Grouped(n)),
+                     Ratio(r.Counter("BM_WidgetVsControlKeystroke", n, "widget_us"),
+                           r.Counter("BM_WidgetVsControlKeystroke", n, "control_us")),
+                     1.2);
+    }
+    ok &= Report(Text("widget: setTags and tags() at %s / control's SetTags of a list", Grouped(large)),
+                 Ratio(r.Counter("BM_WidgetSetTags", large, "widget_us"),
+                       r.Counter("BM_WidgetSetTags", large, "control_list_us")),
+                 1.2);
     ok &= Report(Text("widget: setTags and tags() at %s / control's DelimitedText set", Grouped(large)),
                  Ratio(r.Counter("BM_WidgetSetTags", large, "widget_us"), r.Counter("BM_WidgetSetTags", large, "control_us")),
-                 3.0);
+                 2.0);
     // Linear work at four times the size takes four times as long; 6 leaves room for caches.
     ok &= Report("text of a million items: time at 1,000,000 / time at 250,000",
                  Ratio(r.Seconds("BM_DelimitedRoundTrip", 1'000'000), r.Seconds("BM_DelimitedRoundTrip", 250'000)), 6.0);
@@ -159,6 +175,13 @@ bool PrintRatios(const CollectingReporter& r, const std::vector<long>& sizes) {
         ok = false;
     }
     std::printf("%s\n", ok ? "All targets met." : "Some targets missed.");
+    // An absolute time on this machine, so no target: the frame it is read against.
+    const double first = r.Counter("BM_WidgetFirstTypedTag", large, "first_ms");
+    std::printf("\nFor information: widget, first typed tag after setTags of %s tags (median): ", Grouped(large).c_str());
+    if (first >= 0)
+        std::printf("%.1f ms, %.2f frames of 16 ms\n", first, first / 16);
+    else
+        std::printf("missing\n");
     return ok;
 }
 

@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
@@ -387,8 +388,42 @@ QStringList WidgetTags(long n, char prefix) {
     return tags;
 }
 
-// As BM_AddTypedTag, through the Qt widget: the keys reach the widget's window and the new
-// tag reaches the program's list and its signals.
+/// The widget the keyboard's keys go to when it is the TagEdit or a part of it, else null.
+QWidget* WidgetFocus(const WidgetHarness& h) {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == h.edit || h.edit->isAncestorOf(focus)) ? focus : nullptr;
+}
+
+/// Types "new<number>" and Enter as key events to the focus widget and repaints the widget; true
+/// when the focus was the widget's and the tag reached its list.
+bool TypeWidgetTag(WidgetHarness& h, long number) {
+    QWidget* focus = WidgetFocus(h);
+    if (!focus) return false;
+    const int before = h.edit->count();
+    QTest::keyClicks(focus, QString("new%1").arg(number));
+    QTest::keyClick(focus, Qt::Key_Return);
+    h.edit->repaint();
+    return h.edit->count() == before + 1;
+}
+
+/// The widget's window made the active one, its focus widget told so, and what waits painted.
+void Activate(QWidget* window) {
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        (void)QTest::qWaitForWindowActive(window);
+    }
+    QApplication::processEvents();
+}
+
+/// The widget's inline editor, whichever QLineEdit inside it is shown.
+QLineEdit* WidgetEditor(const WidgetHarness& h) {
+    for (QLineEdit* edit : h.edit->findChildren<QLineEdit*>())
+        if (edit->isVisible()) return edit;
+    return nullptr;
+}
+
+// As BM_AddTypedTag, through the Qt widget: the keys go to the application's focus widget, as
+// the window system sends them, and the new tag reaches the program's list and its signals.
 void BM_WidgetAddTypedTag(benchmark::State& state) {
     WidgetHarness h;
     const long n = state.range(0);
@@ -396,56 +431,238 @@ void BM_WidgetAddTypedTag(benchmark::State& state) {
     long seen = 0;
     QObject::connect(h.edit, &TagEdit::tagsChanged, [&seen](const QStringList& tags) { seen = tags.size(); });
     h.edit->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);  // opens the inline editor
-    QWidget* editor = QApplication::focusWidget();
+    if (!WidgetFocus(h)) {
+        state.SkipWithError("the widget did not take the focus");
+        return;
+    }
+    QTest::keyClick(WidgetFocus(h), Qt::Key_End);  // opens the inline editor
     long next = 0;
-    const auto type = [&] {
-        QTest::keyClicks(editor, QString("new%1").arg(next++));
-        QTest::keyClick(editor, Qt::Key_Return);
-        h.edit->repaint();
-    };
-    type();
+    bool added = TypeWidgetTag(h, next++);
     h.edit->removeTag(h.edit->count() - 1);
     std::vector<double> adds;
     adds.reserve(static_cast<size_t>(state.max_iterations));
-    bool added = true;
     for (auto _ : state) {
-        adds.push_back(SecondsOf(type));
-        added &= seen == n + 1 && h.edit->count() == n + 1;
+        adds.push_back(SecondsOf([&] { added &= TypeWidgetTag(h, next++); }));
+        added &= seen == n + 1;
         h.edit->removeTag(h.edit->count() - 1);
     }
     state.counters["add_us"] = MedianMicroseconds(adds);
-    if (!added) state.SkipWithError("a typed tag did not reach the widget's list");
+    if (!added) state.SkipWithError("a typed tag did not reach the widget's list through the focus widget");
 }
 
-// Setting N tags as a QStringList and reading them back, by turns two different lists.
-// Setting N tags through the widget (setTags, then tags()) and setting N tags as the control's
-// delimited text, by turns in one loop and each timed by itself, so that a change in the
-// machine's speed reaches both figures alike (the two rows apart were run minutes apart and
-// their ratio moved from 1.1 to 2.7). Each side sets two lists in turn, so no set is a no-op.
-void BM_WidgetSetTags(benchmark::State& state) {
+// The widget and the control each in a window of its own, with N tags, a tag typed into each by
+// turns in one loop and each typed tag timed by itself (keys to the focus widget, Enter, the
+// repaint), so that a change in the machine's speed reaches both figures alike. Before its turn
+// each one's window is made the active one, as the user clicking into it would, and its editor
+// opened with End; that, the tag's removal and the paints they leave are outside the timing.
+// Every other round the control goes first.
+void BM_WidgetVsControlTypedTag(benchmark::State& state) {
     const long n = state.range(0);
     WidgetHarness widget;
     Harness control;
+    widget.edit->setTags(WidgetTags(n, 't'));
+    control.SetTags(n);
+    control.ScrollToEnd();
+    QWidget* const windows[2] = {&widget.window, WidgetOf(control.form.get())};
+    long next = n + 1;
+    bool widgetAdded = true, controlAdded = true;
+    const auto widgetTurn = [&](std::vector<double>* times) {
+        Activate(windows[0]);
+        if (!WidgetFocus(widget)) widget.edit->setFocus();
+        if (QWidget* focus = WidgetFocus(widget)) QTest::keyClick(focus, Qt::Key_End);
+        QApplication::processEvents();
+        const long number = next++;
+        const double seconds = SecondsOf([&] { widgetAdded &= TypeWidgetTag(widget, number); });
+        if (times) times->push_back(seconds);
+        widget.edit->removeTag(widget.edit->count() - 1);
+    };
+    const auto controlTurn = [&](std::vector<double>* times) {
+        Activate(windows[1]);
+        if (!control.tags->InlineEditor()->Visible()) {
+            control.tags->SetFocus();
+            QTest::keyClick(control.Widget(), Qt::Key_End);
+        }
+        QApplication::processEvents();
+        controlAdded &= QApplication::focusWidget() == control.Editor();
+        const long number = next++;
+        const double seconds = SecondsOf([&] { controlAdded &= TypeTag(control, number); });
+        if (times) times->push_back(seconds);
+        control.tags->Tags()->Delete(control.Count() - 1);
+    };
+    // One untimed round first: the lists compute what they keep per entry for the duplicate search.
+    widgetTurn(nullptr);
+    controlTurn(nullptr);
+    std::vector<double> widgetAdds, controlAdds;
+    widgetAdds.reserve(static_cast<size_t>(state.max_iterations));
+    controlAdds.reserve(static_cast<size_t>(state.max_iterations));
+    bool controlFirst = false;
+    for (auto _ : state) {
+        if (controlFirst) controlTurn(&controlAdds);
+        widgetTurn(&widgetAdds);
+        if (!controlFirst) controlTurn(&controlAdds);
+        controlFirst = !controlFirst;
+    }
+    state.counters["widget_us"] = MedianMicroseconds(widgetAdds);
+    state.counters["control_us"] = MedianMicroseconds(controlAdds);
+    if (!widgetAdded) state.SkipWithError("a tag typed to the widget's focus widget was not added");
+    if (!controlAdded) state.SkipWithError("a tag typed into the control's focused editor was not added");
+    if (widget.edit->count() != n || control.Count() != n) state.SkipWithError("a typed tag was not removed again");
+}
+
+// One character typed into the open editor and the widget or the control repainted, by turns in
+// one loop as above, each keystroke timed by itself. Before each turn the window is activated,
+// the editor opened and "new" typed into it; after the keystroke Backspace takes the editor back
+// to empty, so that leaving the window adds no tag. None of that is timed.
+void BM_WidgetVsControlKeystroke(benchmark::State& state) {
+    const long n = state.range(0);
+    WidgetHarness widget;
+    Harness control;
+    widget.edit->setTags(WidgetTags(n, 't'));
+    control.SetTags(n);
+    control.ScrollToEnd();
+    QWidget* const windows[2] = {&widget.window, WidgetOf(control.form.get())};
+    const auto emptyEditor = [](QWidget* focus) {
+        for (int i = 0; i < 4; ++i) QTest::keyClick(focus, Qt::Key_Backspace);
+    };
+    bool widgetTyped = true, controlTyped = true;
+    const auto widgetTurn = [&](std::vector<double>& times) {
+        Activate(windows[0]);
+        if (!WidgetFocus(widget)) widget.edit->setFocus();
+        QWidget* focus = WidgetFocus(widget);
+        if (!focus) {
+            widgetTyped = false;
+            return;
+        }
+        QTest::keyClick(focus, Qt::Key_End);
+        focus = WidgetFocus(widget);  // the editor itself, where the widget passes the focus on to it
+        if (!focus) {
+            widgetTyped = false;
+            return;
+        }
+        QTest::keyClicks(focus, "new");
+        QApplication::processEvents();
+        times.push_back(SecondsOf([&] {
+            QTest::keyClick(focus, Qt::Key_X);
+            widget.edit->repaint();
+        }));
+        const QLineEdit* editor = qobject_cast<QLineEdit*>(focus);
+        if (!editor) editor = WidgetEditor(widget);
+        widgetTyped &= editor && editor->text() == "newx";
+        emptyEditor(focus);
+    };
+    const auto controlTurn = [&](std::vector<double>& times) {
+        Activate(windows[1]);
+        if (!control.tags->InlineEditor()->Visible()) {
+            control.tags->SetFocus();
+            QTest::keyClick(control.Widget(), Qt::Key_End);
+        }
+        QWidget* focus = QApplication::focusWidget();
+        if (focus != control.Editor()) {
+            controlTyped = false;
+            return;
+        }
+        QTest::keyClicks(focus, "new");
+        QApplication::processEvents();
+        times.push_back(SecondsOf([&] {
+            QTest::keyClick(focus, Qt::Key_X);
+            control.Widget()->repaint();
+        }));
+        controlTyped &= control.tags->InlineEditor()->Text() == u"newx";
+        emptyEditor(focus);
+    };
+    std::vector<double> widgetKeys, controlKeys;
+    widgetKeys.reserve(static_cast<size_t>(state.max_iterations));
+    controlKeys.reserve(static_cast<size_t>(state.max_iterations));
+    bool controlFirst = false;
+    for (auto _ : state) {
+        if (controlFirst) controlTurn(controlKeys);
+        widgetTurn(widgetKeys);
+        if (!controlFirst) controlTurn(controlKeys);
+        controlFirst = !controlFirst;
+    }
+    state.counters["widget_us"] = MedianMicroseconds(widgetKeys);
+    state.counters["control_us"] = MedianMicroseconds(controlKeys);
+    if (!widgetTyped) state.SkipWithError("a key to the widget's focus widget did not reach its editor");
+    if (!controlTyped) state.SkipWithError("a key to the control's focused editor did not reach it");
+    if (widget.edit->count() != n || control.Count() != n) state.SkipWithError("a keystroke changed the tags");
+}
+
+// The first tag typed after the program set a list of N tags: each round sets a list not set
+// before (untimed, the event loop then runs once, as it does before the user can type), then
+// times one typed tag through the focus widget. The median over the rounds, in milliseconds.
+void BM_WidgetFirstTypedTag(benchmark::State& state) {
+    const long n = state.range(0);
+    WidgetHarness h;
+    h.edit->setFocus();
+    QWidget* focus = WidgetFocus(h);
+    if (!focus) {
+        state.SkipWithError("the widget did not take the focus");
+        return;
+    }
+    QTest::keyClick(focus, Qt::Key_End);  // opens the inline editor
+    long round = 0, next = 0;
+    bool added = true;
+    std::vector<double> firsts;
+    firsts.reserve(static_cast<size_t>(state.max_iterations));
+    for (auto _ : state) {
+        QStringList tags;
+        tags.reserve(n);
+        for (long i = 1; i <= n; ++i) tags.append(QString::asprintf("r%ld-%07ld", round, i));
+        ++round;
+        h.edit->setTags(tags);
+        QApplication::processEvents();
+        firsts.push_back(SecondsOf([&] { added &= TypeWidgetTag(h, next++); }));
+    }
+    state.counters["first_ms"] = MedianMicroseconds(firsts) / 1000;
+    if (!added) state.SkipWithError("a typed tag did not reach the widget's list through the focus widget");
+}
+
+// Setting N tags through the widget (setTags, then tags()), setting N tags as the control's
+// delimited text, and handing the control a list of N strings (SetTags of a TStringList the
+// program built, what setTags is in the control's terms), by turns in one loop and each timed by
+// itself, so that a change in the machine's speed reaches all three figures alike (the rows apart
+// were run minutes apart and their ratio moved from 1.1 to 2.7). Each one sets two lists in turn
+// on a window of its own, so no set is a no-op; the three take turns at going first.
+void BM_WidgetSetTags(benchmark::State& state) {
+    const long n = state.range(0);
+    WidgetHarness widget;
+    Harness control, listControl;
     const QStringList lists[2] = {WidgetTags(n, 'a'), WidgetTags(n, 'b')};
     const UnicodeString texts[2] = {DelimitedTags(n), DelimitedTags(n, n + 1)};
-    std::vector<double> widgetSets, controlSets;
+    TStringList strings[2];
+    for (int i = 0; i < 2; ++i) strings[i].SetDelimitedText(texts[i]);
+    std::vector<double> widgetSets, controlSets, listSets;
     widgetSets.reserve(static_cast<size_t>(state.max_iterations));
     controlSets.reserve(static_cast<size_t>(state.max_iterations));
-    int turn = 0;
+    listSets.reserve(static_cast<size_t>(state.max_iterations));
+    int turn = 0, first = 0;
     bool same = true;
-    for (auto _ : state) {
+    const auto setWidget = [&] {
         widgetSets.push_back(SecondsOf([&] {
             widget.edit->setTags(lists[turn]);
             same &= widget.edit->tags().size() == lists[turn].size();
         }));
+    };
+    const auto setText = [&] {
         controlSets.push_back(SecondsOf([&] { control.tags->Tags()->SetDelimitedText(texts[turn]); }));
+    };
+    const auto setList = [&] { listSets.push_back(SecondsOf([&] { listControl.tags->SetTags(&strings[turn]); })); };
+    for (auto _ : state) {
+        for (int k = 0; k < 3; ++k) {
+            switch ((first + k) % 3) {
+                case 0: setWidget(); break;
+                case 1: setText(); break;
+                default: setList(); break;
+            }
+        }
+        first = (first + 1) % 3;
         turn ^= 1;
     }
     state.counters["widget_us"] = MedianMicroseconds(widgetSets);
     state.counters["control_us"] = MedianMicroseconds(controlSets);
+    state.counters["control_list_us"] = MedianMicroseconds(listSets);
     if (!same) state.SkipWithError("the widget does not hold the tags set");
-    if (control.Count() != n) state.SkipWithError("the control does not hold the tags set");
+    if (control.Count() != n || listControl.Count() != n) state.SkipWithError("the control does not hold the tags set");
 }
 
 // Best of five repetitions: other work on a shared machine only ever adds time.
@@ -466,6 +683,9 @@ BENCHMARK(BM_Memory)->Apply(Sizes)->Iterations(1)->Repetitions(1);
 BENCHMARK(BM_AccessibleItem)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_WidgetAddTypedTag)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_WidgetSetTags)->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_WidgetVsControlTypedTag)->Apply(Sizes);
+BENCHMARK(BM_WidgetVsControlKeystroke)->Apply(Sizes);
+BENCHMARK(BM_WidgetFirstTypedTag)->Arg(kSizes.back())->Unit(benchmark::kMillisecond)->Iterations(15)->Repetitions(3);
 BENCHMARK(BM_DelimitedRoundTrip)->Arg(250'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_LongQuotedItem)->Arg(500'000)->Arg(2'000'000)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -480,6 +700,14 @@ const std::vector<quoril::bench::Scenario> kScenarios = {
     {"BM_HoverMove", "hover move over the last row", "", "µs"},
     {"BM_DragStep", "drag step over the last row", "", "µs"},
     {"BM_Memory", "memory: heap growth per tag, captions included", "bytes_per_tag", "bytes"},
+    {"BM_WidgetVsControlTypedTag", "Qt widget: add one typed tag, by turns with the control (median)", "widget_us", "µs"},
+    {"BM_WidgetVsControlTypedTag", "control: add one typed tag, by turns with the widget (median)", "control_us", "µs"},
+    {"BM_WidgetVsControlKeystroke", "Qt widget: one keystroke into the open editor, repainted, by turns (median)", "widget_us", "µs"},
+    {"BM_WidgetVsControlKeystroke", "control: one keystroke into the open editor, repainted, by turns (median)", "control_us", "µs"},
+    {"BM_WidgetSetTags", "Qt widget: setTags of N strings and tags(), by turns with the two below (median)", "widget_us", "µs"},
+    {"BM_WidgetSetTags", "control: set N tags as DelimitedText, by turns (median)", "control_us", "µs"},
+    {"BM_WidgetSetTags", "control: SetTags of a list of N strings, by turns (median)", "control_list_us", "µs"},
+    {"BM_WidgetFirstTypedTag", "Qt widget: first typed tag after setTags of N new tags (median)", "first_ms", "ms"},
 };
 
 /// Holds the allocator's thresholds fixed. glibc raises them as the rows before free their large
