@@ -165,6 +165,10 @@ bool PrintRatios(const CollectingReporter& r, const std::vector<long>& sizes) {
     ok &= Report(Text("widget: setTags and tags() at %s / control's DelimitedText set", Grouped(large)),
                  Ratio(r.Counter("BM_WidgetSetTags", large, "widget_us"), r.Counter("BM_WidgetSetTags", large, "control_us")),
                  2.0);
+    ok &= Report("widget: keystroke with the suggestions' popup open: 100,000 suggestions / 1,000",
+                 Ratio(r.Counter("BM_WidgetSuggestionKeystroke", 100'000, "key_us"),
+                       r.Counter("BM_WidgetSuggestionKeystroke", 1'000, "key_us")),
+                 3.0);
     // Linear work at four times the size takes four times as long; 6 leaves room for caches.
     ok &= Report("text of a million items: time at 1,000,000 / time at 250,000",
                  Ratio(r.Seconds("BM_DelimitedRoundTrip", 1'000'000), r.Seconds("BM_DelimitedRoundTrip", 250'000)), 6.0);

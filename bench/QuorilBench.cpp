@@ -11,6 +11,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
@@ -665,6 +667,42 @@ void BM_WidgetSetTags(benchmark::State& state) {
     if (control.Count() != n || listControl.Count() != n) state.SkipWithError("the control does not hold the tags set");
 }
 
+// A keystroke into the editor with the suggestions' popup open, over a sorted model of N
+// suggestions matched by prefix (the completer's binary search). The typed prefix narrows the
+// matches to the same hundred entries at every N, and each round times one character typed and
+// one Backspace, each by itself: what the matches cost, whatever the model's size.
+void BM_WidgetSuggestionKeystroke(benchmark::State& state) {
+    const long n = state.range(0);
+    WidgetHarness h;
+    QStringList words;
+    words.reserve(n);
+    for (long i = 0; i < n; ++i) words.append(QString::asprintf("s%06ld", i));  // already sorted
+    QCompleter completer(words);
+    completer.setModelSorting(QCompleter::CaseSensitivelySortedModel);
+    completer.setCaseSensitivity(Qt::CaseSensitive);
+    h.edit->setCompleter(&completer);
+    h.edit->setFocus();
+    QTest::keyClick(h.edit, Qt::Key_End);
+    const auto key = [](Qt::Key k, char c) {
+        QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+        if (c) QTest::keyClick(target, c); else QTest::keyClick(target, k);
+    };
+    for (const char c : std::string("s0005")) key(Qt::Key_unknown, c);
+    QApplication::processEvents();
+    std::vector<double> keys;
+    keys.reserve(2 * static_cast<size_t>(state.max_iterations));
+    bool shown = true;
+    for (auto _ : state) {
+        keys.push_back(SecondsOf([&] { key(Qt::Key_unknown, '0'); }));
+        shown &= completer.popup()->isVisible() && completer.completionCount() == 10;
+        keys.push_back(SecondsOf([&] { key(Qt::Key_Backspace, 0); }));
+        shown &= completer.popup()->isVisible() && completer.completionCount() == 100;
+    }
+    state.counters["key_us"] = MedianMicroseconds(keys);
+    if (!shown) state.SkipWithError("the popup did not show the matches of the typed prefix");
+    h.edit->setCompleter(nullptr);
+}
+
 // Best of five repetitions: other work on a shared machine only ever adds time.
 void Sizes(benchmark::internal::Benchmark* b) {
     for (long n : kSizes) b->Arg(n);
@@ -685,6 +723,7 @@ BENCHMARK(BM_WidgetAddTypedTag)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(b
 BENCHMARK(BM_WidgetSetTags)->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_WidgetVsControlTypedTag)->Apply(Sizes);
 BENCHMARK(BM_WidgetVsControlKeystroke)->Apply(Sizes);
+BENCHMARK(BM_WidgetSuggestionKeystroke)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_WidgetFirstTypedTag)->Arg(kSizes.back())->Unit(benchmark::kMillisecond)->Iterations(15)->Repetitions(3);
 BENCHMARK(BM_DelimitedRoundTrip)->Arg(250'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_LongQuotedItem)->Arg(500'000)->Arg(2'000'000)->Unit(benchmark::kMillisecond)->Repetitions(5);
