@@ -7,9 +7,11 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QValidator>
+#include <QWindow>
 
 namespace quoril {
 
@@ -114,6 +116,14 @@ void TagEditPrivate::FollowUsedTags() {
 }
 
 bool TagEditPrivate::PopupVisible() const { return completer && completer->popup() && completer->popup()->isVisible(); }
+
+bool TagEditPrivate::KeyboardWithPopup() const {
+    if (PopupVisible()) return true;
+    // Closed already: the window system tells of the keyboard's return afterwards.
+    const QWidget* popup = completer ? completer->popup() : nullptr;
+    const QWindow* window = popup ? popup->windowHandle() : nullptr;
+    return window && QGuiApplication::focusWindow() == window;
+}
 
 void TagEditPrivate::HidePopup() {
     if (PopupVisible()) completer->popup()->hide();

@@ -326,11 +326,16 @@ bool TagEdit::event(QEvent* event) {
             // The editor's keys are the editor's, not the window's shortcuts.
             if (d->editing) return Forward(d->editor, event);
             break;
-        case QEvent::FocusAboutToChange:
+        case QEvent::FocusAboutToChange: {
             // Typed text becomes a tag before anyone hears that the focus went (an item
-            // delegate or a mapper reads the tags then).
-            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) d->CommitEditor();
+            // delegate or a mapper reads the tags then). The keyboard going to the suggestions'
+            // popup and back is no leaving: the popup's window takes it on a window system that
+            // activates popups (X11 on the popup's grab), and the typing goes on.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            const bool windowMove = reason == Qt::ActiveWindowFocusReason || reason == Qt::OtherFocusReason;
+            if (reason != Qt::PopupFocusReason && !(windowMove && d->KeyboardWithPopup())) d->CommitEditor();
             break;
+        }
         case QEvent::StyleChange:
         case QEvent::PolishRequest:
             d->Relayout();

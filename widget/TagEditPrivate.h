@@ -194,6 +194,8 @@ public:
     void UpdateCompletion();
     void HidePopup();
     bool PopupVisible() const;
+    /// The suggestions' popup is open, or its window still has the keyboard it hands back.
+    bool KeyboardWithPopup() const;
     void PickCompletion(const QString& text);
     void Reject(const std::u16string& text, AcceptResult reason);
     /// The program's own calls: the user's rules stand aside.
