@@ -347,6 +347,10 @@ bool TagEdit::event(QEvent* event) {
 }
 
 void TagEdit::keyPressEvent(QKeyEvent* event) {
+    // With the popup closed, a key here tells that the keyboard stayed with the widget (a window
+    // system that moves none to popups). One pressed while the popup is open may have come
+    // before the move, which then is still to come.
+    if (!d->PopupVisible()) d->popupAwaitsKeyboard = false;
     if (d->KeyOfTheMark(event)) return;
     if (d->editing) {
         if (d->PopupVisible()) {

@@ -35,8 +35,9 @@ using quoril::TagEdit;
 using quoril::testing_support::InkedColumns;
 
 /// What an input method sends to the focus object (the widget, or the suggestions' popup while
-/// its window has the keyboard): text to commit and the composition after it.
-void SendInputMethod(const QString& commit, const QString& preedit) {
+/// its window has the keyboard): text to commit and the composition after it. Delivered alone,
+/// with whatever the window system has queued still waiting.
+void DeliverInputMethod(const QString& commit, const QString& preedit) {
     QObject* focus = QGuiApplication::focusObject();
     ASSERT_NE(focus, nullptr);
     QList<QInputMethodEvent::Attribute> attributes;
@@ -44,6 +45,11 @@ void SendInputMethod(const QString& commit, const QString& preedit) {
     QInputMethodEvent event(preedit, attributes);
     event.setCommitString(commit);
     QApplication::sendEvent(focus, &event);
+}
+
+/// The same, and then what it set off.
+void SendInputMethod(const QString& commit, const QString& preedit) {
+    DeliverInputMethod(commit, preedit);
     QApplication::processEvents();
 }
 
@@ -166,6 +172,32 @@ TEST_F(TagEditInputMethod, SuggestionsFollowTheCommittedTextAndTheirPopupTakingT
     KeyboardTo(Window());
     EXPECT_EQ(edit->tags(), QStringList{QString::fromUtf16(u"한글")});
     EXPECT_EQ(OpenEditor(edit) ? OpenEditor(edit)->text() : QString(), QString());
+}
+
+TEST_F(TagEditInputMethod, ThePopupClosingBeforeTheKeyboardReachesItEndsNoTag) {
+    // On X11 the keyboard's move to a popup is told after the popup opened; the window losing
+    // it ends the composition first (Qt commits it), and when what was committed matches
+    // nothing the popup closes before the move arrives. The move then comes, and the one back.
+    QCompleter completer(QStringList{QString::fromUtf16(u"한글"), QString::fromUtf16(u"한국")});
+    edit->setCompleter(&completer);
+    QWidget* popup = completer.popup();
+
+    SendInputMethod({}, QString::fromUtf16(u"한"));
+    DeliverInputMethod(QString::fromUtf16(u"한"), QString::fromUtf16(u"ㄱ"));
+    ASSERT_EQ(Offered(completer).size(), 2);
+    DeliverInputMethod(QString::fromUtf16(u"ㄱ"), {});
+    ASSERT_EQ(Offered(completer), QStringList{}) << "the popup closed again";
+    KeyboardTo(popup);
+    KeyboardTo(Window());
+    EXPECT_EQ(edit->tags(), QStringList{});
+    ASSERT_NE(OpenEditor(edit), nullptr);
+    EXPECT_EQ(OpenEditor(edit)->text(), QString::fromUtf16(u"한ㄱ"));
+
+    // The keyboard leaving the window for good still makes the typed text a tag first.
+    QWidget other;
+    other.show();
+    KeyboardTo(&other);
+    EXPECT_EQ(edit->tags(), QStringList{QString::fromUtf16(u"한ㄱ")});
 }
 
 }  // namespace
