@@ -156,7 +156,7 @@ class Field:
 OPEN_AND_FOCUSED = {"showing": True, "focused": True}
 
 
-def hangul(field, edit_box):
+def hangul(field, program, edit_box):
     # g k: the input method composes 하 and commits nothing yet. The editor opens, takes the
     # focus and shows the composition, while its text is still empty.
     keys("g", "k")
@@ -172,18 +172,17 @@ def hangul(field, edit_box):
         print("the edit box reads over AT-SPI: 한글")
 
 
-def anthy(field, _):
+def anthy(field, program, edit_box):
     # Romaji: the input method composes にほん in the editor that opens for it.
     keys("n", "i", "h", "o", "n")
     field.composing("にほん")
 
     # Space converts the composition (to 日本), and the Enter after it confirms the conversion:
-    # both are the input method's. The editor holds the committed 日本, and no tag is made. Left
-    # then moves the caret into it: once the caret has moved, the Enter before it has been dealt
-    # with in full.
-    keys("space")
-    field.composing("of the conversion")
-    keys("Return", "Left")
+    # both are the input method's. The editor holds the committed 日本 (had the Space not been
+    # the input method's, the Enter would have committed にほん), and no tag is made. Left then
+    # moves the caret into it: once the caret has moved, the Enter before it has been dealt with
+    # in full.
+    keys("space", "Return", "Left")
     seen = settle("日本 confirmed into the editor, the caret moved into it, no tag",
                   field.editor_state, lambda s: s == (OPEN_AND_FOCUSED, "日本", 1, []))
     print(f"after Space, Enter and Left: the editor reads {seen[1]!r}, caret at {seen[2]}, tags {seen[3]}")
@@ -198,7 +197,7 @@ def anthy(field, _):
 SUGGESTED = "한글,한국,日本,日本語"
 
 
-def suggestions(field, _, program):
+def suggestions(field, program, edit_box):
     # A composition is no text yet: nothing is offered for it.
     keys("g", "k", "s")
     field.composing("한")
@@ -238,7 +237,8 @@ def suggestions(field, _, program):
     print("tags read over AT-SPI:", field.tags())
 
 
-SCENARIOS = {"hangul": hangul, "anthy": anthy, "suggestions": suggestions}
+# Each scenario and the arguments it starts the program with.
+SCENARIOS = {"hangul": (hangul, []), "anthy": (anthy, []), "suggestions": (suggestions, ["--suggest", SUGGESTED])}
 
 
 def main(program_path, *options):
@@ -246,15 +246,11 @@ def main(program_path, *options):
     scenario = options[options.index("--scenario") + 1] if "--scenario" in options else "hangul"
     if scenario not in SCENARIOS:
         raise SystemExit(f"no scenario {scenario!r}: {', '.join(SCENARIOS)}")
+    run, arguments = SCENARIOS[scenario]
     Gdk.init([])
-    arguments = ["--suggest", SUGGESTED] if scenario == "suggestions" else []
     program = Program(program_path, *arguments)
     try:
-        field = Field(program)
-        if scenario == "suggestions":
-            suggestions(field, edit_box, program)
-        else:
-            SCENARIOS[scenario](field, edit_box)
+        run(Field(program), program, edit_box)
         return 0
     finally:
         stop(program.process)
