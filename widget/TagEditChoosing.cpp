@@ -6,10 +6,12 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QListView>
 #include <QValidator>
+#include <QWindow>
 
 namespace quoril {
 
@@ -115,6 +117,20 @@ void TagEditPrivate::FollowUsedTags() {
 
 bool TagEditPrivate::PopupVisible() const { return completer && completer->popup() && completer->popup()->isVisible(); }
 
+bool TagEditPrivate::KeyboardWithPopup() {
+    QWidget* popup = completer ? completer->popup() : nullptr;
+    if (!popup) return false;
+    if (popup->isVisible()) return true;
+    // Closed already, the window system may still be moving the keyboard: to the popup's window
+    // (what X11 did on the grab arrives after the popup closed) and back from it.
+    const QWindow* window = popup->windowHandle();
+    if ((window && QGuiApplication::focusWindow() == window) || QApplication::activeWindow() == popup) {
+        popupAwaitsKeyboard = false;  // it has arrived
+        return true;
+    }
+    return popupAwaitsKeyboard;
+}
+
 void TagEditPrivate::HidePopup() {
     if (PopupVisible()) completer->popup()->hide();
 }
@@ -144,7 +160,9 @@ void TagEditPrivate::UpdateCompletion() {
         HidePopup();
         return;
     }
+    const bool opening = !PopupVisible();
     completer->complete(editor->geometry());
+    if (opening && PopupVisible()) popupAwaitsKeyboard = true;
 }
 
 void TagEditPrivate::PickCompletion(const QString& text) {
@@ -163,6 +181,7 @@ void TagEdit::setCompleter(QCompleter* completer) {
         if (d->completer->widget() == this) d->completer->setWidget(nullptr);
     }
     d->completer = completer;
+    d->popupAwaitsKeyboard = false;
     d->knownModel = nullptr;
     d->knownValid = false;
     d->usedTags.clear();

@@ -342,7 +342,8 @@ bool TagEdit::event(QEvent* event) {
         case QEvent::FocusAboutToChange:
             // Typed text becomes a tag before anyone hears that the user moved the focus (an
             // item delegate or a mapper reads the tags then).
-            if (CommitsBeforeLeaving(static_cast<QFocusEvent*>(event)->reason())) d->CommitEditor();
+            if (CommitsBeforeLeaving(static_cast<QFocusEvent*>(event)->reason()) && !d->KeyboardWithPopup())
+                d->CommitEditor();
             break;
         case QEvent::StyleChange:
         case QEvent::PolishRequest:
@@ -355,6 +356,10 @@ bool TagEdit::event(QEvent* event) {
 }
 
 void TagEdit::keyPressEvent(QKeyEvent* event) {
+    // With the popup closed, a key here tells that the keyboard stayed with the widget (a window
+    // system that moves none to popups). One pressed while the popup is open may have come
+    // before the move, which then is still to come.
+    if (!d->PopupVisible()) d->popupAwaitsKeyboard = false;
     if (d->KeyOfTheMark(event)) return;
     if (d->editing) {
         if (d->PopupVisible()) {
@@ -432,8 +437,11 @@ void TagEdit::focusOutEvent(QFocusEvent* event) {
     // Focus taken by the program: the typed text becomes a tag now that the focus has gone. A
     // popup (the suggestions, a menu) or another window taking the keyboard for a while leaves
     // the text where it is.
+    // The keyboard going to the suggestions' popup and back is no leaving either: the popup's
+    // window takes it on a window system that activates popups (X11 on the popup's grab).
     const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !CommitsBeforeLeaving(reason))
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !CommitsBeforeLeaving(reason) &&
+        !d->KeyboardWithPopup())
         d->CommitEditor();
     if (event->reason() != Qt::PopupFocusReason && d->drag.Cancel()) {
         d->dropIndex = -1;

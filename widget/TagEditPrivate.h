@@ -194,6 +194,13 @@ public:
     void UpdateCompletion();
     void HidePopup();
     bool PopupVisible() const;
+    /// The keyboard is with the suggestions' popup, or on its way to it or back: the popup is
+    /// open, its window has the keyboard, or it opened and the keyboard has not reached it yet.
+    bool KeyboardWithPopup();
+    /// The popup opened and its window has not had the keyboard since. Where the window system
+    /// moves the keyboard to popups (X11, on the popup's grab) it arrives later, even after the
+    /// popup closed; where it does not, the next key pressed in the widget ends the wait.
+    bool popupAwaitsKeyboard = false;
     void PickCompletion(const QString& text);
     void Reject(const std::u16string& text, AcceptResult reason);
     /// The program's own calls: the user's rules stand aside.

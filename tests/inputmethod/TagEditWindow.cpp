@@ -1,18 +1,89 @@
 // A plain Qt window holding one quoril::TagEdit with the keyboard focus, for driving the widget
 // from outside (tests/inputmethod/ime_test.py): nothing but the widget's public header.
+//   tagedit_window [--suggest WORD,WORD,...]
+// With --suggest the widget offers those words from a QCompleter that ignores case, and the
+// program tells on its standard output what the suggestions' popup shows each time that
+// changes: "popup: WORD,WORD" while it is open, "popup closed" once it closes. The popup's
+// window is no child of the application in the accessibility tree, so it is told here, read
+// from the popup itself.
 #include <quoril/TagEdit.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QCompleter>
+#include <QEvent>
+#include <QListView>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <cstdio>
+
+namespace {
+
+class PopupReport : public QObject {
+public:
+    explicit PopupReport(QCompleter* completer) : QObject(completer), completer_(completer) {
+        completer->popup()->installEventFilter(this);
+        // A new prefix resets the completion model; the widget then hides the rows of tags it
+        // holds already. Read once the event that did it is over.
+        QAbstractItemModel* completions = completer->completionModel();
+        const auto later = [this] { QMetaObject::invokeMethod(this, [this] { Report(); }, Qt::QueuedConnection); };
+        connect(completions, &QAbstractItemModel::modelReset, this, later);
+        connect(completions, &QAbstractItemModel::layoutChanged, this, later);
+        connect(completions, &QAbstractItemModel::rowsInserted, this, later);
+        connect(completions, &QAbstractItemModel::rowsRemoved, this, later);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) Report();
+        if (event->type() == QEvent::Hide) Tell(QStringLiteral("popup closed"));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Report() {
+        auto* view = qobject_cast<QListView*>(completer_->popup());
+        if (!view || !view->isVisible()) return Tell(QStringLiteral("popup closed"));
+        QStringList shown;
+        const int column = completer_->completionColumn();
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            if (!view->isRowHidden(row)) shown << view->model()->index(row, column).data().toString();
+        Tell(QStringLiteral("popup: ") + shown.join(QLatin1Char(',')));
+    }
+    void Tell(const QString& line) {
+        if (line == told_) return;
+        told_ = line;
+        std::printf("%s\n", line.toUtf8().constData());
+        std::fflush(stdout);
+    }
+
+    QCompleter* completer_;
+    QString told_ = QStringLiteral("popup closed");
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QCommandLineParser options;
+    const QCommandLineOption suggest(QStringLiteral("suggest"), QStringLiteral("Words to suggest, comma-delimited."),
+                                     QStringLiteral("words"));
+    options.addOption(suggest);
+    options.process(app);
+
     QWidget window;
     window.setWindowTitle(QStringLiteral("TagEdit window"));
     auto* layout = new QVBoxLayout(&window);
     auto* tags = new quoril::TagEdit(&window);
     tags->setAccessibleName(QStringLiteral("Tags"));
+    if (options.isSet(suggest)) {
+        auto* completer = new QCompleter(options.value(suggest).split(QLatin1Char(','), Qt::SkipEmptyParts), tags);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        tags->setCompleter(completer);
+        new PopupReport(completer);
+    }
     layout->addWidget(tags);
     window.resize(320, 120);
     tags->setFocus();

@@ -1,19 +1,30 @@
 #!/usr/bin/python3
-"""Korean typed through a real input method (IBus with its Hangul engine) into a tag control
-that has the focus with its editor closed: the syllable being composed shows in the editor that
-opens for it, and the keys of 한글 then Enter make the one tag 한글. Tags and the editor are read
-over AT-SPI, the composition's picture from the screen.
+"""A real input method (IBus) typing into a tag control that has the focus with its editor
+closed, the keys sent with xdotool; tags and the editor read over AT-SPI, a composition's picture
+from the screen.
 
-    ime-session.sh /usr/bin/python3 ime_test.py PROGRAM [--edit-box]
+    ime-session.sh [--engine ENGINE] /usr/bin/python3 ime_test.py PROGRAM [--edit-box] [--scenario NAME]
 
-With --edit-box (quorilTest: its edit box mirrors the list as delimited text), an edit box must
-read 한글 too.
+Scenarios:
+  hangul       (engine hangul, the default) the syllable being composed shows in the editor that
+               opens for it, and the keys of 한글 then Enter make the one tag 한글: the engine
+               commits the syllable and passes the Enter on. With --edit-box (quorilTest: its edit
+               box mirrors the list as delimited text), an edit box must read 한글 too.
+  anthy        (engine anthy, tagedit_window) romaji n i h o n composes にほん, Space converts it,
+               Enter confirms 日本: the Enter is the input method's, the editor holds 日本 and no
+               tag is made; the next Enter makes the tag 日本.
+  suggestions  (engine hangul, tagedit_window, started here with --suggest) the suggestions' popup
+               follows the committed text: nothing for a composition, 한글 and 한국 once 한 is
+               committed as the next syllable starts; the popup's coming and going ends no tag;
+               Down and Enter in the popup pick 한글.
 """
 
 import collections
 import os
+import re
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "accessibility"))
@@ -76,54 +87,173 @@ def state_of(node):
     return {"showing": states.contains(pyatspi.STATE_SHOWING), "focused": states.contains(pyatspi.STATE_FOCUSED)}
 
 
-def main(program, *options):
-    edit_box = "--edit-box" in options
-    Gdk.init([])
-    process = subprocess.Popen([program])
-    try:
-        name = os.path.basename(program)
-        app = settle(f"{name} on the accessibility bus", lambda: application(name), lambda a: a is not None)
+class Program:
+    """The program under test, started here, with its standard output kept line by line."""
+
+    def __init__(self, program, *arguments):
+        self.name = os.path.basename(program)
+        self.process = subprocess.Popen([program, *arguments], stdout=subprocess.PIPE, text=True, encoding="utf-8")
+        self._lines = []
+        self._lock = threading.Lock()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            with self._lock:
+                self._lines.append(line.rstrip("\n"))
+
+    def lines(self):
+        with self._lock:
+            return list(self._lines)
+
+
+class Field:
+    """The tag control as AT-SPI shows it: the tag list and the inline editor."""
+
+    def __init__(self, program):
+        app = settle(f"{program.name} on the accessibility bus", lambda: application(program.name),
+                     lambda a: a is not None)
+        self.app = app
         window = settle("its window", lambda: first(app, lambda n: n.getRole() in WINDOW_ROLES),
                         lambda w: w is not None)
-        tag_list = settle("the tag list", lambda: first(window, lambda n: n.getRole() == pyatspi.ROLE_LIST),
-                          lambda t: t is not None)
+        self.tag_list = settle("the tag list", lambda: first(window, lambda n: n.getRole() == pyatspi.ROLE_LIST),
+                               lambda t: t is not None)
         # The control keeps its editor among its items; the Qt widget holds the list and its
         # editor side by side, and takes the focus itself.
         is_text = lambda n: "Text" in pyatspi.listInterfaces(n)
-        editor = settle("the inline editor",
-                        lambda: first(tag_list, is_text) or first(tag_list.parent, is_text),
-                        lambda e: e is not None)
-        field = tag_list if first(tag_list, is_text) is not None else tag_list.parent
+        self.editor = settle("the inline editor",
+                             lambda: first(self.tag_list, is_text) or first(self.tag_list.parent, is_text),
+                             lambda e: e is not None)
+        self.control = self.tag_list if first(self.tag_list, is_text) is not None else self.tag_list.parent
 
         # No window manager gives the window the keyboard: it is given by hand.
         found = subprocess.run(["xdotool", "search", "--sync", "--name", f"^{window.name}$"],
                                check=True, capture_output=True, text=True).stdout.split()
         subprocess.run(["xdotool", "windowfocus", "--sync", found[0]], check=True)
 
-        # Where the issue starts: the control itself has the focus, its editor closed.
+        # Where it starts: the control itself has the focus, its editor closed.
         settle("the control focused with its editor closed",
-               lambda: (state_of(field)["focused"], state_of(editor)["showing"]), lambda s: s == (True, False))
+               lambda: (state_of(self.control)["focused"], state_of(self.editor)["showing"]),
+               lambda s: s == (True, False))
 
-        # g k: the input method composes 하 and commits nothing yet. The editor opens, takes the
-        # focus and shows the composition, while its text is still empty.
-        keys("g", "k")
-        seen = settle("the composition 하 shown in the open, focused editor",
-                      lambda: (state_of(editor), text_of(editor), inked_columns(editor)),
-                      lambda s: s[0] == {"showing": True, "focused": True} and s[1] == ""
-                      and s[2] >= MIN_INKED_COLUMNS)
-        print(f"composing: the editor is open and focused, its text empty, {seen[2]} columns inked")
+    def tags(self):
+        return tag_names(self.tag_list)
 
-        # s r m f Enter: 한 is committed when r starts the next syllable, 글 on Enter, which then
-        # accepts the tag.
-        keys("s", "r", "m", "f", "Return")
-        settle("the one tag 한글", lambda: tag_names(tag_list), lambda names: names == ["한글"])
-        print("tags read over AT-SPI:", tag_names(tag_list))
-        if edit_box:
-            edit_box_showing(app, "한글")
-            print("the edit box reads over AT-SPI: 한글")
+    def editor_state(self):
+        """Whether the editor is open and focused, its text, its caret and the tags."""
+        return (state_of(self.editor), text_of(self.editor), self.editor.queryText().caretOffset, self.tags())
+
+    def composing(self, what):
+        """Waits for a composition shown in the open, focused editor whose text is still empty,
+        with no tag made."""
+        seen = settle(f"the composition {what} shown in the open, focused editor",
+                      lambda: (state_of(self.editor), text_of(self.editor), inked_columns(self.editor), self.tags()),
+                      lambda s: s[0] == OPEN_AND_FOCUSED and s[1] == "" and s[2] >= MIN_INKED_COLUMNS
+                      and s[3] == [])
+        print(f"composing {what}: the editor is open and focused, its text empty, {seen[2]} columns inked")
+
+
+OPEN_AND_FOCUSED = {"showing": True, "focused": True}
+
+
+def hangul(field, program, edit_box):
+    # g k: the input method composes 하 and commits nothing yet. The editor opens, takes the
+    # focus and shows the composition, while its text is still empty.
+    keys("g", "k")
+    field.composing("하")
+
+    # s r m f Enter: 한 is committed when r starts the next syllable, 글 on Enter, which then
+    # accepts the tag.
+    keys("s", "r", "m", "f", "Return")
+    settle("the one tag 한글", field.tags, lambda names: names == ["한글"])
+    print("tags read over AT-SPI:", field.tags())
+    if edit_box:
+        edit_box_showing(field.app, "한글")
+        print("the edit box reads over AT-SPI: 한글")
+
+
+def anthy(field, program, edit_box):
+    # Romaji: the input method composes にほん in the editor that opens for it.
+    keys("n", "i", "h", "o", "n")
+    field.composing("にほん")
+
+    # Space converts the composition (to 日本), and the Enter after it confirms the conversion:
+    # both are the input method's. The editor holds the committed 日本 (had the Space not been
+    # the input method's, the Enter would have committed にほん), and no tag is made. Left then
+    # moves the caret into it: once the caret has moved, the Enter before it has been dealt with
+    # in full.
+    keys("space", "Return", "Left")
+    seen = settle("日本 confirmed into the editor, the caret moved into it, no tag",
+                  field.editor_state, lambda s: s == (OPEN_AND_FOCUSED, "日本", 1, []))
+    print(f"after Space, Enter and Left: the editor reads {seen[1]!r}, caret at {seen[2]}, tags {seen[3]}")
+
+    # The next Enter is the control's: 日本 becomes the tag.
+    keys("Return")
+    settle("the one tag 日本 and the editor empty", lambda: (field.tags(), text_of(field.editor)),
+           lambda s: s == (["日本"], ""))
+    print("tags read over AT-SPI:", field.tags())
+
+
+SUGGESTED = "한글,한국,日本,日本語"
+
+
+def suggestions(field, program, edit_box):
+    # A composition is no text yet: nothing is offered for it.
+    keys("g", "k", "s")
+    field.composing("한")
+    assert not any(line.startswith("popup:") for line in program.lines()), program.lines()
+
+    # r commits 한 and starts the next syllable: the popup offers what 한 begins.
+    start = len(program.lines())
+    keys("r")
+    settle("the popup offering 한글 and 한국", lambda: program.lines()[start:],
+           lambda lines: "popup: 한글,한국" in lines)
+    print("after g k s r the program tells:", program.lines()[start:])
+
+    # The popup's window takes the keyboard (X11, on the popup's grab), and Qt ends the
+    # composition on that move: the ㄱ is committed (once by Qt, and possibly again by the engine
+    # it resets), nothing matches 한ㄱ and the popup closes again. Right ends the composition if
+    # it is still going. The popup's coming and going made no tag: the editor holds the text.
+    keys("Right")
+    seen = settle("the editor holding 한 and the ended ㄱ, open and focused, the popup closed, no tag",
+                  lambda: (field.editor_state(), program.lines()[-1:]),
+                  lambda s: s[0][0] == OPEN_AND_FOCUSED and re.fullmatch("한ㄱ+", s[0][1]) and s[0][3] == []
+                  and s[1] == ["popup closed"])
+    typed = seen[0][1]
+    print(f"after Right: the editor reads {typed!r}, tags {seen[0][3]}, the program tells {seen[1]}")
+
+    # Backspace takes the ㄱ away: the popup follows the text back to 한.
+    start = len(program.lines())
+    keys(*["BackSpace"] * (len(typed) - 1))
+    settle("the popup offering 한글 and 한국 again, the editor reading 한",
+           lambda: (program.lines()[start:][-1:], text_of(field.editor)),
+           lambda s: s == (["popup: 한글,한국"], "한"))
+
+    # Down makes 한글 the current suggestion, Enter picks it: the tag 한글.
+    keys("Down", "Return")
+    settle("the one tag 한글, the editor empty, the popup closed",
+           lambda: (field.tags(), text_of(field.editor), program.lines()[-1:]),
+           lambda s: s == (["한글"], "", ["popup closed"]))
+    print("tags read over AT-SPI:", field.tags())
+
+
+# Each scenario and the arguments it starts the program with.
+SCENARIOS = {"hangul": (hangul, []), "anthy": (anthy, []), "suggestions": (suggestions, ["--suggest", SUGGESTED])}
+
+
+def main(program_path, *options):
+    edit_box = "--edit-box" in options
+    scenario = options[options.index("--scenario") + 1] if "--scenario" in options else "hangul"
+    if scenario not in SCENARIOS:
+        raise SystemExit(f"no scenario {scenario!r}: {', '.join(SCENARIOS)}")
+    run, arguments = SCENARIOS[scenario]
+    Gdk.init([])
+    program = Program(program_path, *arguments)
+    try:
+        run(Field(program), program, edit_box)
         return 0
     finally:
-        stop(process)
+        stop(program.process)
 
 
 if __name__ == "__main__":
