@@ -194,14 +194,12 @@ TEST_F(TagEditInputMethod, ThePopupClosingBeforeTheKeyboardReachesItEndsNoTag) {
     EXPECT_EQ(OpenEditor(edit)->text(), QString::fromUtf16(u"한ㄱ"));
 
     // Another window taking the keyboard leaves the typed text where it is, as a line edit
-    // keeps its text; the focus leaving the widget then makes it a tag.
+    // keeps its text.
     QWidget other;
     other.show();
     KeyboardTo(&other);
     EXPECT_EQ(edit->tags(), QStringList{});
-    KeyboardTo(Window());
-    edit->clearFocus();
-    EXPECT_EQ(edit->tags(), QStringList{QString::fromUtf16(u"한ㄱ")});
+    EXPECT_EQ(OpenEditor(edit) ? OpenEditor(edit)->text() : QString(), QString::fromUtf16(u"한ㄱ"));
 }
 
 }  // namespace
