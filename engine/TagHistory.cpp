@@ -144,9 +144,10 @@ std::optional<TagHistory::Edit> TagHistory::StepOfRecords() {
 
 StringColumn TagHistory::ListBeforeRecords() {
     // Back from the list as it is, or from the list as the latest whole replacement found it.
-    size_t next = records_.size();
-    while (next > 0 && records_[next - 1].kind != Edit::Kind::Whole) --next;
-    StringColumn texts = next > 0 ? std::move(records_[--next].Texts) : list_.Texts();
+    size_t whole = records_.size();
+    while (whole > 0 && records_[whole - 1].kind != Edit::Kind::Whole) --whole;
+    size_t next = whole > 0 ? whole - 1 : records_.size();
+    StringColumn texts = whole > 0 ? std::move(records_[next].Texts) : list_.Texts();
     while (next > 0) {
         Edit& record = records_[--next];
         const auto index = static_cast<size_t>(record.Index);

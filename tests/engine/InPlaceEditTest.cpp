@@ -22,21 +22,6 @@ std::string TagsOf(const TagList& list) {
     return out;
 }
 
-std::string KindsOf(const std::vector<ListChange>& changes) {
-    std::string out;
-    for (const ListChange& c : changes) {
-        if (!out.empty()) out += ' ';
-        switch (c.kind) {
-            case ListChange::Kind::Added: out += "A" + std::to_string(c.Index); break;
-            case ListChange::Kind::Deleted: out += "D" + std::to_string(c.Index); break;
-            case ListChange::Kind::Moved: out += "M" + std::to_string(c.Index) + ">" + std::to_string(c.To); break;
-            case ListChange::Kind::Replaced: out += "R"; break;
-            case ListChange::Kind::Renamed: out += "N" + std::to_string(c.Index); break;
-        }
-    }
-    return out;
-}
-
 const char* Name(InPlaceOutcome outcome) {
     switch (outcome) {
         case InPlaceOutcome::Renamed: return "renamed";
@@ -139,7 +124,7 @@ TEST(InPlaceEdit, AnEditedTextRenamesRemovesOrIsRefused) {
         EXPECT_EQ(ToUtf8(edited), c.textBack);
         EXPECT_EQ(checked, edited) << "Check hands back what Commit does";
         EXPECT_EQ(TagsOf(tags), c.tagsAfter);
-        EXPECT_EQ(KindsOf(heard), c.changes);
+        EXPECT_EQ(ChangesOf(heard), c.changes);
         EXPECT_EQ(notifications, static_cast<int>(heard.size())) << "one notification for each change";
         EXPECT_EQ(edit.Editing(), c.outcome == Refused) << "only a refusal keeps the edit open";
     }
