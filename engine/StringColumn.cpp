@@ -57,6 +57,65 @@ void StringColumn::Erase(size_t i) {
     }
 }
 
+void StringColumn::Set(size_t i, std::u16string_view s) {
+    Append(s);  // the only step that can fail
+    std::swap(spans_[i], spans_.back());
+    Erase(spans_.size() - 1);  // the old text: dropped at the end of the buffer, else garbage
+}
+
+void StringColumn::EraseMany(std::span<const int32_t> sorted) {
+    if (sorted.empty()) return;
+    size_t kept = static_cast<size_t>(sorted.front());
+    size_t next = 0;  // the next entry of `sorted`
+    for (size_t i = kept; i < spans_.size(); ++i) {
+        if (next < sorted.size() && i == static_cast<size_t>(sorted[next])) {
+            garbage_ += spans_[i].Length;
+            ++next;
+        } else {
+            spans_[kept++] = spans_[i];
+        }
+    }
+    spans_.resize(kept);
+    if (spans_.empty()) {
+        chars_.clear();
+        garbage_ = 0;
+        return;
+    }
+    if (garbage_ < kGarbageFloor || garbage_ <= LiveChars()) return;
+    try {
+        Compact(0);
+    } catch (const std::bad_alloc&) {
+        // The strings are gone either way; the garbage waits for the next rebuild.
+    }
+}
+
+void StringColumn::InsertMany(std::span<const int32_t> sorted, const StringColumn& texts) {
+    if (&texts == this) {
+        const StringColumn copy = texts;
+        InsertMany(sorted, copy);
+        return;
+    }
+    const size_t added = texts.Count();
+    if (added == 0) return;
+    const size_t chars = texts.LiveChars();
+    if (chars > maxChars_ - LiveChars()) ThrowCapacity();
+    // Every allocation first: the column changes only once they have all succeeded.
+    spans_.reserve(spans_.size() + added);
+    if (chars_.size() + chars > std::min(chars_.capacity(), maxChars_)) Compact(chars);
+    const size_t before = spans_.size();
+    spans_.resize(before + added);
+    // From the back: each old span moves up by the number of new ones that go before it.
+    size_t from = before;         // the old spans [0, from) have not moved yet
+    size_t to = before + added;   // the places [to, end) are filled
+    for (size_t k = added; k-- > 0;) {
+        const size_t place = static_cast<size_t>(sorted[k]);
+        while (to > place + 1) spans_[--to] = spans_[--from];
+        const std::u16string_view text = texts.View(k);
+        spans_[--to] = Span{static_cast<uint32_t>(chars_.size()), static_cast<uint32_t>(text.size())};
+        chars_.insert(chars_.end(), text.begin(), text.end());
+    }
+}
+
 void StringColumn::Clear() {
     chars_ = std::vector<char16_t>();
     spans_ = std::vector<Span>();

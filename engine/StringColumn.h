@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -65,6 +66,17 @@ public:
     void Erase(size_t i);
     /// Takes string `from` out and inserts it at `to` of the shortened column (both < Count()).
     void Move(size_t from, size_t to) { MoveElement(spans_, from, to); }
+    /// Makes string i (i < Count()) s; s may be a view into this column. Its old characters
+    /// become garbage, as a removed string's do.
+    void Set(size_t i, std::u16string_view s);
+    /// Removes the strings at `sorted` (ascending, distinct, each below Count()); the others keep
+    /// their order. Costs the strings from the first removed one on.
+    void EraseMany(std::span<const int32_t> sorted);
+    /// Inserts the strings of `texts`, string k so that it ends at index sorted[k] (ascending,
+    /// distinct, each below Count() + texts.Count(), one for each string of texts); the strings
+    /// already here keep their order. `texts` may be this column. Costs the strings from the
+    /// first new index on, and the new characters.
+    void InsertMany(std::span<const int32_t> sorted, const StringColumn& texts);
     /// Removes every string and gives the memory back.
     void Clear();
     /// Gives back buffer room beyond what the strings need when it exceeds half of it.

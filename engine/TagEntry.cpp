@@ -58,6 +58,16 @@ AcceptResult TagEntry::Check(std::u16string& text) const {
     return AcceptResult::Added;
 }
 
+AcceptResult TagEntry::CheckReplacement(int32_t index, std::u16string& text) const {
+    (void)tags_.View(index);  // raises the index error before the judge is asked
+    const AcceptResult alone = CheckAlone(text);
+    if (alone != AcceptResult::Added) return alone;
+    if (options_.AllowDuplicates) return AcceptResult::Added;
+    int32_t found = tags_.IndexOf(text);
+    if (found == index) found = tags_.IndexOf(text, index + 1);
+    return found == -1 ? AcceptResult::Added : AcceptResult::RefusedDuplicate;
+}
+
 AcceptResult TagEntry::Add(std::u16string& text) {
     const AcceptResult result = Check(text);
     if (result == AcceptResult::Added) tags_.Add(text);

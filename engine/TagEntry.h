@@ -77,6 +77,8 @@ class TagEntry {
 public:
     explicit TagEntry(TagList& tags) : tags_(tags) {}
 
+    /// The list the rules add to.
+    TagList& Tags() const { return tags_; }
     TagEntryOptions& Options() { return options_; }
     const TagEntryOptions& Options() const { return options_; }
 
@@ -104,6 +106,12 @@ public:
     /// What Add would answer for an offered text, with `text` rewritten as Add would, without
     /// adding it.
     AcceptResult Check(std::u16string& text) const;
+    /// What Check would answer for `text` offered as the new text of tag `index` rather than as
+    /// a new tag: the same checks in the same order, `text` rewritten the same way, except that
+    /// a duplicate is one of the other tags (the tag itself written otherwise is none) and the
+    /// count is not checked (a rename adds no tag). RefusedFull never comes back. An index
+    /// outside the list raises the list's index error.
+    AcceptResult CheckReplacement(int32_t index, std::u16string& text) const;
     /// Backspace in the editor: when the editor is empty and the list is not, removes the last
     /// tag. Returns whether a tag went.
     bool RemoveLastTag(bool editorEmpty);

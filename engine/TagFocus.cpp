@@ -64,6 +64,7 @@ int32_t FollowTag(int32_t index, const ListChange& change) {
             if (change.Index < index && change.To >= index) return index - 1;
             if (change.Index > index && change.To <= index) return index + 1;
             return index;
+        case ListChange::Kind::Renamed: return index;  // the same tag, written otherwise
         case ListChange::Kind::Replaced: break;
     }
     return -1;

@@ -58,8 +58,9 @@ struct MarkStep {
 MarkStep MarkKeyStep(Key key, KeyModifiers modifiers, int32_t marked, int32_t count, bool readOnly);
 
 /// Where tag `index` stands after `change`, the list's one change since the index was taken:
-/// shifted by a tag added or removed before it, taken along by a move. -1 when the tag itself
-/// went, or when the whole list was replaced (no entry of the new list is that tag).
+/// shifted by a tag added or removed before it, taken along by a move, in place when a tag (it
+/// or another) was renamed. -1 when the tag itself went, or when the whole list was replaced
+/// (no entry of the new list is that tag).
 int32_t FollowTag(int32_t index, const ListChange& change);
 
 /// One tag followed through the list's changes, for an answer that comes after the question
@@ -88,9 +89,9 @@ struct FollowedMark {
 
 /// The mark after the list changed since revision `followed` (a value Revision() gave when
 /// `marked` was set). When the list's last change is the only one since, the mark stays with its
-/// tag: a tag added or removed before it shifts it, a move takes it along; when the marked tag
-/// itself went, the mark goes to the tag that took its place, or to the one before it when it
-/// was the last. After anything else (the whole list replaced, several changes at once) it keeps
+/// tag: a tag added or removed before it shifts it, a move takes it along, a rename keeps it on
+/// its tag; when the marked tag itself went, the mark goes to the tag that took its place, or to
+/// the one before it when it was the last. After anything else (the whole list replaced, several changes at once) it keeps
 /// its index, clamped to the last tag, on whatever tag is there now. None (-1) when nothing was
 /// marked or no tag is left.
 FollowedMark FollowMark(int32_t marked, uint64_t followed, const TagList& list);

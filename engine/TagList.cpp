@@ -32,16 +32,18 @@ void ReserveOneMore(std::vector<T>& v) {
 }  // namespace
 
 int32_t TagList::Add(std::u16string_view s) {
+    const int32_t index = Count();
+    Changing({ListChange::Kind::Added, index, index});
     ReserveOneMore(digests_);
     texts_.Append(s);  // the last step that can fail: the columns stay in step
     digests_.push_back(0);
-    const int32_t index = Count() - 1;
     Changed({ListChange::Kind::Added, index, index});
     return index;
 }
 
 void TagList::Insert(int32_t index, std::u16string_view s) {
     if (index != Count()) CheckIndex(index);
+    Changing({ListChange::Kind::Added, index, index});
     ReserveOneMore(digests_);
     texts_.Append(s);  // the last step that can fail: the columns stay in step
     texts_.Move(texts_.Count() - 1, static_cast<size_t>(index));
@@ -51,6 +53,7 @@ void TagList::Insert(int32_t index, std::u16string_view s) {
 
 void TagList::Delete(int32_t index) {
     CheckIndex(index);
+    Changing({ListChange::Kind::Deleted, index, index});
     texts_.Erase(static_cast<size_t>(index));
     digests_.erase(digests_.begin() + index);
     Changed({ListChange::Kind::Deleted, index, index});
@@ -60,6 +63,7 @@ void TagList::Move(int32_t from, int32_t to) {
     CheckIndex(from);
     CheckIndex(to);
     if (from == to) return;
+    Changing({ListChange::Kind::Moved, from, to});
     const auto f = static_cast<size_t>(from), t = static_cast<size_t>(to);
     texts_.Move(f, t);
     MoveElement(digests_, f, t);
@@ -68,6 +72,7 @@ void TagList::Move(int32_t from, int32_t to) {
 
 void TagList::Clear() {
     if (texts_.Empty()) return;
+    Changing({ListChange::Kind::Replaced});
     texts_.Clear();
     digests_ = std::vector<uint32_t>();
     Changed({ListChange::Kind::Replaced});
@@ -77,6 +82,7 @@ void TagList::Assign(const TagList& source) {
     // Copied before anything changes, so that assigning a list to itself keeps its entries.
     StringColumn texts = source.texts_;
     std::vector<uint32_t> digests = source.digests_;  // the same texts: the same digests
+    Changing({ListChange::Kind::Replaced});
     texts_ = std::move(texts);
     digests_ = std::move(digests);
     Changed({ListChange::Kind::Replaced});
@@ -84,16 +90,73 @@ void TagList::Assign(const TagList& source) {
 
 void TagList::Replace(StringColumn texts) {
     std::vector<uint32_t> digests(texts.Count());
+    Changing({ListChange::Kind::Replaced});
     texts_ = std::move(texts);
     digests_ = std::move(digests);
     Changed({ListChange::Kind::Replaced});
 }
 
-int32_t TagList::IndexOf(std::u16string_view s) const {
+void TagList::SetText(int32_t index, std::u16string_view s) {
+    CheckIndex(index);
+    Changing({ListChange::Kind::Renamed, index, index});
+    texts_.Set(static_cast<size_t>(index), s);  // the only step that can fail
+    digests_[static_cast<size_t>(index)] = 0;
+    Changed({ListChange::Kind::Renamed, index, index});
+}
+
+void TagList::DeleteMany(std::span<const int32_t> sortedIndexes) {
+    if (sortedIndexes.empty()) return;
+    int32_t previous = -1;
+    for (const int32_t index : sortedIndexes) {
+        if (index <= previous) throw ListError::Index(index);
+        CheckIndex(index);
+        previous = index;
+    }
+    Changing({ListChange::Kind::Replaced}, sortedIndexes);
+    texts_.EraseMany(sortedIndexes);
+    // The digests go the same way; nothing below allocates.
+    size_t kept = static_cast<size_t>(sortedIndexes.front()), next = 0;
+    for (size_t i = kept; i < digests_.size(); ++i) {
+        if (next < sortedIndexes.size() && i == static_cast<size_t>(sortedIndexes[next])) {
+            ++next;
+        } else {
+            digests_[kept++] = digests_[i];
+        }
+    }
+    digests_.resize(kept);
+    Changed({ListChange::Kind::Replaced});
+}
+
+void TagList::InsertMany(std::span<const int32_t> sortedIndexes, const StringColumn& texts) {
+    if (sortedIndexes.size() != texts.Count()) throw ListError::Index(static_cast<int64_t>(sortedIndexes.size()));
+    if (sortedIndexes.empty()) return;
+    const auto added = static_cast<int64_t>(texts.Count());
+    int64_t previous = -1;
+    for (const int32_t index : sortedIndexes) {
+        if (index <= previous || index >= Count() + added) throw ListError::Index(index);
+        previous = index;
+    }
+    digests_.reserve(digests_.size() + texts.Count());
+    Changing({ListChange::Kind::Replaced});
+    texts_.InsertMany(sortedIndexes, texts);  // the last step that can fail: the columns stay in step
+    // The digests make room the same way, from the back; new entries have none yet.
+    size_t from = digests_.size();
+    digests_.resize(texts_.Count());
+    size_t to = digests_.size();
+    for (size_t k = sortedIndexes.size(); k-- > 0;) {
+        const auto place = static_cast<size_t>(sortedIndexes[k]);
+        while (to > place + 1) digests_[--to] = digests_[--from];
+        digests_[--to] = 0;
+    }
+    Changed({ListChange::Kind::Replaced});
+}
+
+int32_t TagList::IndexOf(std::u16string_view s, int32_t from) const {
+    if (from != Count()) CheckIndex(from);
     const uint32_t wanted = SameTextLocaleDigest(s);
     uint32_t* const digests = digests_.data();
     const size_t count = texts_.Count();
-    for (size_t i = NextCandidate(digests, 0, count, wanted); i < count; i = NextCandidate(digests, i + 1, count, wanted)) {
+    for (size_t i = NextCandidate(digests, static_cast<size_t>(from), count, wanted); i < count; i = NextCandidate(digests, i + 1, count, wanted)) {
         if (digests[i] == 0) digests[i] = SameTextLocaleDigest(texts_.View(i));
         if (digests[i] == wanted && SameTextLocale(texts_.View(i), s)) return static_cast<int32_t>(i);
     }
@@ -110,6 +173,7 @@ void TagList::Changed(ListChange change) {
     const bool appended = change.kind == ListChange::Kind::Added && change.Index == Count() - 1;
     if (!appended) lastRewrite_ = revision_;
     lastChange_ = change;
+    if (watcher_) watcher_->AfterChange(*this, lastChange_);
     if (onEachChange_) onEachChange_(lastChange_);
     if (updateCount_ == 0 && onChange_) onChange_();
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -19,7 +20,8 @@ struct ListChange {
         Added,     // a new entry at Index (the end of the list after Add)
         Deleted,   // the entry at Index removed
         Moved,     // the entry at Index taken out and inserted at To
-        Replaced,  // every entry replaced (Assign, Replace, Clear)
+        Replaced,  // every entry replaced (Assign, Replace, Clear, DeleteMany, InsertMany)
+        Renamed,   // the entry at Index given another text (SetText); it stays the same entry
     };
     Kind kind = Kind::Replaced;
     int32_t Index = 0;
@@ -27,9 +29,28 @@ struct ListChange {
     uint64_t Revision = 0;  // the list's revision right after the change
 };
 
+class TagList;
+
+/// Watches a list's changes from both sides, for a record that takes them back (TagHistory):
+/// told right before each change, while the list still holds what the change removes or
+/// rewrites, and right after it, before the entry hook. A change that fails (an error raised)
+/// may have been told before but is never told after.
+class ListWatcher {
+public:
+    /// `change` as LastChange() will tell it (its Revision the one it will carry). `removed`:
+    /// for a Replaced change that only removes entries (DeleteMany), which, ascending; empty
+    /// for every other change.
+    virtual void BeforeChange(const TagList& list, const ListChange& change, std::span<const int32_t> removed) = 0;
+    virtual void AfterChange(const TagList& list, const ListChange& change) = 0;
+
+protected:
+    ~ListWatcher() = default;
+};
+
 /// Ordered, unsorted list of UTF-16 texts, kept as one compact column (StringColumn).
 ///
-/// Every change is told twice, both after the list holds its new contents:
+/// Every change is told twice, both after the list holds its new contents (and to a watcher, if
+/// one is set, before and after it: ListWatcher):
 /// - to the entry hook (SetOnEachChange), always, with the change: for an owner that keeps a
 ///   value per entry in lock step with the list;
 /// - to the change notification (SetOnChange), unless an update (BeginUpdate/EndUpdate) is
@@ -65,6 +86,7 @@ public:
     const ListChange& LastChange() const { return lastChange_; }
     /// True when every change since `revision` (a value Revision() gave) added entries at the
     /// end: the entries seen then are still the list's first ones, in order, with the same texts.
+    /// (A rename is a rewrite: it makes this false as any change but an append does.)
     bool OnlyAppendedSince(uint64_t revision) const { return lastRewrite_ <= revision && revision <= revision_; }
 
     /// Adds s at the end and returns its index; s may be a view of one of the list's own entries.
@@ -78,6 +100,21 @@ public:
     void Move(int32_t from, int32_t to);
     /// Removes every entry; nothing told on an empty list.
     void Clear();
+    /// Gives entry `index` the text s (s may be a view of one of the list's own entries); one
+    /// change, Renamed, also when the text is the same. The entry keeps its place.
+    void SetText(int32_t index, std::u16string_view s);
+    /// Removes the entries at `sortedIndexes` (ascending, each naming an entry); the others keep
+    /// their order. One change, Replaced; nothing told for no index. An index out of order or
+    /// outside the list raises the index error with that index. Costs the entries from the first
+    /// removed one on: taking back the last entries costs what they cost.
+    void DeleteMany(std::span<const int32_t> sortedIndexes);
+    /// Inserts the texts of `texts`, text k so that it ends as entry sortedIndexes[k] (ascending,
+    /// each below Count() + texts.Count()); the entries here keep their order. One change,
+    /// Replaced; nothing told for no text. An index out of order or outside the longer list
+    /// raises the index error with that index; a count of indexes other than texts.Count()
+    /// raises it with the count of indexes. Costs the entries from the first new index on, and
+    /// the new texts.
+    void InsertMany(std::span<const int32_t> sortedIndexes, const StringColumn& texts);
     /// Replaces every entry by the source's (itself included: the entries stay); one change.
     void Assign(const TagList& source);
     /// Replaces every entry by the texts of `texts`; one change, also when nothing differs.
@@ -87,7 +124,9 @@ public:
     /// locale (SameTextLocale), or -1. A linear search; each entry's comparison digest is
     /// computed at its first search and kept, so later searches compare numbers and collate only
     /// where they match.
-    int32_t IndexOf(std::u16string_view s) const;
+    int32_t IndexOf(std::u16string_view s) const { return IndexOf(s, 0); }
+    /// As IndexOf, from entry `from` on (0..Count; Count finds nothing).
+    int32_t IndexOf(std::u16string_view s, int32_t from) const;
 
     void BeginUpdate() { ++updateCount_; }
     /// Closes an update; closing the outermost one notifies. Without an open update: nothing.
@@ -97,8 +136,18 @@ public:
     void SetOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
     /// The entry hook, told of every change as it happens, inside updates too; empty: none.
     void SetOnEachChange(std::function<void(const ListChange&)> hook) { onEachChange_ = std::move(hook); }
+    /// The watcher (see ListWatcher); one at a time, nullptr: none. The list does not own it.
+    void SetWatcher(ListWatcher* watcher) { watcher_ = watcher; }
+    ListWatcher* Watcher() const { return watcher_; }
 
 private:
+    /// Tells the watcher of a change about to be made.
+    void Changing(const ListChange& change, std::span<const int32_t> removed = {}) const {
+        if (!watcher_) return;
+        ListChange pending = change;
+        pending.Revision = revision_ + 1;
+        watcher_->BeforeChange(*this, pending, removed);
+    }
     void Changed(ListChange change);
     void CheckIndex(int32_t index) const {
         if (index < 0 || index >= Count()) throw ListError::Index(index);
@@ -112,12 +161,13 @@ private:
     int updateCount_ = 0;
     std::function<void()> onChange_;
     std::function<void(const ListChange&)> onEachChange_;
+    ListWatcher* watcher_ = nullptr;
 };
 
 /// Keeps `column`, one value per entry of `list` in list order as of revision `followed`, in
 /// step with the list: when the list's last change is the only one since, it is replayed on the
-/// column (a Move moves the value along, an Add appends `fresh`); after anything else every
-/// entry starts afresh with `fresh`. Returns the revision the column now follows.
+/// column (a Move moves the value along, an Add inserts `fresh`, a rename gives that entry
+/// `fresh`); after anything else every entry starts afresh with `fresh`. Returns the revision the column now follows.
 template <class T>
 uint64_t FollowList(const TagList& list, uint64_t followed, std::vector<T>& column, const T& fresh) {
     const ListChange& change = list.LastChange();
@@ -131,6 +181,8 @@ uint64_t FollowList(const TagList& list, uint64_t followed, std::vector<T>& colu
         column.erase(column.begin() + static_cast<ptrdiff_t>(index));
     } else if (replayable && change.kind == ListChange::Kind::Moved && column.size() == count) {
         MoveElement(column, index, static_cast<size_t>(change.To));
+    } else if (replayable && change.kind == ListChange::Kind::Renamed && column.size() == count) {
+        column[index] = fresh;
     } else {
         column.assign(count, fresh);
     }

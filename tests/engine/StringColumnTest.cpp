@@ -120,5 +120,100 @@ TEST(StringColumnTest, ReserveThenTrimKeepsTheTexts) {
     EXPECT_EQ(ModelOf(column), (Model{u"ab", u"c", u"d"}));
 }
 
+// Random changes of one string and of many at once (some of them with views into, or the whole
+// of, the column itself), among appends and removals, against a vector of strings, with the same
+// bound on the garbage.
+TEST(StringColumnTest, RandomBulkEditsMatchAVectorOfStrings) {
+    for (const uint32_t seed : {11u, 12u, 13u}) {
+        std::mt19937 random(seed);
+        StringColumn column;
+        Model model;
+        const auto pick = [&random](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+        const auto text = [&] {
+            std::u16string t(pick(30), u'a');
+            for (auto& c : t) c = static_cast<char16_t>(u'a' + pick(26));
+            return t;
+        };
+        for (int step = 0; step < 3000; ++step) {
+            const size_t op = pick(8);
+            if (op < 2 || model.empty()) {
+                const std::u16string t = text();
+                column.Append(t);
+                model.push_back(t);
+            } else if (op == 2) {
+                const size_t i = pick(model.size());
+                const std::u16string t = text();
+                column.Set(i, t);
+                model[i] = t;
+            } else if (op == 3) {
+                // Another string's text, or its own: views into the buffer.
+                const size_t i = pick(model.size()), from = pick(model.size());
+                column.Set(i, column.View(from));
+                model[i] = model[from];
+            } else if (op == 4) {
+                std::vector<int32_t> gone;
+                for (size_t i = 0; i < model.size(); ++i)
+                    if (pick(4) == 0) gone.push_back(static_cast<int32_t>(i));
+                column.EraseMany(gone);
+                for (size_t k = gone.size(); k-- > 0;) model.erase(model.begin() + gone[k]);
+            } else if (op == 5) {
+                // The newest strings at the end, as a paste taken back.
+                const size_t count = std::min<size_t>(model.size(), 1 + pick(4));
+                std::vector<int32_t> gone;
+                for (size_t i = model.size() - count; i < model.size(); ++i) gone.push_back(static_cast<int32_t>(i));
+                column.EraseMany(gone);
+                model.resize(model.size() - count);
+            } else if (op == 6) {
+                StringColumn texts;
+                const size_t count = 1 + pick(4);
+                for (size_t k = 0; k < count; ++k) texts.Append(text());
+                std::vector<int32_t> places;
+                for (size_t i = 0; places.size() < count; ++i)
+                    if (pick(model.size() + count - i) < count - places.size()) places.push_back(static_cast<int32_t>(i));
+                column.InsertMany(places, texts);
+                for (size_t k = 0; k < count; ++k) model.insert(model.begin() + places[k], std::u16string(texts.View(k)));
+            } else if (model.size() < 40) {
+                // The column's own strings, every other place.
+                std::vector<int32_t> places;
+                for (size_t k = 0; k < model.size(); ++k) places.push_back(static_cast<int32_t>(2 * k + 1));
+                column.InsertMany(places, column);
+                const Model copy = model;
+                for (size_t k = 0; k < copy.size(); ++k) model.insert(model.begin() + places[k], copy[k]);
+            } else {
+                const size_t i = pick(model.size());
+                column.Erase(i);
+                model.erase(model.begin() + static_cast<ptrdiff_t>(i));
+            }
+            ASSERT_EQ(FirstDifference(column, model), -1) << "seed " << seed << ", step " << step << ", op " << op;
+            ASSERT_EQ(column.LiveChars(), CharsOf(model));
+            ASSERT_LE(column.BufferChars(), 2 * column.LiveChars() + 256 + 4 * 30) << "seed " << seed << ", step " << step;
+        }
+    }
+}
+
+// The changes of many strings at once keep to the buffer's limit as Append does: an insertion
+// past it raises the capacity error and changes nothing; a changed string's old characters are
+// room again once the column is rebuilt.
+TEST(StringColumnTest, BulkChangesKeepToTheCapacity) {
+    StringColumn column(10);
+    column.Append(u"12345");
+    column.Append(u"678");
+    StringColumn more;
+    more.Append(u"ab");
+    more.Append(u"c");
+    EXPECT_THROW(column.InsertMany(std::vector<int32_t>{0, 1}, more), ListError);
+    EXPECT_EQ(ModelOf(column), (Model{u"12345", u"678"}));
+    more.EraseMany(std::vector<int32_t>{1});
+    column.InsertMany(std::vector<int32_t>{1}, more);
+    EXPECT_EQ(ModelOf(column), (Model{u"12345", u"ab", u"678"}));
+    EXPECT_THROW(column.Set(2, u"x"), ListError) << "the new text is written before the old one goes";
+    EXPECT_EQ(ModelOf(column), (Model{u"12345", u"ab", u"678"}));
+    column.EraseMany(std::vector<int32_t>{0, 2});
+    EXPECT_EQ(column.BufferChars(), 10u) << "garbage kept: too little to rebuild for";
+    column.Set(0, u"1234567");  // the buffer rebuilt: the removed strings' room is found
+    EXPECT_EQ(ModelOf(column), (Model{u"1234567"}));
+    EXPECT_LE(column.BufferChars(), 10u);
+}
+
 }  // namespace
 }  // namespace quoril

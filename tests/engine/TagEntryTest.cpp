@@ -313,6 +313,69 @@ TEST(TagEntry, BackspaceRemovesTheLastTagOnlyFromTheEmptyEditor) {
     }
 }
 
+// A text offered as a tag's new text: the checks of a typed tag, except that the tag itself is
+// no duplicate (another tag is, wherever it stands) and a full list does not refuse it.
+TEST(TagEntry, ATagsNewTextIsCheckedAgainstTheOtherTags) {
+    constexpr auto Added = AcceptResult::Added, Empty = AcceptResult::RefusedEmpty,
+                   Duplicate = AcceptResult::RefusedDuplicate, TooLong = AcceptResult::RefusedTooLong,
+                   Invalid = AcceptResult::RefusedInvalid, Unknown = AcceptResult::RefusedUnknown;
+    struct Case {
+        const char* name;
+        const char16_t* tags;
+        TagEntryOptions options;
+        bool judged;
+        int32_t index;
+        const char16_t* text;
+        AcceptResult result;
+        const char* textBack;
+    };
+    const Case cases[] = {
+        {"the tag itself in another case", u"Red,green", {}, false, 0, u"red", Added, "red"},
+        {"the tag's own text", u"Red,green", {}, false, 0, u"Red", Added, "Red"},
+        {"another tag's text in another case", u"Red,green", {}, false, 0, u"GREEN", Duplicate, "GREEN"},
+        {"another tag's text, duplicates allowed", u"Red,green", {.AllowDuplicates = true}, false, 0, u"green", Added,
+         "green"},
+        {"another tag equal to it, after it", u"red,x,Red", {}, false, 0, u"RED", Duplicate, "RED"},
+        {"another tag equal to it, before it", u"Red,RED", {}, false, 1, u"red", Duplicate, "red"},
+        {"a new text", u"Red,green", {}, false, 1, u"blue", Added, "blue"},
+        {"a full list does not refuse a rename", u"Red,green", {.MaxTagCount = 2}, false, 0, u"blue", Added, "blue"},
+        {"nor one that already holds more than the limit", u"a,b,c", {.MaxTagCount = 1}, false, 2, u"d", Added, "d"},
+        {"empty", u"Red", {}, false, 0, u"", Empty, ""},
+        {"too long", u"Red", {.MaxTagLength = 4}, false, 0, u"yellow", TooLong, "yellow"},
+        {"the judge refuses the form", u"Red", {}, true, 0, u"c#", Invalid, "c#"},
+        {"the judge does not know it", u"Red", {}, true, 0, u"zzz", Unknown, "zzz"},
+        {"the judge's rewrite is the new text", u"Red", {}, true, 0, u"cpp", Added, "c++"},
+        {"a rewrite to the tag's own text", u"c++,b", {}, true, 0, u"cpp", Added, "c++"},
+        {"a rewrite to another tag's text", u"c++,b", {}, true, 1, u"cpp", Duplicate, "c++"},
+        {"a rewrite to nothing", u"Red", {}, true, 0, u"blank", Empty, "blank"},
+        {"a rewrite past the limit", u"Red", {.MaxTagLength = 5}, true, 0, u"js", TooLong, "js"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTags tags;
+        tags.SetDelimitedText(c.tags);
+        const std::string before = TagsOf(tags);
+        const uint64_t revision = tags.Revision();
+        TagEntry entry(tags);
+        entry.Options() = c.options;
+        int judgeCalls = 0;
+        if (c.judged) entry.SetJudge(HouseJudge(judgeCalls));
+        std::u16string text = c.text;
+        EXPECT_STREQ(Name(entry.CheckReplacement(c.index, text)), Name(c.result));
+        EXPECT_EQ(Utf8(text), c.textBack);
+        EXPECT_EQ(TagsOf(tags), before);
+        EXPECT_EQ(tags.Revision(), revision) << "nothing changed";
+    }
+    TestTags tags;
+    tags.SetDelimitedText(u"a");
+    TagEntry entry(tags);
+    int judgeCalls = 0;
+    entry.SetJudge(HouseJudge(judgeCalls));
+    std::u16string text = u"b";
+    EXPECT_THROW(entry.CheckReplacement(1, text), ListError);
+    EXPECT_EQ(judgeCalls, 0) << "the index is checked first";
+}
+
 /// A paste of `count` pieces "p0", "p1", ..., each ended by a comma: more than a few pieces make
 /// the paste index the list's tags instead of searching it once per piece.
 std::u16string ManyPieces(int count) {

@@ -121,6 +121,9 @@ TEST(FollowMark, TheMarkStaysWithItsTag) {
         {"moved around after it", "c", [](TestTags& l) { l.Move(3, 4); }, "c", true},
         {"moved around before it", "c", [](TestTags& l) { l.Move(1, 0); }, "c", true},
         {"one change inside an update", "c", update([](TestTags& l) { l.Delete(0); }), "c", true},
+        {"itself renamed", "c", [](TestTags& l) { l.SetText(2, u"C-new"); }, "C-new", true},
+        {"another renamed", "c", [](TestTags& l) { l.SetText(0, u"A"); }, "c", true},
+        {"the last renamed while marked", "e", [](TestTags& l) { l.SetText(4, u"E"); }, "E", true},
         // Replaced, or more than one change seen at once: the place is kept, clamped, whatever
         // tag is there now.
         {"pasted after the tags", "c", [](TestTags& l) { l.SetDelimitedText(u"a,b,c,d,e,x,y"); }, "c", false},
@@ -156,6 +159,47 @@ TEST(FollowMark, TheMarkStaysWithItsTag) {
         } else {
             EXPECT_EQ(after.Index, -1);
         }
+    }
+}
+
+// A tag followed for an answer that comes later: shifted, carried, kept through a rename of it
+// or another, lost when it goes, when the list is replaced or when changes reach it together.
+TEST(FollowedTag, FindsItsTagAfterEachKindOfChange) {
+    struct Case {
+        const char* name;
+        std::function<void(TestTags&)> change;
+        const char* after;  // the followed tag's text after the change; "" for none
+    };
+    const Case cases[] = {
+        {"inserted before", [](TestTags& l) { l.Insert(0, u"x"); }, "c"},
+        {"removed before", [](TestTags& l) { l.Delete(1); }, "c"},
+        {"itself moved", [](TestTags& l) { l.Move(2, 4); }, "c"},
+        {"itself renamed", [](TestTags& l) { l.SetText(2, u"see"); }, "see"},
+        {"another renamed", [](TestTags& l) { l.SetText(3, u"dee"); }, "c"},
+        {"itself removed", [](TestTags& l) { l.Delete(2); }, ""},
+        {"removed with others at once", [](TestTags& l) { l.DeleteMany(std::vector<int32_t>{0, 1}); }, ""},
+        {"two changes at once", [](TestTags& l) {
+             l.BeginUpdate();
+             l.SetText(0, u"x");
+             l.SetText(1, u"y");
+             l.EndUpdate();
+         }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTags list;
+        list.SetDelimitedText(u"a,b,c,d,e");
+        FollowedTag followed;
+        followed.Start(2, list);
+        c.change(list);
+        followed.Follow(list);
+        if (*c.after) {
+            ASSERT_GE(followed.Index, 0);
+            EXPECT_EQ(ToUtf8(list.Strings(followed.Index)), c.after);
+        } else {
+            EXPECT_EQ(followed.Index, -1);
+        }
+        EXPECT_EQ(followed.Revision, list.Revision());
     }
 }
 

@@ -86,6 +86,10 @@ TEST(TagLayoutCache, MeasuresEachCaptionOncePerStampAndFollowsTheList) {
         {"a tag inserted", [](TestTags& l, CountingMeasure&) { l.Insert(1, u"new"); }, 1},
         {"a tag removed", [](TestTags& l, CountingMeasure&) { l.Delete(1); }, 0},
         {"a tag moved", [](TestTags& l, CountingMeasure&) { l.Move(3, 0); }, 0},
+        // Only the renamed caption is measured again; one that gets wider moves the tags after
+        // it, which must not be placed from where the last layout ended.
+        {"a tag renamed", [](TestTags& l, CountingMeasure&) { l.SetText(1, u"be-is-now-rather-long"); }, 1},
+        {"the last tag renamed", [](TestTags& l, CountingMeasure&) { l.SetText(3, u"d"); }, 1},
         {"the list replaced by itself", [](TestTags& l, CountingMeasure&) { l.SetDelimitedText(u"alpha,be,gamma,delta"); },
          4},
         {"another stamp", [](TestTags&, CountingMeasure& m) { m.stamp = 2; }, 4},

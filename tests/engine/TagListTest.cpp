@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ std::string Kinds(const std::vector<ListChange>& changes) {
             case ListChange::Kind::Deleted: out += "D" + std::to_string(c.Index); break;
             case ListChange::Kind::Moved: out += "M" + std::to_string(c.Index) + ">" + std::to_string(c.To); break;
             case ListChange::Kind::Replaced: out += "R"; break;
+            case ListChange::Kind::Renamed: out += "N" + std::to_string(c.Index); break;
         }
     }
     return out;
@@ -34,6 +37,8 @@ std::u16string Joined(const TagList& list) {
     }
     return out;
 }
+
+std::string Ascii(std::u16string_view s) { return std::string(s.begin(), s.end()); }
 
 void Fill(TagList& list, std::initializer_list<std::u16string_view> texts) {
     for (const auto text : texts) list.Add(text);
@@ -68,6 +73,21 @@ TEST(TagListTest, TellsEveryChangeToTheHookAndNotifiesOutsideUpdates) {
         {"Assign", [](TagList& l) { TagList other; Fill(other, {u"q"}); l.Assign(other); }, "R", 1, u"q"},
         {"Assign of itself", [](TagList& l) { l.Assign(l); }, "R", 1, u"a,b,c"},
         {"an Add of its own entry", [](TagList& l) { l.Add(l.View(0)); }, "A3", 1, u"a,b,c,a"},
+        {"SetText", [](TagList& l) { l.SetText(1, u"Bee"); }, "N1", 1, u"a,Bee,c"},
+        {"SetText to the same text", [](TagList& l) { l.SetText(2, u"c"); }, "N2", 1, u"a,b,c"},
+        {"SetText to another entry's text", [](TagList& l) { l.SetText(0, l.View(2)); }, "N0", 1, u"c,b,c"},
+        {"SetText to its own text, longer", [](TagList& l) { l.SetText(0, std::u16string(l.View(0)) + u"+"); }, "N0",
+         1, u"a+,b,c"},
+        {"DeleteMany", [](TagList& l) { l.DeleteMany(std::vector<int32_t>{0, 2}); }, "R", 1, u"b"},
+        {"DeleteMany of every entry", [](TagList& l) { l.DeleteMany(std::vector<int32_t>{0, 1, 2}); }, "R", 1, u""},
+        {"DeleteMany of none", [](TagList& l) { l.DeleteMany({}); }, "", 0, u"a,b,c"},
+        {"InsertMany", [](TagList& l) { l.InsertMany(std::vector<int32_t>{0, 2, 4}, ColumnOf({u"x", u"y", u"z"})); },
+         "R", 1, u"x,a,y,b,z,c"},
+        {"InsertMany at the end", [](TagList& l) { l.InsertMany(std::vector<int32_t>{3, 4}, ColumnOf({u"x", u"y"})); },
+         "R", 1, u"a,b,c,x,y"},
+        {"InsertMany of the list's own entries", [](TagList& l) { l.InsertMany(std::vector<int32_t>{1, 2, 3}, l.Texts()); },
+         "R", 1, u"a,a,b,c,b,c"},
+        {"InsertMany of none", [](TagList& l) { l.InsertMany({}, StringColumn()); }, "", 0, u"a,b,c"},
         {"changes in an update", [](TagList& l) { l.BeginUpdate(); l.Add(u"d"); l.Delete(0); l.EndUpdate(); },
          "A3 D0", 1, u"b,c,d"},
         {"nested updates notify once", [](TagList& l) {
@@ -79,6 +99,12 @@ TEST(TagListTest, TellsEveryChangeToTheHookAndNotifiesOutsideUpdates) {
         {"a failed Insert", [](TagList& l) { EXPECT_THROW(l.Insert(4, u"x"), ListError); }, "", 0, u"a,b,c"},
         {"a failed Delete", [](TagList& l) { EXPECT_THROW(l.Delete(-1), ListError); }, "", 0, u"a,b,c"},
         {"a failed Move", [](TagList& l) { EXPECT_THROW(l.Move(3, 3), ListError); }, "", 0, u"a,b,c"},
+        {"a failed SetText", [](TagList& l) { EXPECT_THROW(l.SetText(3, u"x"), ListError); }, "", 0, u"a,b,c"},
+        {"a DeleteMany with one bad index removes none",
+         [](TagList& l) { EXPECT_THROW(l.DeleteMany(std::vector<int32_t>{0, 3}), ListError); }, "", 0, u"a,b,c"},
+        {"a failed InsertMany",
+         [](TagList& l) { EXPECT_THROW(l.InsertMany(std::vector<int32_t>{0, 5}, ColumnOf({u"x", u"y"})), ListError); },
+         "", 0, u"a,b,c"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,6 +142,24 @@ TEST(TagListTest, ErrorsNameTheIndexAndChangeNothing) {
         {"Delete past the end", [](TagList& l) { l.Delete(2); }, u"List index out of bounds (2)"},
         {"Move from outside", [](TagList& l) { l.Move(5, 0); }, u"List index out of bounds (5)"},
         {"Move to outside", [](TagList& l) { l.Move(0, 2); }, u"List index out of bounds (2)"},
+        {"SetText past the end", [](TagList& l) { l.SetText(2, u"x"); }, u"List index out of bounds (2)"},
+        {"IndexOf from past the end", [](TagList& l) { (void)l.IndexOf(u"a", 3); }, u"List index out of bounds (3)"},
+        {"DeleteMany past the end", [](TagList& l) { l.DeleteMany(std::vector<int32_t>{0, 2}); },
+         u"List index out of bounds (2)"},
+        {"DeleteMany out of order", [](TagList& l) { l.DeleteMany(std::vector<int32_t>{1, 0}); },
+         u"List index out of bounds (0)"},
+        {"DeleteMany of one entry twice", [](TagList& l) { l.DeleteMany(std::vector<int32_t>{1, 1}); },
+         u"List index out of bounds (1)"},
+        {"DeleteMany negative", [](TagList& l) { l.DeleteMany(std::vector<int32_t>{-1}); },
+         u"List index out of bounds (-1)"},
+        {"InsertMany past the longer list", [](TagList& l) { l.InsertMany(std::vector<int32_t>{0, 4}, ColumnOf({u"x", u"y"})); },
+         u"List index out of bounds (4)"},
+        {"InsertMany out of order", [](TagList& l) { l.InsertMany(std::vector<int32_t>{1, 0}, ColumnOf({u"x", u"y"})); },
+         u"List index out of bounds (0)"},
+        {"InsertMany with fewer texts than places", [](TagList& l) { l.InsertMany(std::vector<int32_t>{0, 1}, ColumnOf({u"x"})); },
+         u"List index out of bounds (2)"},
+        {"InsertMany with more texts than places", [](TagList& l) { l.InsertMany(std::vector<int32_t>{0}, ColumnOf({u"x", u"y"})); },
+         u"List index out of bounds (1)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,6 +187,10 @@ TEST(TagListTest, OnlyAppendedSinceTellsAppendsFromInsertions) {
     list.Add(u"b");
     list.Insert(2, u"c");  // at the end: an append
     EXPECT_TRUE(list.OnlyAppendedSince(start));
+    const uint64_t beforeRename = list.Revision();
+    list.SetText(2, u"C");
+    EXPECT_FALSE(list.OnlyAppendedSince(start)) << "a rename is a rewrite, even of the last entry";
+    EXPECT_FALSE(list.OnlyAppendedSince(beforeRename));
     list.Insert(0, u"z");
     EXPECT_FALSE(list.OnlyAppendedSince(start));
     EXPECT_TRUE(list.OnlyAppendedSince(list.Revision()));
@@ -218,6 +266,136 @@ TEST(TagListTest, IndexOfFindsEntriesBeyondSkippedBlocks) {
         EXPECT_EQ(list.IndexOf(wanted), i);
         EXPECT_EQ(list.IndexOf(wanted), i) << "again, from kept digests";
     }
+}
+
+// A search from an entry on finds the first equal entry there or after it.
+TEST(TagListTest, IndexOfFromAnEntryOn) {
+    TagList list;
+    Fill(list, {u"Red", u"green", u"RED", u"red"});
+    struct Case {
+        int32_t from;
+        int32_t found;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 2}, Case{2, 2}, Case{3, 3}, Case{4, -1}}) {
+        SCOPED_TRACE(c.from);
+        EXPECT_EQ(list.IndexOf(u"red", c.from), c.found);
+    }
+}
+
+// The kept digests stay with their entries through every kind of change, renames, removals and
+// insertions of many included: after each change of a random sequence, every text (and one in
+// another case) is found where a plain search of a model finds it.
+TEST(TagListTest, IndexOfFollowsEveryKindOfChange) {
+    const auto folded = [](std::u16string s) {
+        for (char16_t& c : s) c = static_cast<char16_t>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+        return s;
+    };
+    for (const uint32_t seed : {7u, 8u, 9u}) {
+        std::mt19937 random(seed);
+        const auto pick = [&random](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+        // Few texts, so that equal ones (in either case) are common.
+        const auto text = [&] {
+            std::u16string t = u"t" + std::u16string(1, static_cast<char16_t>(u'0' + pick(12)));
+            if (pick(2)) t[0] = u'T';
+            return t;
+        };
+        // Each of 0..count-1 with a chance of one in `oneIn`, ascending.
+        const auto someIndexes = [&](size_t count, size_t oneIn) {
+            std::vector<int32_t> indexes;
+            for (size_t i = 0; i < count; ++i)
+                if (pick(oneIn) == 0) indexes.push_back(static_cast<int32_t>(i));
+            return indexes;
+        };
+        TagList list;
+        std::vector<std::u16string> model;
+        for (int step = 0; step < 300; ++step) {
+            const size_t op = pick(7);
+            if (op == 0 || model.empty()) {
+                const std::u16string t = text();
+                const size_t at = pick(model.size() + 1);
+                list.Insert(static_cast<int32_t>(at), t);
+                model.insert(model.begin() + static_cast<ptrdiff_t>(at), t);
+            } else if (op == 1) {
+                const size_t at = pick(model.size());
+                list.Delete(static_cast<int32_t>(at));
+                model.erase(model.begin() + static_cast<ptrdiff_t>(at));
+            } else if (op == 2) {
+                const size_t from = pick(model.size()), to = pick(model.size());
+                list.Move(static_cast<int32_t>(from), static_cast<int32_t>(to));
+                const std::u16string moved = model[from];
+                model.erase(model.begin() + static_cast<ptrdiff_t>(from));
+                model.insert(model.begin() + static_cast<ptrdiff_t>(to), moved);
+            } else if (op == 3) {
+                const size_t at = pick(model.size());
+                const std::u16string t = text();
+                list.SetText(static_cast<int32_t>(at), t);
+                model[at] = t;
+            } else if (op == 4) {
+                const std::vector<int32_t> gone = someIndexes(model.size(), 4);
+                list.DeleteMany(gone);
+                for (size_t k = gone.size(); k-- > 0;) model.erase(model.begin() + gone[k]);
+            } else {
+                // About three new entries, wherever they land (the list stays short).
+                const std::vector<int32_t> places = someIndexes(model.size() + 3, (model.size() + 3) / 3);
+                StringColumn texts;
+                for (size_t k = 0; k < places.size(); ++k) texts.Append(text());
+                if (static_cast<size_t>(places.empty() ? 0 : places.back()) >= model.size() + places.size()) continue;
+                list.InsertMany(places, texts);
+                for (size_t k = 0; k < places.size(); ++k)
+                    model.insert(model.begin() + places[k], std::u16string(texts.View(k)));
+            }
+            ASSERT_EQ(Joined(list), [&] {
+                std::u16string out;
+                for (size_t i = 0; i < model.size(); ++i) out += (i ? u"," : u"") + model[i];
+                return out;
+            }()) << "seed " << seed << ", step " << step;
+            for (int probe = 0; probe < 12; ++probe) {
+                std::u16string wanted = text();
+                const auto found = std::find_if(model.begin(), model.end(),
+                                                [&](const std::u16string& m) { return folded(m) == folded(wanted); });
+                const int32_t expected = found == model.end() ? -1 : static_cast<int32_t>(found - model.begin());
+                ASSERT_EQ(list.IndexOf(wanted), expected) << "seed " << seed << ", step " << step;
+            }
+        }
+    }
+}
+
+// A watcher hears of each change before it, while the list still holds what it removes or
+// rewrites, and after it, before the entry hook; which entries a DeleteMany removes; and nothing
+// of a change refused before it started.
+TEST(TagListTest, AWatcherIsToldBeforeAndAfterEachChange) {
+    struct Recorder final : ListWatcher {
+        void BeforeChange(const TagList& list, const ListChange& change, std::span<const int32_t> removed) override {
+            std::string line = "before " + Kinds({change}) + " r" + std::to_string(change.Revision) + " [";
+            for (const int32_t i : removed) line += std::to_string(i) + ":" + Ascii(list.View(i)) + " ";
+            heard.push_back(line + "] " + Ascii(Joined(list)));
+        }
+        void AfterChange(const TagList& list, const ListChange& change) override {
+            heard.push_back("after " + Kinds({change}) + " r" + std::to_string(change.Revision) + " " +
+                            Ascii(Joined(list)));
+        }
+        std::vector<std::string> heard;
+    };
+    TagList list;
+    Fill(list, {u"a", u"b", u"c"});  // revisions 1 to 3
+    Recorder recorder;
+    list.SetWatcher(&recorder);
+    EXPECT_EQ(list.Watcher(), &recorder);
+    list.SetOnEachChange([&](const ListChange&) { recorder.heard.push_back("hook"); });
+    list.SetText(1, u"B");
+    list.DeleteMany(std::vector<int32_t>{0, 2});
+    EXPECT_THROW(list.Delete(5), ListError);
+    list.Move(0, 0);
+    list.Clear();
+    const std::vector<std::string> expected = {
+        "before N1 r4 [] a,b,c", "after N1 r4 a,B,c", "hook",
+        "before R r5 [0:a 2:c ] a,B,c", "after R r5 B", "hook",
+        "before R r6 [] B", "after R r6 ", "hook",
+    };
+    EXPECT_EQ(recorder.heard, expected);
+    list.SetWatcher(nullptr);
+    list.Add(u"x");
+    EXPECT_EQ(recorder.heard.size(), expected.size() + 1) << "only the hook";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // What the engine's tests need besides the engine: a tag list filled from comma-separated text,
-// and UTF-8 for names and messages.
+// UTF-8 for names and messages, and changes told in short.
 #pragma once
 
 #include "engine/TagList.h"
@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quoril::testing_support {
 
@@ -37,6 +38,22 @@ inline std::string ToUtf8(std::u16string_view s) {
 
 /// ASCII names only: the tests' tag names.
 inline std::u16string FromUtf8(std::string_view s) { return std::u16string(s.begin(), s.end()); }
+
+/// Changes as "A2 D0 M1>3 N4 R" (Added, Deleted, Moved, reNamed at an index; Replaced).
+inline std::string ChangesOf(const std::vector<ListChange>& changes) {
+    std::string out;
+    for (const ListChange& c : changes) {
+        if (!out.empty()) out += ' ';
+        switch (c.kind) {
+            case ListChange::Kind::Added: out += "A" + std::to_string(c.Index); break;
+            case ListChange::Kind::Deleted: out += "D" + std::to_string(c.Index); break;
+            case ListChange::Kind::Moved: out += "M" + std::to_string(c.Index) + ">" + std::to_string(c.To); break;
+            case ListChange::Kind::Replaced: out += "R"; break;
+            case ListChange::Kind::Renamed: out += "N" + std::to_string(c.Index); break;
+        }
+    }
+    return out;
+}
 
 /// A tag list that the tests fill as they would fill a string list.
 class TestTags : public TagList {

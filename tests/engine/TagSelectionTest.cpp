@@ -1,0 +1,214 @@
+// The selection without a window: what clicks with and without Ctrl and Shift select, how the
+// selected tags and the anchor follow the list's changes, and a selection of every tag of a long
+// list removed in one change.
+#include "TestTags.h"
+
+#include "engine/TagSelection.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quoril {
+namespace {
+
+using namespace testing_support;
+
+/// The selected tags' texts, "b|d", read through IsSelected and checked against Indexes and
+/// Count.
+std::string SelectedTexts(const TagSelection& selection, const TagList& list) {
+    std::string out;
+    std::vector<int32_t> flagged;
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        if (!selection.IsSelected(i)) continue;
+        flagged.push_back(i);
+        out += (out.empty() ? "" : "|") + ToUtf8(list.View(i));
+    }
+    EXPECT_EQ(selection.Indexes(), flagged);
+    EXPECT_EQ(selection.Count(), static_cast<int32_t>(flagged.size()));
+    EXPECT_EQ(selection.Empty(), flagged.empty());
+    EXPECT_FALSE(selection.IsSelected(-1));
+    EXPECT_FALSE(selection.IsSelected(list.Count()));
+    return out;
+}
+
+std::string AnchorText(const TagSelection& selection, const TagList& list) {
+    const int32_t anchor = selection.Anchor();
+    return anchor >= 0 ? ToUtf8(list.View(anchor)) : "";
+}
+
+/// Runs "S2 T4 E5 A C": Select, Toggle, ExtendTo an index, SelectAll, Clear.
+void Perform(TagSelection& selection, const std::string& ops) {
+    for (size_t i = 0; i < ops.size(); ++i) {
+        const char op = ops[i];
+        if (op == ' ') continue;
+        const int32_t index = i + 1 < ops.size() && ops[i + 1] >= '0' && ops[i + 1] <= '9' ? ops[++i] - '0' : -1;
+        switch (op) {
+            case 'S': selection.Select(index); break;
+            case 'T': selection.Toggle(index); break;
+            case 'E': selection.ExtendTo(index); break;
+            case 'A': selection.SelectAll(); break;
+            case 'C': selection.Clear(); break;
+            default: FAIL() << "no operation " << op;
+        }
+    }
+}
+
+TEST(TagSelection, ClicksWithCtrlAndShiftSelectAsAnItemViewDoes) {
+    struct Case {
+        const char* name;
+        const char* ops;  // on the tags a..f
+        const char* selected;
+        const char* anchor;
+    };
+    const Case cases[] = {
+        {"nothing selected at first", "", "", ""},
+        {"a click", "S2", "c", "c"},
+        {"a click elsewhere", "S2 S4", "e", "e"},
+        {"Ctrl+clicks add", "S1 T3 T5", "b|d|f", "f"},
+        {"a Ctrl+click on a selected tag takes it out", "S1 T3 T1", "d", "b"},
+        {"the only selected tag Ctrl+clicked", "T2 T2", "", "c"},
+        {"Shift+click forwards", "S1 E4", "b|c|d|e", "b"},
+        {"Shift+click backwards", "S4 E1", "b|c|d|e", "e"},
+        {"another Shift+click replaces the range", "S2 E5 E0", "a|b|c", "c"},
+        {"Shift+click from a Ctrl+click drops the others", "S0 T3 E5", "d|e|f", "d"},
+        {"Shift+click on the anchor", "S3 E3", "d", "d"},
+        {"Shift+click without an anchor is a click", "E2", "c", "c"},
+        {"every tag", "S1 A", "a|b|c|d|e|f", "b"},
+        {"every tag, then a Ctrl+click", "A T2", "a|b|d|e|f", "c"},
+        {"cleared: the anchor stays", "S1 E3 C", "", "b"},
+        {"cleared, then Shift+click from the anchor", "S1 C E4", "b|c|d|e", "b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTags tags;
+        tags.SetDelimitedText(u"a,b,c,d,e,f");
+        TagSelection selection(tags);
+        Perform(selection, c.ops);
+        EXPECT_EQ(SelectedTexts(selection, tags), c.selected);
+        EXPECT_EQ(AnchorText(selection, tags), c.anchor);
+    }
+}
+
+TEST(TagSelection, AnIndexOutsideTheListChangesNothing) {
+    TestTags tags;
+    tags.SetDelimitedText(u"a,b,c");
+    TagSelection selection(tags);
+    selection.Select(1);
+    EXPECT_THROW(selection.Select(3), ListError);
+    EXPECT_THROW(selection.Toggle(-1), ListError);
+    EXPECT_THROW(selection.ExtendTo(3), ListError);
+    EXPECT_EQ(SelectedTexts(selection, tags), "b");
+    EXPECT_EQ(AnchorText(selection, tags), "b");
+    TestTags empty;
+    TagSelection none(empty);
+    none.SelectAll();
+    EXPECT_EQ(SelectedTexts(none, empty), "");
+}
+
+TEST(TagSelection, TheSelectedTagsAndTheAnchorFollowTheList) {
+    struct Case {
+        const char* name;
+        std::function<void(TestTags&)> change;
+        const char* selected;  // b and d selected in a..e, d the anchor, before the change
+        const char* anchor;
+        const char* selectedFromHook;  // followed from the entry hook instead
+        const char* anchorFromHook;
+    };
+    const auto update = [](std::function<void(TestTags&)> changes) {
+        return [changes](TestTags& l) {
+            l.BeginUpdate();
+            changes(l);
+            l.EndUpdate();
+        };
+    };
+    const Case cases[] = {
+        {"no change", [](TestTags&) {}, "b|d", "d", "b|d", "d"},
+        {"inserted before both", [](TestTags& l) { l.Insert(0, u"x"); }, "b|d", "d", "b|d", "d"},
+        {"inserted between", [](TestTags& l) { l.Insert(2, u"x"); }, "b|d", "d", "b|d", "d"},
+        {"added at the end", [](TestTags& l) { l.Add(u"x"); }, "b|d", "d", "b|d", "d"},
+        {"an unselected tag removed", [](TestTags& l) { l.Delete(0); }, "b|d", "d", "b|d", "d"},
+        {"a selected tag removed", [](TestTags& l) { l.Delete(1); }, "d", "d", "d", "d"},
+        {"the anchor's tag removed", [](TestTags& l) { l.Delete(3); }, "b", "", "b", ""},
+        {"a selected tag moved", [](TestTags& l) { l.Move(1, 4); }, "d|b", "d", "d|b", "d"},
+        {"an unselected tag moved across", [](TestTags& l) { l.Move(0, 4); }, "b|d", "d", "b|d", "d"},
+        {"a selected tag renamed", [](TestTags& l) { l.SetText(1, u"bee"); }, "bee|d", "d", "bee|d", "d"},
+        {"the anchor renamed", [](TestTags& l) { l.SetText(3, u"dee"); }, "b|dee", "dee", "b|dee", "dee"},
+        {"an unselected tag renamed", [](TestTags& l) { l.SetText(2, u"C"); }, "b|d", "d", "b|d", "d"},
+        {"the list replaced", [](TestTags& l) { l.SetDelimitedText(u"a,b,c,d,e"); }, "", "", "", ""},
+        {"cleared", [](TestTags& l) { l.Clear(); }, "", "", "", ""},
+        {"the selected tags removed together", [](TestTags& l) { l.DeleteMany(std::vector<int32_t>{1, 3}); }, "", "", "", ""},
+        {"two changes at once", update([](TestTags& l) {
+             l.Insert(0, u"x");
+             l.Delete(3);
+         }),
+         "", "", "b|d", "d"},
+    };
+    for (const bool fromHook : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (fromHook ? ", followed from the entry hook" : ""));
+            TestTags tags;
+            tags.SetDelimitedText(u"a,b,c,d,e");
+            TagSelection selection(tags);
+            selection.Select(1);
+            selection.Toggle(3);
+            if (fromHook) tags.SetOnEachChange([&](const ListChange&) { selection.Follow(); });
+            c.change(tags);
+            EXPECT_EQ(SelectedTexts(selection, tags), fromHook ? c.selectedFromHook : c.selected);
+            EXPECT_EQ(AnchorText(selection, tags), fromHook ? c.anchorFromHook : c.anchor);
+        }
+    }
+}
+
+// Nothing selected, the anchor still follows its tag (each query catches up), and a selection
+// made later covers the tags added meanwhile.
+TEST(TagSelection, ASelectionMadeAfterChangesCoversTheListAsItIsThen) {
+    TestTags tags;
+    tags.SetDelimitedText(u"a,b");
+    TagSelection selection(tags);
+    selection.Select(0);
+    selection.Clear();
+    tags.Add(u"c");
+    EXPECT_EQ(AnchorText(selection, tags), "a");
+    tags.Insert(0, u"z");
+    EXPECT_EQ(AnchorText(selection, tags), "a");
+    selection.ExtendTo(3);
+    EXPECT_EQ(SelectedTexts(selection, tags), "a|b|c") << "from the anchor, which followed its tag";
+    selection.Clear();
+    tags.Delete(0);
+    selection.Toggle(2);
+    EXPECT_EQ(SelectedTexts(selection, tags), "c");
+}
+
+// The longest list the control holds: every tag selected and removed is one change of the list,
+// and so is every tag but one.
+TEST(TagSelection, EveryTagOfALongListRemovedInOneChange) {
+    constexpr int32_t kTags = 65'534;
+    for (const bool keepOne : {false, true}) {
+        SCOPED_TRACE(keepOne ? "all but one" : "all");
+        TestTags tags;
+        StringColumn texts;
+        for (int32_t i = 0; i < kTags; ++i) texts.Append(u"tag" + FromUtf8(std::to_string(i)));
+        tags.Replace(std::move(texts));
+        TagSelection selection(tags);
+        selection.SelectAll();
+        if (keepOne) selection.Toggle(40'000);
+        EXPECT_EQ(selection.Count(), keepOne ? kTags - 1 : kTags);
+        int notifications = 0, changes = 0;
+        tags.SetOnChange([&] { ++notifications; });
+        tags.SetOnEachChange([&](const ListChange&) { ++changes; });
+        tags.DeleteMany(selection.Indexes());
+        EXPECT_EQ(notifications, 1);
+        EXPECT_EQ(changes, 1);
+        ASSERT_EQ(tags.Count(), keepOne ? 1 : 0);
+        if (keepOne) {
+            EXPECT_EQ(tags.Strings(0), u"tag40000");
+        }
+        EXPECT_TRUE(selection.Empty());
+    }
+}
+
+}  // namespace
+}  // namespace quoril
