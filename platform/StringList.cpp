@@ -201,6 +201,7 @@ void TStringList::FollowObjects(const TListChange& change) {
         case TListChange::Kind::Deleted: objects_.erase(objects_.begin() + static_cast<ptrdiff_t>(index)); break;
         case TListChange::Kind::Moved: MoveElement(objects_, index, static_cast<size_t>(change.To)); break;
         case TListChange::Kind::Replaced: break;
+        case TListChange::Kind::Renamed: break;  // the entry keeps its object
     }
 }
 

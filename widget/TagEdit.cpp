@@ -102,6 +102,8 @@ void TagEditPrivate::ListChanged() {
     } else if (replay && change.kind == ListChange::Kind::Moved) {
         mirror.move(index, change.To);
         emit q->tagMoved(change.Index, change.To);
+    } else if (replay && change.kind == ListChange::Kind::Renamed && index < mirror.size()) {
+        mirror[index] = ToQString(list.View(change.Index));  // one tag's text: the others stay
     } else {
         ReplaceMirror();
     }
