@@ -4,6 +4,7 @@
 #include <quoril/TagEdit.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
@@ -214,6 +215,11 @@ TEST(TagEditRules, KeystrokesTheValidatorCallsInvalidAreRefusedAndOnlyAcceptable
     EXPECT_EQ(f.EditorText(), QString("12"));
     EXPECT_EQ(f.Editor()->selectedText(), QString("12")) << "selected, to be corrected or typed over";
     EXPECT_EQ(f.rejected, std::vector<std::string>{"12:InvalidTag"});
+    // A screen reader reads the editor as the user sees it: the refused text still there.
+    QAccessibleInterface* editor = QAccessible::queryAccessibleInterface(f.Editor());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->textInterface(), nullptr);
+    EXPECT_EQ(editor->textInterface()->text(0, editor->textInterface()->characterCount()), QString("12"));
     Field::Type("345");
     Field::Press(Qt::Key_Return);
     EXPECT_EQ(f.edit->tags(), QStringList{"345"}) << "typing replaced the selected refused text";
