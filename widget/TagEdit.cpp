@@ -183,7 +183,8 @@ void TagEditPrivate::ColorsChanged() {
     QPalette palette = editor->palette();
     palette.setColor(QPalette::Base, Color(Editor));
     editor->setPalette(palette);
-    editor->setAutoFillBackground(true);
+    // The editor paints its own background only where it differs from the field's.
+    editor->setAutoFillBackground(Color(Editor) != Color(Background));
     for (int slot = 0; slot < kColorSlots; ++slot) {
         const QColor now = Color(static_cast<ColorSlot>(slot));
         if (now == shownColor[slot]) continue;

@@ -74,6 +74,9 @@ void TagEditPrivate::PaintFrame(QPainter& painter) {
         if (readOnly) option.state |= QStyle::State_ReadOnly;
         option.features = QStyleOptionFrame::None;
         q->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, q);
+        // The style's panel is filled with the palette's Base already: a second fill of the
+        // whole field would double the cost of every repaint.
+        if (Color(Background) == option.palette.color(QPalette::Base)) return;
     }
     painter.fillRect(ViewportRect(), Color(Background));
 }
@@ -104,9 +107,9 @@ void TagEditPrivate::PaintTags(QPainter& painter, const QRect& area) {
     const bool rightToLeft = RightToLeft();
     const QColor fill = Color(Tag), border = Color(TagBorder), text = Color(TagText);
     const QFontMetrics& metrics = measure->Metrics();
-    const int flags = Qt::AlignVCenter | Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) |
-                      Qt::TextSingleLine;
+    const std::u16string_view suffix = g.ShowsMarks() ? kRemoveMarkSuffix : std::u16string_view();
     painter.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    painter.setPen(text);
     for (size_t i = first; i < last; ++i) {
         const QRect box = TagBox(i);
         if (!box.intersects(area) && !multiLine) continue;  // a single row passes off the sides
@@ -114,14 +117,19 @@ void TagEditPrivate::PaintTags(QPainter& painter, const QRect& area) {
         // border's colour, its inside in the fill.
         painter.fillRect(box, border);
         painter.fillRect(box.adjusted(1, 1, -1, -1), fill);
-        QRect textRect = box;
-        if (rightToLeft)
-            textRect.setRight(textRect.right() - spacing);
-        else
-            textRect.setLeft(textRect.left() + spacing);
-        const QString caption = DrawnCaption(list.View(static_cast<int32_t>(i)), g.ShowsMarks(), rightToLeft);
-        painter.setPen(text);
-        painter.drawText(textRect, flags, metrics.elidedText(caption, Qt::ElideRight, textRect.width()));
+        // A caption drawn from its baseline, as wide as it was measured for the layout; only one
+        // that does not fit its box is elided (laying text out costs more than drawing it).
+        const std::u16string_view view = list.View(static_cast<int32_t>(i));
+        const int room = std::max(0, box.width() - spacing);
+        QString caption = DrawnCaption(view, g.ShowsMarks(), rightToLeft);
+        int width = measure->Width(view, suffix);
+        if (width > room) {
+            caption = metrics.elidedText(caption, Qt::ElideRight, room);
+            width = metrics.horizontalAdvance(caption);
+        }
+        const int baseline = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
+        const int x = rightToLeft ? box.right() + 1 - spacing - width : box.left() + spacing;
+        painter.drawText(QPoint(x, baseline), caption);
     }
 }
 
