@@ -111,8 +111,13 @@ void TagEditPrivate::FollowUsedTags() {
         if (found != usedTags.end() && --found.value() <= 0) usedTags.erase(found);
         return;
     }
+    CountUsedTags();
+}
+
+void TagEditPrivate::CountUsedTags() {
     usedTags.clear();
     for (int32_t i = 0; i < list.Count(); ++i) ++usedTags[ToQString(list.View(i)).toCaseFolded()];
+    usedRevision = list.Revision();
 }
 
 bool TagEditPrivate::PopupVisible() const { return completer && completer->popup() && completer->popup()->isVisible(); }
@@ -189,8 +194,7 @@ void TagEdit::setCompleter(QCompleter* completer) {
     completer->setWidget(this);
     QObject::connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
                      [this](const QString& text) { d->PickCompletion(text); });
-    for (int32_t i = 0; i < d->list.Count(); ++i) ++d->usedTags[ToQString(d->list.View(i)).toCaseFolded()];
-    d->usedRevision = d->list.Revision();
+    d->CountUsedTags();
 }
 
 QCompleter* TagEdit::completer() const { return d->completer; }

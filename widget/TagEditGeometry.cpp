@@ -110,8 +110,7 @@ void TagEditPrivate::UpdateScrollRange() {
     vbar->setPageStep(std::max(pitch, clientHeight / pitch * pitch));
     vbar->setRange(0, top);
     scrollY = vbar->value();
-    const int right = multiLine ? 0 : std::max(0, ContentWidth() - ClientRect().width());
-    scrollX = std::clamp(scrollX, 0, right);
+    scrollX = std::clamp(scrollX, 0, MaxScrollX());
 }
 
 void TagEditPrivate::ScrollTo(int y) {
@@ -121,9 +120,12 @@ void TagEditPrivate::ScrollTo(int y) {
     q->update();
 }
 
+int TagEditPrivate::MaxScrollX() const {
+    return multiLine ? 0 : std::max(0, ContentWidth() - ClientRect().width());
+}
+
 void TagEditPrivate::ScrollSidewaysTo(int x) {
-    const int right = multiLine ? 0 : std::max(0, ContentWidth() - ClientRect().width());
-    x = std::clamp(x, 0, right);
+    x = std::clamp(x, 0, MaxScrollX());
     if (x == scrollX) return;
     scrollX = x;
     PlaceEditor();

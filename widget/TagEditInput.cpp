@@ -391,18 +391,13 @@ void TagEdit::keyPressEvent(QKeyEvent* event) {
                 if (d->editor->text().isEmpty()) d->entry.RemoveLastTag(true);
                 break;
             default:
-                if (TypesText(event) && event->text().size() == 1) {
-                    // One character: the editor takes the key itself when the rules let it in.
-                    const EditorKey action = d->entry.KeyAction(event->text()[0].unicode(), d->editor->text().isEmpty());
-                    if (action == EditorKey::Insert) break;
-                    d->TypeText(event->text());
-                    return;
-                }
-                if (TypesText(event)) {
-                    d->TypeText(event->text());
-                    return;
-                }
-                break;
+                if (!TypesText(event)) break;
+                // One character the rules let in: the editor takes the key itself.
+                if (event->text().size() == 1 &&
+                    d->entry.KeyAction(event->text()[0].unicode(), d->editor->text().isEmpty()) == EditorKey::Insert)
+                    break;
+                d->TypeText(event->text());
+                return;
         }
         Forward(d->editor, event);
         return;

@@ -123,6 +123,8 @@ public:
     void UpdateScrollRange();
     void ScrollTo(int y);
     void ScrollSidewaysTo(int x);
+    /// How far a single row scrolls sideways at most (0 with rows).
+    int MaxScrollX() const;
     /// How wide a single row's content is: up to the editor's room after the last tag.
     int ContentWidth() const;
     int EditorHeight() const;
@@ -191,6 +193,7 @@ public:
     void WatchKnownModel();
     QString CompletionKey(const QString& text) const;
     void FollowUsedTags();
+    void CountUsedTags();
     void UpdateCompletion();
     void HidePopup();
     bool PopupVisible() const;
