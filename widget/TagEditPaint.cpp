@@ -40,7 +40,7 @@ QString DrawnCaption(std::u16string_view caption, bool withMark, bool rightToLef
 }  // namespace
 
 void TagEditPrivate::Paint(QPainter& painter, const QRect& area) {
-    PaintFrame(painter);
+    PaintFrame(painter, area);
     const QRect tagArea = ClientRect().adjusted(kTagAreaInset, kTagAreaInset, -kTagAreaInset, -kTagAreaInset);
     painter.save();
     painter.setClipRect(tagArea & area);
@@ -61,21 +61,47 @@ void TagEditPrivate::Paint(QPainter& painter, const QRect& area) {
     painter.restore();
 }
 
-void TagEditPrivate::PaintFrame(QPainter& painter) {
+QStyleOptionFrame TagEditPrivate::FrameOption() const {
+    QStyleOptionFrame option;
+    option.initFrom(q);
+    option.rect = q->rect();
+    option.lineWidth = FrameWidth();
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    if (readOnly) option.state |= QStyle::State_ReadOnly;
+    option.features = QStyleOptionFrame::None;
+    return option;
+}
+
+void TagEditPrivate::PaintFrame(QPainter& painter, const QRect& area) {
+    const QStyleOptionFrame option = FrameOption();
+    const qreal ratio = painter.device()->devicePixelRatio();
+    const FrameLook look{option.rect.size(),
+                         ratio,
+                         q->style(),
+                         option.palette.cacheKey(),
+                         static_cast<int>(option.state),
+                         option.direction,
+                         Color(Background).rgba(),
+                         explicitColor[Border].isValid() ? explicitColor[Border].rgba() : 0};
+    if (framePixmap.isNull() || !(look == frameLook)) {
+        framePixmap = QPixmap(option.rect.size() * ratio);
+        framePixmap.setDevicePixelRatio(ratio);
+        framePixmap.fill(Qt::transparent);
+        QPainter frame(&framePixmap);
+        DrawFrame(frame, option);
+        frameLook = look;
+    }
+    const QRect part = area & option.rect;
+    painter.drawPixmap(part.topLeft(), framePixmap, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+}
+
+void TagEditPrivate::DrawFrame(QPainter& painter, const QStyleOptionFrame& option) {
     if (explicitColor[Border].isValid()) {
-        painter.fillRect(q->rect(), explicitColor[Border]);
+        painter.fillRect(option.rect, explicitColor[Border]);
     } else {
-        QStyleOptionFrame option;
-        option.initFrom(q);
-        option.rect = q->rect();
-        option.lineWidth = FrameWidth();
-        option.midLineWidth = 0;
-        option.state |= QStyle::State_Sunken;
-        if (readOnly) option.state |= QStyle::State_ReadOnly;
-        option.features = QStyleOptionFrame::None;
         q->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, q);
-        // The style's panel is filled with the palette's Base already: a second fill of the
-        // whole field would double the cost of every repaint.
+        // The style's panel is filled with the palette's Base already.
         if (Color(Background) == option.palette.color(QPalette::Base)) return;
     }
     painter.fillRect(ViewportRect(), Color(Background));
@@ -182,6 +208,7 @@ void TagEdit::resizeEvent(QResizeEvent* event) {
 
 void TagEdit::changeEvent(QEvent* event) {
     switch (event->type()) {
+        case QEvent::StyleChange: d->framePixmap = QPixmap(); break;  // a style sheet's rules are not in the key
         case QEvent::PaletteChange:
         case QEvent::EnabledChange: d->ColorsChanged(); update(); break;
         case QEvent::FontChange:

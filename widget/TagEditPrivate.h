@@ -15,6 +15,8 @@
 #include "engine/TagList.h"
 
 #include <QHash>
+#include <QPixmap>
+#include <QStyleOptionFrame>
 #include <QPointer>
 #include <QSet>
 
@@ -241,11 +243,30 @@ public:
 
     // ---- Painting ----
     void Paint(QPainter& painter, const QRect& area);
-    void PaintFrame(QPainter& painter);
+    void PaintFrame(QPainter& painter, const QRect& area);
+    void DrawFrame(QPainter& painter, const QStyleOptionFrame& option);
+    QStyleOptionFrame FrameOption() const;
     void PaintTags(QPainter& painter, const QRect& area);
     void PaintPlaceholder(QPainter& painter);
     void PaintDropCaret(QPainter& painter);
     std::pair<size_t, size_t> TagsReaching(int top, int bottom) const;
+
+    /// What the frame's look depends on: it is drawn again only when one of these changed.
+    struct FrameLook {
+        QSize size;
+        qreal pixelRatio = 0;
+        const QStyle* style = nullptr;
+        qint64 palette = 0;
+        int state = 0;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        QRgb background = 0;
+        QRgb border = 0;
+        bool operator==(const FrameLook&) const = default;
+    };
+    // The style draws a line edit's frame with antialiased strokes, which cost more than all the
+    // visible tags together; the frame is kept as a pixmap and copied where a repaint needs it.
+    QPixmap framePixmap;
+    FrameLook frameLook;
 
     // ---- AccessibleTagSource ----
     static AccessibleTagSource* SourceOf(QObject* object);
