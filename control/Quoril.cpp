@@ -300,7 +300,8 @@ bool TQuoril::ScrollBarNeeded() {
     const ScrollBarNeed& kept = FScrollBarNeed;
     if (stamp != 0 && kept.MeasureStamp == stamp && kept.Params == params && FTags->OnlyAppendedSince(kept.ListRevision))
         return true;
-    const bool needed = ContentHeightAt(Width()) > ClientHeight();
+    const bool needed = FLayout.ContentTallerThan(LayoutParamsFor(Width(), ClientHeight()), FTags->List(),
+                                                  CanvasTextMeasure(Canvas()), ClientHeight());
     FScrollBarNeed = needed ? ScrollBarNeed{params, stamp, FTags->Revision()} : ScrollBarNeed{};
     return needed;
 }

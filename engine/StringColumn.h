@@ -62,6 +62,29 @@ public:
     void Reserve(size_t count, size_t chars);
     /// Adds s at the end. s may be a view into this column.
     void Append(std::u16string_view s);
+    /// Adds `count` strings at the end, the i-th being text(i), a view outside this column:
+    /// all of them, or none when they would not fit. One check and one allocation for them all,
+    /// where a list is filled from another kind of container.
+    template <typename TextAt>
+    void AppendEach(size_t count, TextAt text) {
+        size_t chars = 0;
+        for (size_t i = 0; i < count; ++i) chars += text(i).size();
+        if (chars > maxChars_ - LiveChars()) ThrowCapacity();
+        Reserve(count, chars);
+        // Sized once and written through pointers: a growing insert per string would cost
+        // several times the copy of its few characters.
+        size_t at = chars_.size();
+        size_t span = spans_.size();
+        chars_.resize(at + chars);
+        spans_.resize(span + count);
+        char16_t* const out = chars_.data();
+        for (size_t i = 0; i < count; ++i, ++span) {
+            const std::u16string_view s = text(i);
+            std::copy_n(s.data(), s.size(), out + at);
+            spans_[span] = Span{static_cast<uint32_t>(at), static_cast<uint32_t>(s.size())};
+            at += s.size();
+        }
+    }
     /// Removes string i (i < Count()); later strings move up.
     void Erase(size_t i);
     /// Takes string `from` out and inserts it at `to` of the shortened column (both < Count()).

@@ -3,6 +3,7 @@
 #include "engine/PixelMath.h"
 
 #include <algorithm>
+#include <array>
 
 namespace quoril {
 
@@ -254,6 +255,45 @@ void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry&
     const int64_t rowAdvance = int64_t{params.TagHeight} + params.Spacing;
     out.TopsAscend = !params.MultiLine ||
                      (rowAdvance >= 0 && params.Spacing + rowAdvance * (int64_t{params.TagCount} + 1) <= INT32_MAX);
+}
+
+bool ContentTallerThan(const LayoutParams& params, TagWidthSource& widths, int32_t height) {
+    const int64_t spacing = params.Spacing;
+    const int64_t rowAdvance = int64_t{params.TagHeight} + spacing;
+    // Rows count from 1; every row of TagHeight adds rowAdvance, as LayOutTags sums them.
+    const auto taller = [&](int64_t rows) { return Px(spacing + rowAdvance * rows) > height; };
+    if (!params.MultiLine) return taller(1);
+    const size_t count = static_cast<size_t>(std::max(params.TagCount, 0));
+    if (rowAdvance <= 0) {
+        TagGeometry full;
+        LayOutTags(params, widths, full);
+        return full.DesiredHeight > height;
+    }
+    // While no row passes the height, rows * rowAdvance stays within 32 bits plus a row.
+    if (taller(1)) return true;
+    const int64_t clientWidth = params.ClientWidth;
+    int64_t x = spacing, lastRight = 0;
+    int64_t rows = 1;
+    constexpr size_t kBatch = 64;
+    std::array<int32_t, kBatch> batch{};
+    for (size_t first = 0; first < count; first += kBatch) {
+        const size_t n = std::min(kBatch, count - first);
+        widths.CaptionWidths(params.Marks, static_cast<int32_t>(first), std::span<int32_t>(batch.data(), n));
+        for (size_t i = 0; i < n; ++i) {
+            const int64_t w = int64_t{batch[i]} + 2 * spacing;
+            // The wrap rule of LayOutTags' rows.
+            if (clientWidth < x + w + spacing) {
+                x = spacing;
+                if (taller(++rows)) return true;
+            }
+            lastRight = x + w;
+            x += w + spacing;
+        }
+    }
+    // The editor takes a row of its own where the last row has no room left for it, from the
+    // last box's right edge as stored.
+    if (count > 0 && clientWidth < int64_t{Px(int64_t{Px(lastRight)} + spacing)} + kEditorRoom) ++rows;
+    return taller(rows);
 }
 
 }  // namespace quoril

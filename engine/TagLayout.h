@@ -84,4 +84,11 @@ void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry&
 /// out. The cursor is left where the new layout ends, Placed 0 in single-line mode.
 void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry& out, RowCursor& cursor);
 
+/// Whether the content of a layout for params would be taller than `height`, as
+/// LayOutTags(params, ...).DesiredHeight > height tells, placing nothing: a multi-line layout
+/// stops measuring at the first row that passes the height, so that asking costs the tags in
+/// view, not the list. The single row's height is known without a tag. Rows that do not advance
+/// downwards (TagHeight + Spacing <= 0) take a full pass.
+bool ContentTallerThan(const LayoutParams& params, TagWidthSource& widths, int32_t height);
+
 }  // namespace quoril

@@ -54,6 +54,13 @@ int32_t TagLayoutCache::ContentHeight(const LayoutParams& params, const TagList&
     return trial_.DesiredHeight;
 }
 
+bool TagLayoutCache::ContentTallerThan(const LayoutParams& params, const TagList& tags, const TextMeasure& measure,
+                                       int32_t height) {
+    memosRevision_ = FollowList(tags, memosRevision_, memos_, WidthMemo{});
+    Widths widths(*this, tags, measure, measure.Stamp());
+    return quoril::ContentTallerThan(params, widths, height);
+}
+
 bool TagLayoutCache::CanAppendTo(const LayoutParams& params, const TagList& tags, uint32_t stamp) const {
     const AppendPoint& a = appendPoint_;
     LayoutParams sameCount = params;

@@ -31,6 +31,10 @@ public:
     /// The content height a layout for params would give, without changing the last layout:
     /// for a host that asks how tall the control wants to be at another width.
     int32_t ContentHeight(const LayoutParams& params, const TagList& tags, const TextMeasure& measure);
+    /// Whether that content height is above `height`, measuring only as many tags as it takes
+    /// to pass it (ContentTallerThan): whether a scroll bar is needed, at the cost of a screenful.
+    bool ContentTallerThan(const LayoutParams& params, const TagList& tags, const TextMeasure& measure,
+                           int32_t height);
 
 private:
     class Widths;

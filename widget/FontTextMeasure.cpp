@@ -66,4 +66,16 @@ int32_t FontTextMeasure::Width(std::u16string_view text, std::u16string_view suf
     return metrics_.horizontalAdvance(View(text) + View(suffix));
 }
 
+void FontTextMeasure::Widths(std::span<const std::u16string_view> texts, std::u16string_view suffix,
+                             std::span<int32_t> out) const {
+    // The suffix (the remove mark) is the same for every caption: its advances are added once.
+    int64_t suffixSum = 0;
+    if (!AddAdvances(suffix, suffixSum)) return TextMeasure::Widths(texts, suffix, out);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        int64_t sum = suffixSum;
+        out[i] = AddAdvances(texts[i], sum) ? static_cast<int32_t>((sum + 32) >> 6)
+                                            : metrics_.horizontalAdvance(View(texts[i]) + View(suffix));
+    }
+}
+
 }  // namespace quoril

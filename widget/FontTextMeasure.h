@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 namespace quoril {
 
@@ -29,6 +31,8 @@ public:
 
     int32_t Width(std::u16string_view text) const override;
     int32_t Width(std::u16string_view text, std::u16string_view suffix) const override;
+    void Widths(std::span<const std::u16string_view> texts, std::u16string_view suffix,
+                std::span<int32_t> out) const override;
     uint32_t Stamp() const override { return stamp_; }
 
     const QFont& Font() const { return font_; }

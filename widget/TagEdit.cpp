@@ -27,7 +27,7 @@ QString ToQString(std::u16string_view text) {
 }
 
 std::u16string FromQString(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+    return std::u16string(reinterpret_cast<const char16_t*>(text.constData()), static_cast<size_t>(text.size()));
 }
 
 // ---- Construction ------------------------------------------------------------------------------
@@ -244,11 +244,10 @@ void TagEdit::setTags(const QStringList& tags) {
     if (tags == d->mirror) return;
     TagEditPrivate::ProgramCall call(*d);
     StringColumn texts;
-    size_t chars = 0;
-    for (const QString& tag : tags) chars += static_cast<size_t>(tag.size());
-    texts.Reserve(static_cast<size_t>(tags.size()), chars);
-    for (const QString& tag : tags)
-        texts.Append(std::u16string_view(reinterpret_cast<const char16_t*>(tag.utf16()), static_cast<size_t>(tag.size())));
+    texts.AppendEach(static_cast<size_t>(tags.size()), [&tags](size_t i) {
+        const QString& tag = tags[static_cast<qsizetype>(i)];
+        return std::u16string_view(reinterpret_cast<const char16_t*>(tag.constData()), static_cast<size_t>(tag.size()));
+    });
     d->replacing = &tags;
     try {
         d->list.Replace(std::move(texts));

@@ -85,7 +85,7 @@ bool TagEditPrivate::ScrollBarNeeded(const QRect& viewport) {
     const uint32_t stamp = measure->Stamp();
     if (barNeed.stamp == stamp && barNeed.params == full && list.OnlyAppendedSince(barNeed.revision)) return true;
     const bool needed =
-        layout.ContentHeight(ParamsFor(viewport.width(), viewport.height()), list, *measure) > viewport.height();
+        layout.ContentTallerThan(ParamsFor(viewport.width(), viewport.height()), list, *measure, viewport.height());
     barNeed = needed ? ScrollBarNeed{full, stamp, list.Revision()} : ScrollBarNeed{};
     return needed;
 }

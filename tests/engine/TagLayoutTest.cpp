@@ -396,5 +396,49 @@ TEST(TagLayout, ArraysFollowTheTagCountOnEveryLayout) {
     EXPECT_EQ(g.NumRows, 1);
 }
 
+// Whether the content passes a height is the full layout's answer, at each height around the
+// content's own (the editor's own row included), while it measures only the tags that fit.
+TEST(TagLayout, ContentTallerThanAnswersAsTheFullLayoutAndStopsEarly) {
+    struct Case {
+        const char* name;
+        int32_t count;
+        bool multiLine;
+        int32_t clientWidth;
+        int32_t tagHeight;
+        int32_t spacing;
+        bool marks;
+    };
+    const Case cases[] = {
+        {"no tags", 0, true, 289, 32, 8, true},
+        {"one row", 3, true, 289, 32, 8, true},
+        {"editor on a row of its own", 2, true, 250, 32, 8, true},
+        {"many rows", 500, true, 289, 32, 8, true},
+        {"captions alone", 500, true, 289, 32, 8, false},
+        {"first tag wider than the client", 40, true, 60, 32, 8, true},
+        {"no spacing", 300, true, 200, 20, 0, true},
+        {"rows that climb (negative advance)", 50, true, 289, -40, 8, true},
+        {"rows that stay (zero advance)", 50, true, 289, -8, 8, true},
+        {"single row", 500, false, 289, 32, 8, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutParams p = Params(c.count, c.multiLine, c.clientWidth, 89);
+        p.TagHeight = c.tagHeight;
+        p.Spacing = c.spacing;
+        p.Marks = c.marks;
+        FakeWidths full = FakeWidths::Random(7, static_cast<size_t>(std::max(c.count, 1)));
+        const int32_t desired = LayOut(p, full).DesiredHeight;
+        for (const int32_t height : {desired - 41, desired - 40, desired - 1, desired, desired + 1, 0, -5}) {
+            FakeWidths widths = FakeWidths::Random(7, static_cast<size_t>(std::max(c.count, 1)));
+            EXPECT_EQ(ContentTallerThan(p, widths, height), desired > height) << "height " << height;
+        }
+    }
+    // A screenful of 89 pixels holds at most two rows of tags at least 17 wide: asking about
+    // 500 tags measures the tags of the rows up to the one that passes it, not the list.
+    FakeWidths widths = FakeWidths::Random(7, 500);
+    ASSERT_TRUE(ContentTallerThan(Params(500, true, 289, 89), widths, 89));
+    EXPECT_LE(widths.Measured(), 3 * 64);
+}
+
 }  // namespace
 }  // namespace quoril

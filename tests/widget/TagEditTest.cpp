@@ -204,6 +204,36 @@ TEST(TagEditProperties, AStyleSheetColoursTheTags) {
     EXPECT_EQ(w.edit->tagColor(), QColor(Qt::blue));
 }
 
+// The frame is drawn once and kept between paints: every change of what it looks like (the
+// palette, a style sheet, the size, the border colour, the style) shows at the next paint.
+TEST(TagEditProperties, TheKeptFrameFollowsEveryChangeOfItsLook) {
+    Window w;
+    w.edit->setTags({"a"});
+    const auto pixel = [&w](int x, int y) { return QColor(w.edit->grab().toImage().pixel(x, y)); };
+    const auto inside = [&w] { return QPoint(w.edit->width() - 8, w.edit->height() - 6); };
+    (void)w.edit->grab();  // the frame as first drawn is kept now
+
+    QPalette palette = w.edit->palette();
+    palette.setColor(QPalette::Base, QColor("#123456"));
+    w.edit->setPalette(palette);
+    EXPECT_EQ(pixel(inside().x(), inside().y()), QColor("#123456")) << "the palette";
+
+    w.edit->setBorderColor(QColor("#ff00ff"));
+    EXPECT_EQ(pixel(0, w.edit->height() / 2), QColor("#ff00ff")) << "the border colour";
+    w.edit->resetBorderColor();
+
+    w.edit->setStyleSheet("quoril--TagEdit { border: 3px solid #00ff00; background: #fafad2; }");
+    QApplication::processEvents();
+    EXPECT_EQ(pixel(1, w.edit->height() / 2), QColor("#00ff00")) << "a style sheet";
+    w.edit->setStyleSheet("quoril--TagEdit { border: 3px solid #0000ff; background: #fafad2; }");
+    QApplication::processEvents();
+    EXPECT_EQ(pixel(1, w.edit->height() / 2), QColor("#0000ff")) << "another style sheet";
+
+    w.edit->resize(w.edit->width() + 40, w.edit->height() + 20);
+    EXPECT_EQ(pixel(w.edit->width() - 2, w.edit->height() / 2), QColor("#0000ff")) << "the new size's border";
+    EXPECT_EQ(pixel(inside().x(), inside().y()), QColor("#fafad2")) << "the new size's field";
+}
+
 // A script or a QML host reaches the methods through the meta-object, as it reaches the slots.
 TEST(TagEditProperties, TheMethodsAreInvokable) {
     TagEdit edit;
