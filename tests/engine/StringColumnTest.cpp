@@ -215,5 +215,24 @@ TEST(StringColumnTest, BulkChangesKeepToTheCapacity) {
     EXPECT_LE(column.BufferChars(), 10u);
 }
 
+// Strings appended from another container all go in, after garbage and around room already
+// used, or none of them when they would pass the capacity.
+TEST(StringColumnTest, AppendEachAddsAllOrNothing) {
+    StringColumn column(12);
+    column.Append(u"12345");
+    column.Append(u"x");
+    column.Erase(1);  // garbage at the end of the buffer
+    const Model more{u"ab", u"", u"cde"};
+    const auto at = [&more](size_t i) { return std::u16string_view(more[i]); };
+    column.AppendEach(more.size(), at);
+    EXPECT_EQ(ModelOf(column), (Model{u"12345", u"ab", u"", u"cde"}));
+    EXPECT_THROW(column.AppendEach(more.size(), at), ListError) << "5 more characters than 12 hold";
+    EXPECT_EQ(ModelOf(column), (Model{u"12345", u"ab", u"", u"cde"}));
+    column.AppendEach(2, at);
+    EXPECT_EQ(ModelOf(column), (Model{u"12345", u"ab", u"", u"cde", u"ab", u""}));
+    column.AppendEach(0, at);
+    EXPECT_EQ(column.Count(), 6u);
+}
+
 }  // namespace
 }  // namespace quoril
