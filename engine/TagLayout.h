@@ -57,6 +57,16 @@ struct LayoutParams {
     /// twice the spacing lets capped boxes' marks overhang their left edges. Multi-line layouts
     /// ignore it.
     int32_t MinTagWidth = 0;
+    /// A tag edited where it stands: the editor takes the place of tag EditedIndex's box (or,
+    /// with EditedIsNew, a box of its own before tag EditedIndex, 0..TagCount, for a new tag
+    /// typed there), and the tags after it flow around it. -1: no edit.
+    int32_t EditedIndex = -1;
+    bool EditedIsNew = false;
+    /// The editor's text and cursor, in pixels. The edited box is that plus the spacing on both
+    /// sides, at most the client width less the spacing on both sides (the editor scrolls its
+    /// text beyond), and never narrower than the tag's own box: the edit opens where the tag
+    /// stood, and grows as its text does.
+    int32_t EditedWidth = 0;
     friend bool operator==(const LayoutParams&, const LayoutParams&) = default;
 };
 
