@@ -136,11 +136,13 @@ void TagEditPrivate::CancelInPlace() {
 }
 
 void TagEditPrivate::SplitInPlace() {
-    // The delimiter goes where the cursor is, in place of the selection.
-    if (editor->hasSelectedText()) editor->del();
-    const int cursor = editor->cursorPosition();
+    // The delimiter goes where the cursor is, in place of the selection; dropped or refused, it
+    // leaves the text as it was.
     const QString text = editor->text();
-    std::u16string before = FromQString(text.left(cursor));
+    const bool selected = editor->hasSelectedText();
+    const int start = selected ? editor->selectionStart() : editor->cursorPosition();
+    const int end = selected ? editor->selectionEnd() : start;
+    std::u16string before = FromQString(text.left(start));
     const InPlaceVerdict verdict = inPlace.Split(before);
     switch (verdict.Outcome) {
         case InPlaceOutcome::Kept: return;  // nothing before it to end: the delimiter is dropped
@@ -148,14 +150,14 @@ void TagEditPrivate::SplitInPlace() {
             Beep();
             HidePopup();
             Reject(before, verdict.Reason);
-            editor->setSelection(0, cursor);  // what would have ended, for the user to correct
+            editor->setSelection(0, start);  // what would have ended, for the user to correct
             return;
         case InPlaceOutcome::Gone: CloseInPlace(); return;
         default: break;
     }
     // The edit goes on as a new tag after the one that ended, with what followed the cursor.
     HidePopup();
-    ShowInPlace(text.mid(cursor), false);
+    ShowInPlace(text.mid(end), false);
 }
 
 void TagEditPrivate::TypeInPlace(const QString& text) {
