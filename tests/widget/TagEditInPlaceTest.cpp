@@ -5,7 +5,9 @@
 #include <quoril/TagEdit.h>
 
 #include <QAccessible>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QTest>
@@ -338,6 +340,42 @@ TEST(TagEditInPlace, ANewTagsEditorStandsAfterTheTagItFollows) {
     EXPECT_EQ(beta.left(), box.right() + 1 + spacing) << "beta makes room for it";
     Form::Press("new\r");
     EXPECT_EQ(edit->tags(), (QStringList{"alpha", "new", "beta", "gamma"}));
+}
+
+// The completer's suggestions serve the tag's editor as they serve the one at the end: a picked
+// suggestion becomes the tag's text at once; Escape closes the popup first, then the edit.
+TEST(TagEditInPlace, SuggestionsAreOfferedInTheTagsEditor) {
+    const auto press = [](Qt::Key key) {
+        QWidget* popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup : QApplication::focusWidget(), key);
+    };
+    for (const bool pick : {true, false}) {
+        SCOPED_TRACE(pick ? "picked" : "escaped");
+        Form form({"cherry", "banana"});
+        QCompleter completer(QStringList{"apple", "apricot", "avocado"});
+        form.edit->setCompleter(&completer);
+        form.edit->editTag(1);
+        Form::Press("ap");
+        QApplication::processEvents();
+        ASSERT_TRUE(completer.popup()->isVisible());
+        if (pick) {
+            press(Qt::Key_Down);
+            press(Qt::Key_Down);
+            press(Qt::Key_Return);
+            EXPECT_EQ(form.edit->tags(), (QStringList{"cherry", "apricot"}));
+            EXPECT_EQ(ShownEditor(form.edit), nullptr);
+        } else {
+            press(Qt::Key_Escape);
+            EXPECT_FALSE(completer.popup()->isVisible());
+            ASSERT_NE(ShownEditor(form.edit), nullptr) << "the first Escape closes the popup only";
+            EXPECT_EQ(ShownEditor(form.edit)->text(), QString("ap"));
+            press(Qt::Key_Escape);
+            EXPECT_EQ(ShownEditor(form.edit), nullptr);
+            EXPECT_EQ(form.edit->tags(), (QStringList{"cherry", "banana"}));
+        }
+        EXPECT_FALSE(completer.popup()->isVisible());
+        form.edit->setCompleter(nullptr);
+    }
 }
 
 /// Records the name-changed events about the tags' items, with the name the item has then.
