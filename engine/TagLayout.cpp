@@ -272,8 +272,9 @@ void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry&
 void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry& out, RowCursor& cursor) {
     const size_t count = static_cast<size_t>(std::max(params.TagCount, 0));
     const size_t kept = std::min(count, out.Count());  // entries the columns hold already
-    // An edited box may stand anywhere in the rows: such a layout places every tag.
-    if (!params.MultiLine || cursor.Placed <= 0 || static_cast<size_t>(cursor.Placed) > kept || params.EditedIndex >= 0)
+    // An edited box before the cursor would move tags the cursor takes as placed.
+    const bool editedBefore = params.EditedIndex >= 0 && params.EditedIndex < cursor.Placed;
+    if (!params.MultiLine || cursor.Placed <= 0 || static_cast<size_t>(cursor.Placed) > kept || editedBefore)
         cursor = RowCursor{0, params.Spacing, params.Spacing, 1};
     for (std::vector<int32_t>* a : {&out.Lefts, &out.Rights, &out.Tops, &out.Bottoms, &out.Widths,
                                     &out.CloseBtnLefts, &out.CloseBtnTops})

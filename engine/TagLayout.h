@@ -89,7 +89,8 @@ void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry&
 /// The same, resuming after a multi-line layout whose cursor is given: its first cursor.Placed
 /// tags are kept as they are and only the tags after them are measured and placed. The caller
 /// vouches that since that layout the params differ at most in TagCount (not below
-/// cursor.Placed), the first tags' widths are the same and the geometry was not touched.
+/// cursor.Placed) and the edit, the first tags' widths are the same and the geometry was not
+/// touched; a cursor past the edited box (EditedIndex below cursor.Placed) is not used.
 /// Without a cursor to resume from (cursor.Placed 0, or single-line mode) everything is laid
 /// out. The cursor is left where the new layout ends, Placed 0 in single-line mode.
 void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry& out, RowCursor& cursor);
