@@ -40,7 +40,8 @@ const TagGeometry& TagLayoutCache::Update(const LayoutParams& params, const TagL
     memosRevision_ = FollowList(tags, memosRevision_, memos_, WidthMemo{});
     // Widths hold while the measure measures the same way (stamp 0: nothing may be kept).
     const uint32_t stamp = measure.Stamp();
-    RowCursor cursor = CanAppendTo(params, tags, stamp) ? appendPoint_.Cursor : ResumePoint(params, tags, stamp);
+    RowCursor cursor =
+        CanAppendTo(params, tags, stamp) ? appendPoint_.Cursor : ResumePoint(appendPoint_, geometry_, params, tags, stamp);
     appendPoint_ = AppendPoint{};  // until this layout is complete
     Widths widths(*this, tags, measure, stamp);
     LayOutTags(params, widths, geometry_, cursor);
@@ -50,8 +51,14 @@ const TagGeometry& TagLayoutCache::Update(const LayoutParams& params, const TagL
 
 int32_t TagLayoutCache::ContentHeight(const LayoutParams& params, const TagList& tags, const TextMeasure& measure) {
     memosRevision_ = FollowList(tags, memosRevision_, memos_, WidthMemo{});
-    Widths widths(*this, tags, measure, measure.Stamp());
-    LayOutTags(params, widths, trial_);
+    // Asked at every layout while a scroll bar may be needed: it takes up its own last layout
+    // as Update does.
+    const uint32_t stamp = measure.Stamp();
+    RowCursor cursor = ResumePoint(trialPoint_, trial_, params, tags, stamp);
+    trialPoint_ = AppendPoint{};
+    Widths widths(*this, tags, measure, stamp);
+    LayOutTags(params, widths, trial_, cursor);
+    if (stamp != 0) trialPoint_ = AppendPoint{cursor, params, stamp, tags.Revision()};
     return trial_.DesiredHeight;
 }
 
@@ -63,9 +70,8 @@ bool TagLayoutCache::CanAppendTo(const LayoutParams& params, const TagList& tags
            a.Cursor.Placed <= params.TagCount && sameCount == a.Params;
 }
 
-RowCursor TagLayoutCache::ResumePoint(const LayoutParams& params, const TagList& tags, uint32_t stamp) const {
-    const AppendPoint& a = appendPoint_;
-    const TagGeometry& g = geometry_;
+RowCursor TagLayoutCache::ResumePoint(const AppendPoint& a, const TagGeometry& g, const LayoutParams& params,
+                                      const TagList& tags, uint32_t stamp) {
     const int64_t pitch = int64_t{params.TagHeight} + params.Spacing;
     if (stamp == 0 || a.MeasureStamp != stamp || !params.MultiLine || !g.TopsAscend || pitch <= 0) return {};
     LayoutParams same = params;

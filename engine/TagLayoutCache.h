@@ -54,9 +54,10 @@ private:
     /// True when the last layout can be continued for params: the same properties, size and
     /// measuring, and the list changed only by tags added at its end.
     bool CanAppendTo(const LayoutParams& params, const TagList& tags, uint32_t stamp) const;
-    /// Where a layout for params can take up the last one: before the first tag whose box may
-    /// differ. Placed 0: from scratch.
-    RowCursor ResumePoint(const LayoutParams& params, const TagList& tags, uint32_t stamp) const;
+    /// Where a layout for params can take up layout `g`, made as `made` tells: before the first
+    /// tag whose box may differ. Placed 0: from scratch.
+    static RowCursor ResumePoint(const AppendPoint& made, const TagGeometry& g, const LayoutParams& params,
+                                 const TagList& tags, uint32_t stamp);
     /// The widths of tags first .. first + out.size() - 1, kept ones where they are still good.
     void Measure(const TagList& tags, const TextMeasure& measure, uint32_t stamp, bool withMark, int32_t first,
                  std::span<int32_t> out);
@@ -66,6 +67,7 @@ private:
     uint64_t memosRevision_ = 0;    // the list revision memos_ follows
     AppendPoint appendPoint_;
     TagGeometry trial_;  // ContentHeight's layouts
+    AppendPoint trialPoint_;  // how the last of them was made
 };
 
 }  // namespace quoril

@@ -87,8 +87,15 @@ void TagEditPrivate::Relayout() {
 bool TagEditPrivate::ScrollBarNeeded(const QRect& viewport) {
     LayoutParams full = ParamsFor(viewport.width(), viewport.height());
     full.TagCount = 0;
+    // An edit in place only widens its tag's box or adds one, which never makes the rows fewer:
+    // content that needed the bar before the edit opened needs it still.
+    LayoutParams unedited = full;
+    unedited.EditedIndex = -1;
+    unedited.EditedIsNew = false;
+    unedited.EditedWidth = 0;
+    const bool sameTerms = barNeed.params == full || barNeed.params == unedited;
     const uint32_t stamp = measure->Stamp();
-    if (barNeed.stamp == stamp && barNeed.params == full && list.OnlyAppendedSince(barNeed.revision)) return true;
+    if (barNeed.stamp == stamp && sameTerms && list.OnlyAppendedSince(barNeed.revision)) return true;
     const bool needed =
         layout.ContentHeight(ParamsFor(viewport.width(), viewport.height()), list, *measure) > viewport.height();
     barNeed = needed ? ScrollBarNeed{full, stamp, list.Revision()} : ScrollBarNeed{};

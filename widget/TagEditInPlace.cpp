@@ -47,13 +47,13 @@ void TagEditPrivate::EditInPlace(int index) {
 void TagEditPrivate::ShowInPlace(const QString& text, bool selectAll) {
     MarkTag(-1);
     const bool opening = !editing;
-    inPlaceOpen = true;
-    editing = true;
     // The text starts where the caption did: the box's spacing in from its edge.
     const int margin = std::max(0, spacing - kInPlaceBorder - kLineEditTextMargin);
     editor->setTextMargins(margin, 0, margin, 0);
     editor->setPlaceholderText(QString());
-    editor->setText(text);
+    editor->setText(text);  // before the editor counts as open: laid out once, below
+    inPlaceOpen = true;
+    editing = true;
     if (selectAll)
         editor->selectAll();
     else
@@ -71,19 +71,21 @@ void TagEditPrivate::ShowInPlace(const QString& text, bool selectAll) {
     q->update();
 }
 
-void TagEditPrivate::CloseInPlace() {
+void TagEditPrivate::CloseInPlace(bool relayout) {
     if (!inPlaceOpen) return;
     inPlaceOpen = false;
     inPlace.Cancel();
     editor->setTextMargins(0, 0, 0, 0);
     CloseEditor();
     UpdatePlaceholder();
+    if (!relayout) return;
     Relayout();
     NoteContentHeight();
 }
 
 void TagEditPrivate::FollowInPlace() {
-    if (inPlaceOpen && !inPlace.Editing()) CloseInPlace();
+    // The list's change is laid out next, with the editor gone.
+    if (inPlaceOpen && !inPlace.Editing()) CloseInPlace(false);
 }
 
 bool TagEditPrivate::FinishInPlace(InPlaceEnd end) {

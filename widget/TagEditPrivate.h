@@ -186,8 +186,9 @@ public:
     bool FinishInPlace(InPlaceEnd end);
     /// Escape: the edit closes, the tag keeps its text and the keyboard's mark.
     void CancelInPlace();
-    /// The editor leaves the tag's place, nothing committed.
-    void CloseInPlace();
+    /// The editor leaves the tag's place, nothing committed; laid out without it unless the
+    /// caller lays out next.
+    void CloseInPlace(bool relayout = true);
     /// A delimiter typed: the text before the cursor ends the edit, the rest starts a new tag.
     void SplitInPlace();
     /// Typed or pasted text, each character by the rules of typing.

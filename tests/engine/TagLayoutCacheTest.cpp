@@ -121,7 +121,7 @@ TEST(TagLayoutCache, MeasuresEachCaptionOncePerStampAndFollowsTheList) {
 
 // A tag edited in place, and the list changing under it, one step after another: each layout
 // takes up the last one from the first tag the step can move, and every one is the layout from
-// scratch.
+// scratch; so is the content height asked for at another width (a scroll bar's question).
 TEST(TagLayoutCache, EditsAndSingleChangesLayOutAsFromScratch) {
     struct Step {
         const char* name;
@@ -159,6 +159,9 @@ TEST(TagLayoutCache, EditsAndSingleChangesLayOutAsFromScratch) {
         params.EditedIndex = step.editedIndex;
         params.EditedIsNew = step.isNew;
         params.EditedWidth = step.editedWidth;
+        LayoutParams narrower = params;
+        narrower.ClientWidth = 90;
+        EXPECT_EQ(cache.ContentHeight(narrower, tags, measure), Fresh(tags, narrower).DesiredHeight);
         ExpectSameGeometry(cache.Update(params, tags, measure), Fresh(tags, params));
     }
 }
