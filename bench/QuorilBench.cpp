@@ -475,7 +475,7 @@ void BM_WidgetEditInPlace(benchmark::State& state) {
         QTest::keyClicks(focus, text);
         QTest::keyClick(focus, Qt::Key_Return);
         h.edit->repaint();
-        return h.edit->tags().back() == text && !WidgetEditor(h);
+        return h.edit->tags().constLast() == text && !WidgetEditor(h);  // read without a copy
     };
     long next = 0;
     bool edited = editLast(next++);

@@ -92,39 +92,35 @@ bool TagEditPrivate::FinishInPlace(InPlaceEnd end) {
     if (!inPlaceOpen) return true;
     const int index = inPlace.Index();
     std::u16string text = FromQString(editor->text());
-    std::u16string checked = text;
-    const InPlaceVerdict verdict = inPlace.Check(checked);
-    switch (verdict.Outcome) {
-        case InPlaceOutcome::Refused:
-            Beep();
-            HidePopup();
-            Reject(checked, verdict.Reason);
-            if (end == InPlaceEnd::Enter) {
-                // The text stays, selected, for the user to correct or to type over.
-                editor->selectAll();
-            } else {
-                // Nobody is left to correct it: the tag keeps its text.
-                CloseInPlace();
-            }
-            return false;
-        case InPlaceOutcome::Gone: CloseInPlace(); return true;
-        case InPlaceOutcome::Removed:
-            if (confirmRemoval) {
-                // Asked as a click on the remove mark asks; the program removes it or not.
-                CloseInPlace();
-                RemoveTagAsked(index);
-                if (keyboardNavigation) MarkTag(index);
-                return true;
-            }
-            break;
-        default: break;
+    if (confirmRemoval) {
+        std::u16string checked = text;
+        if (inPlace.Check(checked).Outcome == InPlaceOutcome::Removed) {
+            // Asked as a click on the remove mark asks; the program removes it or not.
+            CloseInPlace();
+            RemoveTagAsked(index);
+            if (keyboardNavigation) MarkTag(index);
+            return true;
+        }
     }
     HidePopup();
     // One change of the list (a rename, a removal, a new tag) or none; the editor closes as the
     // change is told, so that its listeners find no edit open.
-    inPlace.Commit(text);
+    const InPlaceVerdict verdict = inPlace.Commit(text);
+    if (verdict.Outcome == InPlaceOutcome::Refused) {
+        Beep();
+        Reject(text, verdict.Reason);
+        if (end == InPlaceEnd::Enter) {
+            // The text stays, selected, for the user to correct or to type over.
+            editor->selectAll();
+        } else {
+            // Nobody is left to correct it: the tag keeps its text.
+            CloseInPlace();
+        }
+        return false;
+    }
     CloseInPlace();
-    if (keyboardNavigation && list.Count() > 0) MarkTag(std::min(index, list.Count() - 1));
+    if (verdict.Outcome != InPlaceOutcome::Gone && keyboardNavigation && list.Count() > 0)
+        MarkTag(std::min(index, list.Count() - 1));
     return true;
 }
 
