@@ -158,25 +158,6 @@ void TagEditPrivate::SplitInPlace() {
     ShowInPlace(text.mid(end), false);
 }
 
-void TagEditPrivate::TypeInPlace(const QString& text) {
-    for (qsizetype i = 0; i < text.size() && inPlaceOpen; ++i) {
-        const char16_t c = text[i].unicode();
-        switch (entry.KeyAction(c, editor->text().isEmpty())) {
-            case EditorKey::Insert: {
-                const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-                editor->insert(text.mid(i, pair ? 2 : 1));
-                if (pair) ++i;
-                break;
-            }
-            case EditorKey::Drop: break;
-            case EditorKey::Accept: SplitInPlace(); break;
-            // No tag before the editor's place goes: Backspace edits the text alone.
-            case EditorKey::Backspace: editor->backspace(); break;
-            case EditorKey::Close: CancelInPlace(); return;
-        }
-    }
-}
-
 QRect TagEditPrivate::InPlaceBox() const {
     const TagGeometry& g = Geometry();
     if (!inPlaceOpen || g.EditedBoxWidth <= 0) return {};

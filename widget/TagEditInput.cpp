@@ -158,7 +158,6 @@ void TagEditPrivate::CommitEditor() {
 }
 
 void TagEditPrivate::TypeText(const QString& text) {
-    if (inPlaceOpen) return TypeInPlace(text);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         switch (entry.KeyAction(c, editor->text().isEmpty())) {
@@ -171,11 +170,18 @@ void TagEditPrivate::TypeText(const QString& text) {
             }
             case EditorKey::Drop: break;
             case EditorKey::Accept:
+                if (inPlaceOpen) {
+                    // At a tag's place the delimiter ends the tag there; the edit goes on after it.
+                    SplitInPlace();
+                    if (!inPlaceOpen) return;
+                    break;
+                }
                 Accept();
                 ScrollEditorIntoView();
                 break;
             case EditorKey::Backspace:
-                if (editor->text().isEmpty()) entry.RemoveLastTag(true);
+                // At a tag's place Backspace edits the text alone: no other tag goes.
+                if (editor->text().isEmpty() && !inPlaceOpen) entry.RemoveLastTag(true);
                 editor->backspace();
                 break;
             case EditorKey::Close: CloseEditor(); return;
@@ -197,7 +203,7 @@ bool TagEditPrivate::PasteIntoEditor() {
     if (pasted.isEmpty() || !entry.SplitsTags(FromQString(pasted))) return false;  // the editor pastes it itself
     if (inPlaceOpen) {
         // Into a tag being edited a paste is typed: a delimiter in it ends the tag there.
-        TypeInPlace(pasted);
+        TypeText(pasted);
         return true;
     }
     // The text the editor would hold after the paste, replacing its selection, is split.

@@ -191,8 +191,6 @@ public:
     void CloseInPlace(bool relayout = true);
     /// A delimiter typed: the text before the cursor ends the edit, the rest starts a new tag.
     void SplitInPlace();
-    /// Typed or pasted text, each character by the rules of typing.
-    void TypeInPlace(const QString& text);
     /// The edited tag left the list (the program removed or replaced it): the editor closes.
     void FollowInPlace();
     /// How wide the editor's text and its cursor are, for the layout.

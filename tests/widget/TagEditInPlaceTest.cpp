@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QCompleter>
 #include <QIntValidator>
 #include <QLineEdit>
@@ -82,7 +83,7 @@ public:
     }
 
     /// Keys to whatever has the focus, as the user presses them. Besides text: '\r' Enter,
-    /// '\x1b' Escape, '\b' Backspace, '\t' Tab, '^' Home, '>' Right, '<' Left, '~' F2.
+    /// '\x1b' Escape, '\b' Backspace, '\t' Tab, '^' Home, '>' Right, '<' Left, '~' F2, '#' Ctrl+V.
     static void Press(const std::string& keys) {
         for (const char c : keys) {
             QWidget* focus = QApplication::focusWidget();
@@ -96,6 +97,7 @@ public:
                 case '>': QTest::keyClick(focus, Qt::Key_Right); break;
                 case '<': QTest::keyClick(focus, Qt::Key_Left); break;
                 case '~': QTest::keyClick(focus, Qt::Key_F2); break;
+                case '#': QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier); break;
                 default: QTest::keyClicks(focus, QString(QChar(c))); break;
             }
         }
@@ -171,6 +173,12 @@ TEST(TagEditInPlace, EditSequences) {
         {"the new tag on the terms of typing: the limit", Open::EditTag, 1, "lime,teal\r",
          {"text 1 green>lime", "edited", "changed red,lime,blue", "rejected teal limit"}, "red,lime,blue", "teal",
          [](TagEdit& e) { e.setMaximumTagCount(3); }},
+        {"a paste is typed: its delimiter ends the tag", Open::EditTag, 1, "#\r",
+         {"text 1 green>lime", "edited", "changed red,lime,blue", "added teal", "edited", "changed red,lime,teal,blue"},
+         "red,lime,teal,blue", nullptr, [](TagEdit&) { QGuiApplication::clipboard()->setText("lime,teal"); }},
+        {"a paste without a delimiter goes into the text", Open::EditTag, 1, "^#\r",
+         {"text 1 green>limegreen", "edited", "changed red,limegreen,blue"}, "red,limegreen,blue", nullptr,
+         [](TagEdit&) { QGuiApplication::clipboard()->setText("lime"); }},
         {"the validator refuses", Open::EditTag, 0, "5\r", {"rejected 5 invalid"}, "red,green,blue", "5",
          [](TagEdit& e) { e.setValidator(new QIntValidator(10, 99, &e)); }},
         {"Tab commits as the focus leaves", Open::EditTag, 1, "lime\t",
