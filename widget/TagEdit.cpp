@@ -56,6 +56,7 @@ TagEditPrivate::TagEditPrivate(TagEdit* owner) : q(owner) {
         if (!inPlaceOpen) return;
         Relayout();
         NoteContentHeight();
+        ScrollEditorIntoView();  // a single row's editor growing past the client's edge
         q->update();
     });
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
+#include <QInputMethodEvent>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QTest>
@@ -241,6 +242,26 @@ TEST(TagEditInPlace, AClickElsewhereCommits) {
             EXPECT_TRUE(open->text().isEmpty()) << "only the editor at the end";
         }
     }
+}
+
+// The input method's text reaches the tag's editor as it reaches the one at the end: the widget
+// has the focus and hands the events on.
+TEST(TagEditInPlace, AnInputMethodComposesIntoTheTagsEditor) {
+    Form form({"red", "green"});
+    form.edit->editTag(1);
+    ASSERT_TRUE(form.edit->hasFocus());
+    QInputMethodEvent composing(QString::fromUtf8("\xED\x95\x9C"), {});  // a syllable being composed
+    QApplication::sendEvent(form.edit, &composing);
+    QInputMethodEvent committed;
+    committed.setCommitString(QString::fromUtf8("\xED\x95\x9C\xEA\xB8\x80"));
+    QApplication::sendEvent(form.edit, &committed);
+    QLineEdit* editor = ShownEditor(form.edit);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QString::fromUtf8("\xED\x95\x9C\xEA\xB8\x80")) << "in place of the selected text";
+    const QRect cursor = form.edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_TRUE(editor->geometry().contains(cursor.center())) << "the input method's window goes by the tag";
+    Form::Press("\r");
+    EXPECT_EQ(form.edit->tags(), (QStringList{"red", QString::fromUtf8("\xED\x95\x9C\xEA\xB8\x80")}));
 }
 
 TEST(TagEditInPlace, ReadOnlyEditsNothing) {
