@@ -285,7 +285,9 @@ TEST(InPlaceEdit, ADelimiterEndsTheEditAndANewTagFollows) {
         EXPECT_TRUE(edit.Editing());
         EXPECT_EQ(edit.Adding(), c.adding);
         EXPECT_EQ(edit.Index(), c.indexAfter);
-        if (c.adding) EXPECT_EQ(edit.Text(), u"") << "a new tag has no text of its own";
+        if (c.adding) {
+            EXPECT_EQ(edit.Text(), u"") << "a new tag has no text of its own";
+        }
     }
 }
 
