@@ -452,6 +452,40 @@ void BM_WidgetAddTypedTag(benchmark::State& state) {
     if (!added) state.SkipWithError("a typed tag did not reach the widget's list through the focus widget");
 }
 
+// A tag edited where it stands, as the user does it: the last tag opened (editTag, as F2 on the
+// marked tag opens it; the view scrolls to it), a new text typed over its selected one, Enter,
+// the repaint. The rename is one change of the list, told as every user change is; the rows
+// are laid out anew with the editor's box at each step, as the tags after it may reflow.
+void BM_WidgetEditInPlace(benchmark::State& state) {
+    WidgetHarness h;
+    const long n = state.range(0);
+    h.edit->setTags(WidgetTags(n, 't'));
+    long renamed = 0;
+    QObject::connect(h.edit, &TagEdit::tagTextChanged, [&renamed] { ++renamed; });
+    h.edit->setFocus();
+    if (!WidgetFocus(h)) {
+        state.SkipWithError("the widget did not take the focus");
+        return;
+    }
+    const auto editLast = [&](long number) {
+        h.edit->editTag(h.edit->count() - 1);
+        QWidget* focus = WidgetFocus(h);
+        if (!focus) return false;
+        const QString text = QString("e%1").arg(number);
+        QTest::keyClicks(focus, text);
+        QTest::keyClick(focus, Qt::Key_Return);
+        h.edit->repaint();
+        return h.edit->tags().constLast() == text && !WidgetEditor(h);  // read without a copy
+    };
+    long next = 0;
+    bool edited = editLast(next++);
+    std::vector<double> edits;
+    edits.reserve(static_cast<size_t>(state.max_iterations));
+    for (auto _ : state) edits.push_back(SecondsOf([&] { edited &= editLast(next++); }));
+    state.counters["edit_us"] = MedianMicroseconds(edits);
+    if (!edited || renamed != next) state.SkipWithError("an edit in place did not rename the last tag");
+}
+
 // The widget and the control each in a window of its own, with N tags, a tag typed into each by
 // turns in one loop and each typed tag timed by itself (keys to the focus widget, Enter, the
 // repaint), so that a change in the machine's speed reaches both figures alike. Before its turn
@@ -720,6 +754,7 @@ BENCHMARK(BM_DragStep)->Apply(Sizes);
 BENCHMARK(BM_Memory)->Apply(Sizes)->Iterations(1)->Repetitions(1);
 BENCHMARK(BM_AccessibleItem)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_WidgetAddTypedTag)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_WidgetEditInPlace)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_WidgetSetTags)->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_WidgetVsControlTypedTag)->Apply(Sizes);
 BENCHMARK(BM_WidgetVsControlKeystroke)->Apply(Sizes);
@@ -747,6 +782,7 @@ const std::vector<quoril::bench::Scenario> kScenarios = {
     {"BM_WidgetSetTags", "control: set N tags as DelimitedText, by turns (median)", "control_us", "µs"},
     {"BM_WidgetSetTags", "control: SetTags of a list of N strings, by turns (median)", "control_list_us", "µs"},
     {"BM_WidgetFirstTypedTag", "Qt widget: first typed tag after setTags of N new tags (median)", "first_ms", "ms"},
+    {"BM_WidgetEditInPlace", "Qt widget: edit one tag in place (open, type, Enter, repaint; median)", "edit_us", "µs"},
 };
 
 /// Holds the allocator's thresholds fixed. glibc raises them as the rows before free their large

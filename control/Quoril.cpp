@@ -766,7 +766,8 @@ void TQuoril::ScrollTagIntoView(size_t index) {
 
 bool TQuoril::CarryOut(MarkStep step) {
     switch (step.Command) {
-        case MarkCommand::None: return false;
+        case MarkCommand::None:
+        case MarkCommand::Edit: return false;  // no key of the control's asks for it
         case MarkCommand::Swallow: return true;
         case MarkCommand::Mark: MarkTag(step.Target); return true;
         case MarkCommand::Unmark: MarkTag(-1); return true;

@@ -9,22 +9,35 @@ void InPlaceEdit::Begin(int32_t index) {
         return;
     }
     tag_.Start(index, tags);
+    adding_ = false;
+}
+
+void InPlaceEdit::BeginAfter(int32_t after) {
+    Begin(after);
+    adding_ = tag_.Index >= 0;
 }
 
 int32_t InPlaceEdit::Index() const {
     tag_.Follow(entry_.Tags());
-    return tag_.Index;
+    if (tag_.Index < 0) return -1;
+    return adding_ ? tag_.Index + 1 : tag_.Index;
 }
 
 std::u16string_view InPlaceEdit::Text() const {
     const int32_t index = Index();
-    return index >= 0 ? entry_.Tags().View(index) : std::u16string_view();
+    return index >= 0 && !adding_ ? entry_.Tags().View(index) : std::u16string_view();
 }
 
 InPlaceVerdict InPlaceEdit::Check(std::u16string& edited) const {
     const int32_t index = Index();
     if (index < 0) return {InPlaceOutcome::Gone};
     edited = entry_.Offered(edited);
+    if (adding_) {
+        if (edited.empty()) return {InPlaceOutcome::Unchanged};
+        const AcceptResult verdict = entry_.Check(edited);
+        if (verdict != AcceptResult::Added) return {InPlaceOutcome::Refused, verdict};
+        return {InPlaceOutcome::Added};
+    }
     if (edited.empty()) return {InPlaceOutcome::Removed};
     const AcceptResult verdict = entry_.CheckReplacement(index, edited);
     if (verdict != AcceptResult::Added) return {InPlaceOutcome::Refused, verdict};
@@ -35,11 +48,26 @@ InPlaceVerdict InPlaceEdit::Check(std::u16string& edited) const {
 InPlaceVerdict InPlaceEdit::Commit(std::u16string& edited) {
     const InPlaceVerdict verdict = Check(edited);
     if (verdict.Outcome == InPlaceOutcome::Refused) return verdict;
-    const int32_t index = tag_.Index;
+    const int32_t index = Index();
     // Closed before the list changes: whoever hears of the change finds no edit open.
     Cancel();
     if (verdict.Outcome == InPlaceOutcome::Renamed) entry_.Tags().SetText(index, edited);
     if (verdict.Outcome == InPlaceOutcome::Removed) entry_.Tags().Delete(index);
+    if (verdict.Outcome == InPlaceOutcome::Added) entry_.Tags().Insert(index, edited);
+    return verdict;
+}
+
+InPlaceVerdict InPlaceEdit::Split(std::u16string& before) {
+    const int32_t index = Index();
+    if (index < 0) return {InPlaceOutcome::Gone};
+    if (entry_.Offered(before).empty()) {
+        before = entry_.Offered(before);
+        return {InPlaceOutcome::Kept};
+    }
+    const InPlaceVerdict verdict = Commit(before);
+    if (verdict.Outcome == InPlaceOutcome::Refused) return verdict;
+    // The tag that ended stands at the edit's index, renamed, as it was, or just added.
+    BeginAfter(index);
     return verdict;
 }
 

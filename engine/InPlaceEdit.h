@@ -21,6 +21,8 @@ enum class InPlaceOutcome : uint8_t {
     Removed,    // nothing left once trimmed: the tag goes
     Refused,    // a rule of typing refuses the text (Reason); the tag keeps its text
     Gone,       // no tag to change: no edit open, or its tag left the list meanwhile
+    Added,      // a new tag's edit (BeginAfter): the text became a tag at its place
+    Kept,       // Split with nothing before the delimiter: nothing ends, the edit stays as it was
 };
 
 struct InPlaceVerdict {
@@ -40,23 +42,37 @@ struct InPlaceVerdict {
 /// The edited tag is followed through the list's changes while the edit is open (FollowedTag):
 /// a tag added or removed before it, or a move, leaves the edit on its tag; when the tag goes,
 /// or several changes reach the edit at once, the edit has no tag left (Gone).
+///
+/// An edit may also be of a new tag typed where it will stand, right after an existing tag
+/// (BeginAfter; what a delimiter typed into an edit continues as, see Split): it is held to the
+/// rules of adding a typed tag (TagEntry::Check: duplicates among all tags, the count limit) and
+/// inserted in one change (Added); nothing typed adds nothing (Unchanged). It follows the tag it
+/// comes after, and is Gone when that tag goes.
 class InPlaceEdit {
 public:
     explicit InPlaceEdit(TagEntry& entry) : entry_(entry) {}
 
     /// Opens the edit on tag `index` of the entry's list (an index outside it: no edit).
     void Begin(int32_t index);
+    /// Opens the edit of a new tag to stand right after tag `after` (an index outside the list:
+    /// no edit).
+    void BeginAfter(int32_t after);
     /// Closes the edit without changing anything.
-    void Cancel() { tag_ = FollowedTag{}; }
+    void Cancel() {
+        tag_ = FollowedTag{};
+        adding_ = false;
+    }
     /// Catches up with the list; call it at every change notification (or from the entry hook).
     /// The queries below catch up too.
     void Follow() { tag_.Follow(entry_.Tags()); }
 
-    /// Whether an edit is open on a tag still in the list.
+    /// Whether an edit is open on a tag still in the list (for a new tag: on the one before it).
     bool Editing() const { return Index() >= 0; }
-    /// The edited tag's index now, or -1.
+    /// Whether the edit is of a new tag (BeginAfter).
+    bool Adding() const { return Editing() && adding_; }
+    /// The edited tag's index now, or -1; for a new tag, the index it would take.
     int32_t Index() const;
-    /// The edited tag's text as the list holds it now; empty without an edit.
+    /// The edited tag's text as the list holds it now; empty without an edit and for a new tag.
     std::u16string_view Text() const;
 
     /// What Commit would do with `edited`, without doing it; `edited` comes back as Commit
@@ -67,11 +83,23 @@ public:
     /// first. Refused changes nothing and keeps the edit open. `edited` comes back trimmed and,
     /// once the length limit passed it, as the judge rewrote it (the text the tag took, or the
     /// one refused as a duplicate). A face that asks before a tag is removed calls Check first.
+    /// For a new tag, Added inserts it (one change, Added) and Unchanged (nothing typed) closes
+    /// the edit; the count limit refuses it as RefusedFull.
     InPlaceVerdict Commit(std::u16string& edited);
+
+    /// A delimiter typed into the edit, `before` the text before it: the edit ends there and
+    /// what follows starts a new tag after it, as a delimiter ends a typed tag and typing goes
+    /// on. `before` is committed as Commit commits it; when the tag stays (Renamed, Unchanged,
+    /// Added), the edit goes on as a new tag right after it (BeginAfter), for the face to fill
+    /// with the text after the delimiter. Nothing before the delimiter once trimmed: nothing
+    /// ends (Kept, the edit as it was; ending there would remove the tag). Refused and Gone as
+    /// Commit; Removed never comes back.
+    InPlaceVerdict Split(std::u16string& before);
 
 private:
     TagEntry& entry_;
-    mutable FollowedTag tag_;
+    mutable FollowedTag tag_;  // the edited tag; for a new one, the tag it comes after
+    bool adding_ = false;
 };
 
 }  // namespace quoril

@@ -48,6 +48,8 @@ MarkStep MarkKeyStep(Key key, KeyModifiers modifiers, int32_t marked, int32_t co
         // Escape leaves the tags for the place typing happens, where the user came from; a
         // second Escape closes the editor as always. Without an editor the mark just goes.
         case Key::Escape: return Do(readOnly ? MarkCommand::Unmark : MarkCommand::ToEditor);
+        // F2 renames, as in a file manager's view; a read-only control's tags keep their texts.
+        case Key::F2: return Do(readOnly ? MarkCommand::Swallow : MarkCommand::Edit);
         default: return {};
     }
 }

@@ -25,6 +25,7 @@ enum class Key : uint8_t {
     Menu,  // the context menu key
     F10,   // with Shift, the menu key's other form
     Escape,
+    F2,    // edit the marked tag where it stands
 };
 
 /// The modifier keys held with a key, as flags.
@@ -43,6 +44,7 @@ enum class MarkCommand {
     Remove,    // the marked tag is removed, as by its remove mark
     Click,     // the marked tag is clicked
     Menu,      // the marked tag's context menu opens
+    Edit,      // the marked tag is edited where it stands (a face that edits in place)
     Swallow,   // a key of the mark that a read-only control refuses: nothing happens
 };
 

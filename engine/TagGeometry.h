@@ -30,6 +30,10 @@ struct TagGeometry {
     bool Shrunk = false;
     /// The inline editor's top-left corner.
     Point EditPos;
+    /// The box a tag edited where it stands gives its editor (LayoutParams::EditedIndex), as
+    /// tall as the tags; width 0 without one.
+    Point EditedPos;
+    int32_t EditedBoxWidth = 0;
     int32_t NumRows = 0;
     /// The content's height: what the control needs to show every row.
     int32_t DesiredHeight = 0;

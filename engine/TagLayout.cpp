@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace quoril {
 
@@ -79,6 +80,34 @@ struct Layout {
     // them into boxes.
     void MeasureInto(const Columns& c, bool withMark, size_t first = 0) const {
         widths.CaptionWidths(withMark, static_cast<int32_t>(first), std::span<int32_t>(c.widths + first, c.count - first));
+        // The edited tag's caption gives way to its editor: as wide as the box it needs, less
+        // the spacing every box adds.
+        const size_t edited = EditedTag();
+        if (edited >= first && edited < c.count)
+            c.widths[edited] = Px(EditedBox(int64_t{c.widths[edited]} + 2 * int64_t{p.Spacing}) - 2 * int64_t{p.Spacing});
+    }
+
+    // The tag whose box the editor takes, or past every tag when none does.
+    size_t EditedTag() const {
+        return p.EditedIndex >= 0 && !p.EditedIsNew ? static_cast<size_t>(p.EditedIndex) : SIZE_MAX;
+    }
+    // Where a new tag's editor goes in (before this tag; the tag count: after the last), or
+    // past every tag when there is none.
+    size_t NewTagAt() const {
+        return p.EditedIndex >= 0 && p.EditedIsNew ? static_cast<size_t>(p.EditedIndex) : SIZE_MAX;
+    }
+    // The edited box, from the box the tag has of its own (0 for a new tag).
+    int64_t EditedBox(int64_t own) const {
+        const int64_t spacing = p.Spacing;
+        const int64_t grown = std::min(int64_t{p.EditedWidth} + 2 * spacing, int64_t{p.ClientWidth} - 2 * spacing);
+        return std::max({own, grown, int64_t{0}});
+    }
+    // Records a new tag's editor box at (x, y); returns where the next box starts.
+    int64_t PlaceNewTag(int64_t x, int64_t y) const {
+        const int64_t w = EditedBox(0);
+        g.EditedPos = {Px(x), Px(y)};
+        g.EditedBoxWidth = Px(w);
+        return x + w + p.Spacing;
     }
 
     // Whether a pass over the tags from `first` on, starting at (x, y), keeps every running
@@ -94,7 +123,9 @@ struct Layout {
             if (t > kSmallMagnitude) return false;
         const int64_t step = widest + 3 * spacing + Magnitude(height);
         const int64_t start = std::max({Magnitude(x), Magnitude(y), spacing, Magnitude(p.ClientWidth)});
-        return start + (steps + 2) * step + Magnitude(g.CloseBtnWidth) <= INT32_MAX;
+        // A new tag's editor box adds at most the client width and a gap.
+        const int64_t newTag = p.EditedIsNew ? Magnitude(p.ClientWidth) + spacing : 0;
+        return start + (steps + 2) * step + Magnitude(g.CloseBtnWidth) + newTag <= INT32_MAX;
     }
 
     // Rows of TagHeight; a tag that does not fit (with Spacing after it) starts the next row.
@@ -119,15 +150,27 @@ struct Layout {
         int64_t x = cursor.X;
         int64_t y = cursor.Y;
         int32_t rows = cursor.Rows;
-        for (size_t i = first; i < c.count; ++i) {
-            const int64_t w = int64_t{c.widths[i]} + 2 * spacing;
+        const auto wrapFor = [&](int64_t w) {
             if (clientWidth < x + w + spacing) {
                 x = spacing;
                 y += height + spacing;
                 ++rows;
             }
+        };
+        const size_t newAt = NewTagAt();
+        for (size_t i = first; i < c.count; ++i) {
+            if (i == newAt) {
+                wrapFor(EditedBox(0));
+                x = PlaceNewTag(x, y);
+            }
+            const int64_t w = int64_t{c.widths[i]} + 2 * spacing;
+            wrapFor(w);
             c.Place<kLimit>(i, x, y, w, height, markOffset);
             x += w + spacing;
+        }
+        if (newAt == c.count) {
+            wrapFor(EditedBox(0));
+            x = PlaceNewTag(x, y);
         }
         g.NumRows = rows;
         cursor = RowCursor{static_cast<int32_t>(c.count), x, y, rows};
@@ -146,12 +189,15 @@ struct Layout {
     int64_t RowPassOver(const Columns& c) const {
         const int64_t spacing = p.Spacing, height = g.ActualTagHeight;
         const int64_t markOffset = int64_t{g.CloseBtnWidth} + spacing;
+        const size_t newAt = NewTagAt();
         int64_t x = spacing;
         for (size_t i = 0; i < c.count; ++i) {
+            if (i == newAt) x = PlaceNewTag(x, spacing);
             const int64_t w = int64_t{c.widths[i]} + 2 * spacing;
             c.Place<kLimit>(i, x, spacing, w, height, markOffset);
             x += w + spacing;
         }
+        if (newAt == c.count) x = PlaceNewTag(x, spacing);
         return x;
     }
 
@@ -169,14 +215,18 @@ struct Layout {
         const int32_t equalShare = Px(share - p.Spacing);
         const int32_t cap = minWidth > 0 ? std::max(equalShare, minWidth) : equalShare;
         const int64_t markOffset = int64_t{g.CloseBtnWidth} + p.Spacing;
+        // The editor keeps its width: it is where the user types.
+        const size_t edited = EditedTag(), newAt = NewTagAt();
         int64_t x = p.Spacing;
         for (size_t i = 0; i < c.count; ++i) {
-            c.widths[i] = std::min(c.widths[i], cap);
+            if (i == newAt) x = PlaceNewTag(x, p.Spacing);
+            if (i != edited) c.widths[i] = std::min(c.widths[i], cap);
             c.lefts[i] = Px(x);
             c.rights[i] = Px(x + c.widths[i]);
             if (moveMarks) c.markLefts[i] = Px(int64_t{c.rights[i]} - markOffset);
             x += int64_t{c.widths[i]} + p.Spacing;
         }
+        if (newAt == c.count) PlaceNewTag(x, p.Spacing);
     }
 
     void SingleRow() const {
@@ -223,7 +273,9 @@ void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry&
 void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry& out, RowCursor& cursor) {
     const size_t count = static_cast<size_t>(std::max(params.TagCount, 0));
     const size_t kept = std::min(count, out.Count());  // entries the columns hold already
-    if (!params.MultiLine || cursor.Placed <= 0 || static_cast<size_t>(cursor.Placed) > kept)
+    // An edited box before the cursor would move tags the cursor takes as placed.
+    const bool editedBefore = params.EditedIndex >= 0 && params.EditedIndex < cursor.Placed;
+    if (!params.MultiLine || cursor.Placed <= 0 || static_cast<size_t>(cursor.Placed) > kept || editedBefore)
         cursor = RowCursor{0, params.Spacing, params.Spacing, 1};
     for (std::vector<int32_t>* a : {&out.Lefts, &out.Rights, &out.Tops, &out.Bottoms, &out.Widths,
                                     &out.CloseBtnLefts, &out.CloseBtnTops})
@@ -234,6 +286,8 @@ void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry&
     out.CloseBtnWidth = widths.MarkWidth();
     out.Shrunk = false;
     out.NumRows = 1;
+    out.EditedPos = {};
+    out.EditedBoxWidth = 0;
 
     const Layout layout{params, widths, out};
     if (params.MultiLine) {
@@ -241,6 +295,10 @@ void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry&
     } else {
         layout.SingleRow();
         cursor.Placed = 0;
+    }
+    if (const size_t edited = layout.EditedTag(); edited < count) {
+        out.EditedPos = {out.Lefts[edited], out.Tops[edited]};
+        out.EditedBoxWidth = out.Widths[edited];
     }
     layout.PlaceEditor();
 
@@ -264,7 +322,8 @@ bool ContentTallerThan(const LayoutParams& params, TagWidthSource& widths, int32
     const auto taller = [&](int64_t rows) { return Px(spacing + rowAdvance * rows) > height; };
     if (!params.MultiLine) return taller(1);
     const size_t count = static_cast<size_t>(std::max(params.TagCount, 0));
-    if (rowAdvance <= 0) {
+    // An edited box's width depends on where it lands; such layouts are rare and go the full way.
+    if (rowAdvance <= 0 || params.EditedIndex >= 0) {
         TagGeometry full;
         LayOutTags(params, widths, full);
         return full.DesiredHeight > height;

@@ -57,6 +57,16 @@ struct LayoutParams {
     /// twice the spacing lets capped boxes' marks overhang their left edges. Multi-line layouts
     /// ignore it.
     int32_t MinTagWidth = 0;
+    /// A tag edited where it stands: the editor takes the place of tag EditedIndex's box (or,
+    /// with EditedIsNew, a box of its own before tag EditedIndex, 0..TagCount, for a new tag
+    /// typed there), and the tags after it flow around it. -1: no edit.
+    int32_t EditedIndex = -1;
+    bool EditedIsNew = false;
+    /// The editor's text and cursor, in pixels. The edited box is that plus the spacing on both
+    /// sides, at most the client width less the spacing on both sides (the editor scrolls its
+    /// text beyond), and never narrower than the tag's own box: the edit opens where the tag
+    /// stood, and grows as its text does.
+    int32_t EditedWidth = 0;
     friend bool operator==(const LayoutParams&, const LayoutParams&) = default;
 };
 
@@ -79,7 +89,8 @@ void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry&
 /// The same, resuming after a multi-line layout whose cursor is given: its first cursor.Placed
 /// tags are kept as they are and only the tags after them are measured and placed. The caller
 /// vouches that since that layout the params differ at most in TagCount (not below
-/// cursor.Placed), the first tags' widths are the same and the geometry was not touched.
+/// cursor.Placed) and the edit, the first tags' widths are the same and the geometry was not
+/// touched; a cursor past the edited box (EditedIndex below cursor.Placed) is not used.
 /// Without a cursor to resume from (cursor.Placed 0, or single-line mode) everything is laid
 /// out. The cursor is left where the new layout ends, Placed 0 in single-line mode.
 void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry& out, RowCursor& cursor);
@@ -88,7 +99,7 @@ void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry&
 /// LayOutTags(params, ...).DesiredHeight > height tells, placing nothing: a multi-line layout
 /// stops measuring at the first row that passes the height, so that asking costs the tags in
 /// view, not the list. The single row's height is known without a tag. Rows that do not advance
-/// downwards (TagHeight + Spacing <= 0) take a full pass.
+/// downwards (TagHeight + Spacing <= 0) and layouts with a tag edited in place take a full pass.
 bool ContentTallerThan(const LayoutParams& params, TagWidthSource& widths, int32_t height);
 
 }  // namespace quoril

@@ -1,5 +1,6 @@
 #include "engine/TagLayoutCache.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 
@@ -39,7 +40,8 @@ const TagGeometry& TagLayoutCache::Update(const LayoutParams& params, const TagL
     memosRevision_ = FollowList(tags, memosRevision_, memos_, WidthMemo{});
     // Widths hold while the measure measures the same way (stamp 0: nothing may be kept).
     const uint32_t stamp = measure.Stamp();
-    RowCursor cursor = CanAppendTo(params, tags, stamp) ? appendPoint_.Cursor : RowCursor{};
+    RowCursor cursor =
+        CanAppendTo(params, tags, stamp) ? appendPoint_.Cursor : ResumePoint(appendPoint_, geometry_, params, tags, stamp);
     appendPoint_ = AppendPoint{};  // until this layout is complete
     Widths widths(*this, tags, measure, stamp);
     LayOutTags(params, widths, geometry_, cursor);
@@ -49,13 +51,22 @@ const TagGeometry& TagLayoutCache::Update(const LayoutParams& params, const TagL
 
 int32_t TagLayoutCache::ContentHeight(const LayoutParams& params, const TagList& tags, const TextMeasure& measure) {
     memosRevision_ = FollowList(tags, memosRevision_, memos_, WidthMemo{});
-    Widths widths(*this, tags, measure, measure.Stamp());
-    LayOutTags(params, widths, trial_);
+    // Asked at every layout while a scroll bar may be needed: it takes up its own last layout
+    // as Update does.
+    const uint32_t stamp = measure.Stamp();
+    RowCursor cursor = ResumePoint(trialPoint_, trial_, params, tags, stamp);
+    trialPoint_ = AppendPoint{};
+    Widths widths(*this, tags, measure, stamp);
+    LayOutTags(params, widths, trial_, cursor);
+    if (stamp != 0) trialPoint_ = AppendPoint{cursor, params, stamp, tags.Revision()};
     return trial_.DesiredHeight;
 }
 
 bool TagLayoutCache::ContentTallerThan(const LayoutParams& params, const TagList& tags, const TextMeasure& measure,
                                        int32_t height) {
+    // With an edit open, the content height picks up its own last layout, which costs less than
+    // the full pass the free function would make.
+    if (params.EditedIndex >= 0) return ContentHeight(params, tags, measure) > height;
     memosRevision_ = FollowList(tags, memosRevision_, memos_, WidthMemo{});
     Widths widths(*this, tags, measure, measure.Stamp());
     return quoril::ContentTallerThan(params, widths, height);
@@ -67,6 +78,39 @@ bool TagLayoutCache::CanAppendTo(const LayoutParams& params, const TagList& tags
     sameCount.TagCount = a.Params.TagCount;
     return stamp != 0 && a.MeasureStamp == stamp && tags.OnlyAppendedSince(a.ListRevision) &&
            a.Cursor.Placed <= params.TagCount && sameCount == a.Params;
+}
+
+RowCursor TagLayoutCache::ResumePoint(const AppendPoint& a, const TagGeometry& g, const LayoutParams& params,
+                                      const TagList& tags, uint32_t stamp) {
+    const int64_t pitch = int64_t{params.TagHeight} + params.Spacing;
+    if (stamp == 0 || a.MeasureStamp != stamp || !params.MultiLine || !g.TopsAscend || pitch <= 0) return {};
+    LayoutParams same = params;
+    same.TagCount = a.Params.TagCount;
+    same.EditedIndex = a.Params.EditedIndex;
+    same.EditedIsNew = a.Params.EditedIsNew;
+    same.EditedWidth = a.Params.EditedWidth;
+    if (!(same == a.Params)) return {};
+    // The first tag whose box may have changed: an edit moves the tags from its box on.
+    int64_t first = std::min(a.Params.TagCount, params.TagCount);
+    const bool editChanged = params.EditedIndex != a.Params.EditedIndex || params.EditedIsNew != a.Params.EditedIsNew ||
+                             params.EditedWidth != a.Params.EditedWidth;
+    if (editChanged) {
+        for (const int32_t edited : {params.EditedIndex, a.Params.EditedIndex})
+            if (edited >= 0) first = std::min<int64_t>(first, edited);
+    }
+    if (!tags.OnlyAppendedSince(a.ListRevision)) {
+        const ListChange& change = tags.LastChange();
+        if (change.Revision != a.ListRevision + 1 || change.kind == ListChange::Kind::Replaced) return {};
+        first = std::min<int64_t>(first, change.kind == ListChange::Kind::Moved ? std::min(change.Index, change.To)
+                                                                                 : change.Index);
+    }
+    if (first <= 0 || static_cast<size_t>(first) > g.Count()) return {};
+    // The row cursor right after the tag before it, as the row pass left it there.
+    const auto before = static_cast<size_t>(first - 1);
+    const int32_t right = g.Rights[before], top = g.Tops[before];
+    if (right == INT32_MAX || right == INT32_MIN || top == INT32_MAX || top < params.Spacing) return {};
+    const int64_t rows = (int64_t{top} - params.Spacing) / pitch + 1;
+    return RowCursor{static_cast<int32_t>(first), int64_t{right} + params.Spacing, top, static_cast<int32_t>(rows)};
 }
 
 void TagLayoutCache::Measure(const TagList& tags, const TextMeasure& measure, uint32_t stamp, bool withMark,

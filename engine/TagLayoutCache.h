@@ -16,7 +16,10 @@ namespace quoril {
 /// - every caption's measured widths (with and without the remove mark), under the measure's
 ///   stamp (TextMeasure::Stamp; 0 keeps none), in step with the list's changes (FollowList); and
 /// - where the last multi-line layout ended, so that tags appended since are placed after it
-///   without placing the others again.
+///   without placing the others again; and likewise, after one change of a tag (added, removed,
+///   moved or renamed) or of the edit in place, the rows are placed again from the first tag
+///   that change can move, the ones before it kept (an edit of the last tags costs what they
+///   cost).
 /// Whatever it keeps, the geometry is the one a layout from scratch gives.
 class TagLayoutCache {
 public:
@@ -55,6 +58,10 @@ private:
     /// True when the last layout can be continued for params: the same properties, size and
     /// measuring, and the list changed only by tags added at its end.
     bool CanAppendTo(const LayoutParams& params, const TagList& tags, uint32_t stamp) const;
+    /// Where a layout for params can take up layout `g`, made as `made` tells: before the first
+    /// tag whose box may differ. Placed 0: from scratch.
+    static RowCursor ResumePoint(const AppendPoint& made, const TagGeometry& g, const LayoutParams& params,
+                                 const TagList& tags, uint32_t stamp);
     /// The widths of tags first .. first + out.size() - 1, kept ones where they are still good.
     void Measure(const TagList& tags, const TextMeasure& measure, uint32_t stamp, bool withMark, int32_t first,
                  std::span<int32_t> out);
@@ -64,6 +71,7 @@ private:
     uint64_t memosRevision_ = 0;    // the list revision memos_ follows
     AppendPoint appendPoint_;
     TagGeometry trial_;  // ContentHeight's layouts
+    AppendPoint trialPoint_;  // how the last of them was made
 };
 
 }  // namespace quoril

@@ -13,6 +13,7 @@
 #include <QStyleOptionFrame>
 
 #include <algorithm>
+#include <utility>
 
 namespace quoril {
 
@@ -50,6 +51,14 @@ TagEditPrivate::TagEditPrivate(TagEdit* owner) : q(owner) {
     list.SetOnChange([this] { ListChanged(); });
     entry.SetJudge([this](std::u16string& text) { return Judge(text); });
     QObject::connect(editor, &QLineEdit::textEdited, q, [this] { UpdateCompletion(); });
+    // The editor at a tag's place grows and shrinks with its text; the rows flow around it.
+    QObject::connect(editor, &QLineEdit::textChanged, q, [this] {
+        if (!inPlaceOpen) return;
+        Relayout();
+        NoteContentHeight();
+        ScrollEditorIntoView();  // a single row's editor growing past the client's edge
+        q->update();
+    });
 
     q->setFocusPolicy(Qt::StrongFocus);
     q->setAttribute(Qt::WA_InputMethodEnabled);
@@ -73,6 +82,7 @@ QString TagEditPrivate::tagText(int index) const {
 }
 
 void TagEditPrivate::ListChanged() {
+    FollowInPlace();
     FollowAskedTags();
     FollowUsedTags();
     UpdatePlaceholder();
@@ -103,7 +113,10 @@ void TagEditPrivate::ListChanged() {
         mirror.move(index, change.To);
         emit q->tagMoved(change.Index, change.To);
     } else if (replay && change.kind == ListChange::Kind::Renamed && index < mirror.size()) {
-        mirror[index] = ToQString(list.View(change.Index));  // one tag's text: the others stay
+        // One tag's text: the others stay.
+        const QString current = ToQString(list.View(change.Index));
+        const QString previous = std::exchange(mirror[index], current);
+        emit q->tagTextChanged(change.Index, previous, current);
     } else {
         ReplaceMirror();
     }
@@ -145,6 +158,8 @@ void TagEditPrivate::NotifyAccessible() {
         NotifyAccessibleTagChange(q, AccessibleTagChange::Added, change.Index);
     } else if (one && change.kind == ListChange::Kind::Deleted) {
         NotifyAccessibleTagChange(q, AccessibleTagChange::Removed, change.Index);
+    } else if (one && change.kind == ListChange::Kind::Renamed) {
+        NotifyAccessibleTagChange(q, AccessibleTagChange::Renamed, change.Index);
     } else {
         NotifyAccessibleTagChange(q, AccessibleTagChange::Reordered);
     }
@@ -274,6 +289,8 @@ bool TagEdit::isReadOnly() const { return d->readOnly; }
 
 void TagEdit::setReadOnly(bool readOnly) {
     if (readOnly == d->readOnly) return;
+    // A tag being edited ends as when the focus leaves: a refused text leaves the tag as it was.
+    if (readOnly) d->FinishInPlace(TagEditPrivate::InPlaceEnd::Leaving);
     if (readOnly && d->editing) {
         // What was typed is offered as a tag, as when the focus leaves; refused, it stays in
         // the editor for its next opening.

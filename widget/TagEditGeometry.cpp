@@ -47,6 +47,11 @@ LayoutParams TagEditPrivate::ParamsFor(int clientWidth, int clientHeight) const 
     params.ClientHeight = std::max(0, clientHeight);
     params.EditorHeight = EditorHeight();
     params.Marks = !readOnly;
+    if (inPlaceOpen && inPlace.Editing()) {
+        params.EditedIndex = inPlace.Index();
+        params.EditedIsNew = inPlace.Adding();
+        params.EditedWidth = InPlaceTextWidth();
+    }
     // A single row keeps its captions readable, a few characters at the least, and scrolls
     // sideways when they do not fit.
     if (!multiLine) {
@@ -82,8 +87,15 @@ void TagEditPrivate::Relayout() {
 bool TagEditPrivate::ScrollBarNeeded(const QRect& viewport) {
     LayoutParams full = ParamsFor(viewport.width(), viewport.height());
     full.TagCount = 0;
+    // An edit in place only widens its tag's box or adds one, which never makes the rows fewer:
+    // content that needed the bar before the edit opened needs it still.
+    LayoutParams unedited = full;
+    unedited.EditedIndex = -1;
+    unedited.EditedIsNew = false;
+    unedited.EditedWidth = 0;
+    const bool sameTerms = barNeed.params == full || barNeed.params == unedited;
     const uint32_t stamp = measure->Stamp();
-    if (barNeed.stamp == stamp && barNeed.params == full && list.OnlyAppendedSince(barNeed.revision)) return true;
+    if (barNeed.stamp == stamp && sameTerms && list.OnlyAppendedSince(barNeed.revision)) return true;
     const bool needed =
         layout.ContentTallerThan(ParamsFor(viewport.width(), viewport.height()), list, *measure, viewport.height());
     barNeed = needed ? ScrollBarNeed{full, stamp, list.Revision()} : ScrollBarNeed{};
@@ -168,15 +180,19 @@ THitCode TagEditPrivate::HitAt(const QPoint& widgetPoint) const {
 void TagEditPrivate::ScrollTagIntoView(size_t index) {
     const TagGeometry& g = Geometry();
     if (index >= LaidOutCount()) return;
+    ScrollBoxIntoView(g.Lefts[index], g.Widths[index], g.Tops[index]);
+}
+
+void TagEditPrivate::ScrollBoxIntoView(int64_t left, int64_t width, int64_t top) {
+    const TagGeometry& g = Geometry();
     const QRect client = ClientRect();
     if (!multiLine) {
-        const int64_t left = g.Lefts[index], right = left + g.Widths[index];
+        const int64_t right = left + width;
         if (left - spacing < scrollX) ScrollSidewaysTo(SaturatedPx(left - spacing));
         else if (right + spacing > int64_t{scrollX} + client.width())
             ScrollSidewaysTo(SaturatedPx(right + spacing - client.width()));
         return;
     }
-    const int64_t top = g.Tops[index];
     const int64_t height = std::max(0, g.ActualTagHeight);
     const int64_t bottom = top + height;
     const int64_t visible = client.height();
@@ -192,6 +208,11 @@ void TagEditPrivate::ScrollTagIntoView(size_t index) {
 }
 
 void TagEditPrivate::ScrollEditorIntoView() {
+    if (inPlaceOpen) {
+        const TagGeometry& g = Geometry();
+        ScrollBoxIntoView(g.EditedPos.X, g.EditedBoxWidth, g.EditedPos.Y);
+        return;
+    }
     const Point pos = Geometry().EditPos;
     const QRect client = ClientRect();
     if (!multiLine) {

@@ -40,6 +40,7 @@ Key MarkKeyOf(const QKeyEvent* event, bool rightToLeft) {
         case Qt::Key_Menu: return Key::Menu;
         case Qt::Key_F10: return Key::F10;
         case Qt::Key_Escape: return Key::Escape;
+        case Qt::Key_F2: return Key::F2;
         default: return Key::Other;
     }
 }
@@ -87,6 +88,7 @@ void TagEditPrivate::UpdatePlaceholder() {
 
 void TagEditPrivate::PlaceEditor() {
     if (!editing) return;
+    if (inPlaceOpen) return PlaceInPlaceEditor();
     const Point pos = Geometry().EditPos;
     const int64_t width = std::max<int64_t>(0, int64_t{ContentWidth()} - spacing - pos.X);
     const int64_t shownWidth = multiLine ? int64_t{ClientRect().width()} - spacing - pos.X : width;
@@ -111,6 +113,7 @@ void TagEditPrivate::OpenEditor() {
 }
 
 void TagEditPrivate::CloseEditor() {
+    if (inPlaceOpen) return CancelInPlace();
     if (!editing) return;
     HidePopup();
     editing = false;
@@ -122,6 +125,7 @@ void TagEditPrivate::CloseEditor() {
 }
 
 bool TagEditPrivate::Accept() {
+    if (inPlaceOpen) return FinishInPlace(InPlaceEnd::Enter);
     std::u16string offered = FromQString(editor->text());
     if (entry.Options().TrimInput) offered = entry.Offered(offered);
     std::u16string text = offered;
@@ -141,6 +145,10 @@ bool TagEditPrivate::Accept() {
 }
 
 void TagEditPrivate::CommitEditor() {
+    if (inPlaceOpen) {
+        FinishInPlace(InPlaceEnd::Leaving);
+        return;
+    }
     if (!editing) return;
     if (editor->text().isEmpty()) {
         CloseEditor();
@@ -162,11 +170,18 @@ void TagEditPrivate::TypeText(const QString& text) {
             }
             case EditorKey::Drop: break;
             case EditorKey::Accept:
+                if (inPlaceOpen) {
+                    // At a tag's place the delimiter ends the tag there; the edit goes on after it.
+                    SplitInPlace();
+                    if (!inPlaceOpen) return;
+                    break;
+                }
                 Accept();
                 ScrollEditorIntoView();
                 break;
             case EditorKey::Backspace:
-                if (editor->text().isEmpty()) entry.RemoveLastTag(true);
+                // At a tag's place Backspace edits the text alone: no other tag goes.
+                if (editor->text().isEmpty() && !inPlaceOpen) entry.RemoveLastTag(true);
                 editor->backspace();
                 break;
             case EditorKey::Close: CloseEditor(); return;
@@ -186,6 +201,11 @@ bool TagEditPrivate::PasteIntoEditor() {
     if (readOnly) return false;
     const QString pasted = QGuiApplication::clipboard()->text();
     if (pasted.isEmpty() || !entry.SplitsTags(FromQString(pasted))) return false;  // the editor pastes it itself
+    if (inPlaceOpen) {
+        // Into a tag being edited a paste is typed: a delimiter in it ends the tag there.
+        TypeText(pasted);
+        return true;
+    }
     // The text the editor would hold after the paste, replacing its selection, is split.
     QString whole = editor->text();
     const int start = editor->hasSelectedText() ? editor->selectionStart() : editor->cursorPosition();
@@ -227,6 +247,7 @@ bool TagEditPrivate::CarryOut(MarkStep step) {
             if (list.Count() == 0) OpenEditor();
             return true;
         case MarkCommand::Click: EmitClicked(marked); return true;
+        case MarkCommand::Edit: EditInPlace(marked); return true;
         case MarkCommand::Menu: {
             const auto i = static_cast<size_t>(marked);
             if (marked < 0 || i >= LaidOutCount()) return true;
@@ -243,8 +264,9 @@ bool TagEditPrivate::CarryOut(MarkStep step) {
 bool TagEditPrivate::KeyOfTheMark(QKeyEvent* event) {
     if (!keyboardNavigation) return false;
     if (editing) {
-        // Only the empty editor leads into the tags: with text in it the keys move the cursor.
-        if (!editor->text().isEmpty()) return false;
+        // Only the empty editor at the end leads into the tags: with text in it, or at a tag's
+        // place, the keys move the cursor.
+        if (!editor->text().isEmpty() || inPlaceOpen) return false;
         const MarkStep step = MarkKeyStep(MarkKeyOf(event, RightToLeft()), MarkModifiersOf(event), -1,
                                           list.Count(), readOnly);
         return step.Command == MarkCommand::Mark && CarryOut(step);
@@ -388,7 +410,7 @@ void TagEdit::keyPressEvent(QKeyEvent* event) {
                 return;
             case Qt::Key_Escape: d->CloseEditor(); return;
             case Qt::Key_Backspace:
-                if (d->editor->text().isEmpty()) d->entry.RemoveLastTag(true);
+                if (d->editor->text().isEmpty() && !d->inPlaceOpen) d->entry.RemoveLastTag(true);
                 break;
             default:
                 if (!TypesText(event)) break;
@@ -474,8 +496,9 @@ QVariant TagEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
 void TagEdit::mousePressEvent(QMouseEvent* event) {
     const THitCode hit = d->HitAt(event->position().toPoint());
     d->drag.Press(hit);
-    // A press outside the editor's place ends typing, as the focus leaving it would.
-    if (HitIndex(hit) != EDITOR) d->CommitEditor();
+    // A press outside the editor's place ends typing, as the focus leaving it would; the editor
+    // standing at a tag's place is not there.
+    if (HitIndex(hit) != EDITOR || d->inPlaceOpen) d->CommitEditor();
     event->accept();
 }
 

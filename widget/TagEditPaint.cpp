@@ -46,6 +46,7 @@ void TagEditPrivate::Paint(QPainter& painter, const QRect& area) {
     painter.setClipRect(tagArea & area);
     painter.setFont(measure->Font());
     PaintTags(painter, tagArea & area);
+    PaintInPlaceBox(painter);
     if (list.Count() == 0 && !editing && !placeholder.isEmpty()) PaintPlaceholder(painter);
     if (q->hasFocus() && marked >= 0 && static_cast<size_t>(marked) < LaidOutCount()) {
         // The marked tag shows the focus in a dotted rectangle inside its box, black on white
@@ -136,7 +137,9 @@ void TagEditPrivate::PaintTags(QPainter& painter, const QRect& area) {
     const std::u16string_view suffix = g.ShowsMarks() ? kRemoveMarkSuffix : std::u16string_view();
     painter.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     painter.setPen(text);
+    const size_t edited = inPlaceOpen && !inPlace.Adding() ? static_cast<size_t>(inPlace.Index()) : SIZE_MAX;
     for (size_t i = first; i < last; ++i) {
+        if (i == edited) continue;  // the editor's box stands there
         const QRect box = TagBox(i);
         if (!box.intersects(area) && !multiLine) continue;  // a single row passes off the sides
         // The border as one pixel of the widget at any device pixel ratio: the box in the

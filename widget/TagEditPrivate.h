@@ -8,6 +8,7 @@
 #include "quoril/TagEdit.h"
 
 #include "engine/HitTesting.h"
+#include "engine/InPlaceEdit.h"
 #include "engine/TagDrag.h"
 #include "engine/TagEntry.h"
 #include "engine/TagFocus.h"
@@ -147,6 +148,8 @@ public:
     QPoint ContentPoint(const QPoint& widgetPoint) const;
     THitCode HitAt(const QPoint& widgetPoint) const;
     void ScrollTagIntoView(size_t index);
+    /// A box of the tags' height at content (left, top) brought into view.
+    void ScrollBoxIntoView(int64_t left, int64_t width, int64_t top);
     void ScrollEditorIntoView();
 
     // ---- The inline editor ----
@@ -166,6 +169,38 @@ public:
     /// A paste's refusals: the beep once, each refused piece told.
     void TellRefusals(const PasteResult& result);
     void UpdatePlaceholder();
+
+    // ---- Editing a tag where it stands (TagEditInPlace.cpp) ----
+    // The inline editor moves over the tag's box (or a new tag's box after it) while the edit
+    // is open: the same QLineEdit, so that the keys, the input method, the focus handling and
+    // the completer reach it by the one path they take to the editor at the end.
+    InPlaceEdit inPlace{entry};
+    bool inPlaceOpen = false;  // the editor stands at a tag's place
+    /// How the edit ends: Enter (a refusal keeps it open) or the focus leaving (a refusal
+    /// cancels it: the tag keeps its text, the refusal is told).
+    enum class InPlaceEnd { Enter, Leaving };
+    /// Opens the editor over tag `index`, its text all selected; the editor at the end, or an
+    /// edit open elsewhere, is ended first as the focus leaving ends it.
+    void EditInPlace(int index);
+    /// Shows the editor at the engine's edit (a tag, or a new tag's place) holding `text`.
+    void ShowInPlace(const QString& text, bool selectAll);
+    /// Ends the edit by the rules of typing; false when a refusal keeps it or cancelled it.
+    bool FinishInPlace(InPlaceEnd end);
+    /// Escape: the edit closes, the tag keeps its text and the keyboard's mark.
+    void CancelInPlace();
+    /// The editor leaves the tag's place, nothing committed; laid out without it unless the
+    /// caller lays out next.
+    void CloseInPlace(bool relayout = true);
+    /// A delimiter typed: the text before the cursor ends the edit, the rest starts a new tag.
+    void SplitInPlace();
+    /// The edited tag left the list (the program removed or replaced it): the editor closes.
+    void FollowInPlace();
+    /// How wide the editor's text and its cursor are, for the layout.
+    int InPlaceTextWidth() const;
+    /// The edited box as the widget shows it; empty without an edit.
+    QRect InPlaceBox() const;
+    void PlaceInPlaceEditor();
+    void PaintInPlaceBox(QPainter& painter);
 
     // ---- Choosing tags: suggestions, validation, refusals told ----
     QPointer<QCompleter> completer;

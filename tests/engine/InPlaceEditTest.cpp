@@ -29,6 +29,8 @@ const char* Name(InPlaceOutcome outcome) {
         case InPlaceOutcome::Removed: return "removed";
         case InPlaceOutcome::Refused: return "refused";
         case InPlaceOutcome::Gone: return "gone";
+        case InPlaceOutcome::Added: return "added";
+        case InPlaceOutcome::Kept: return "kept";
     }
     return "?";
 }
@@ -221,6 +223,114 @@ TEST(InPlaceEdit, ARefusalKeepsTheEditOpenAndCancelClosesIt) {
         EXPECT_EQ(edit.Commit(edited).Outcome, InPlaceOutcome::Gone);
     }
     EXPECT_EQ(TagsOf(tags), "a|c");
+}
+
+// A delimiter typed into an edit ends it there: the text before it is committed as Enter
+// commits it, and the edit goes on as a new tag right after, which is added, on the terms of a
+// typed tag, when it in turn ends. Nothing before the delimiter ends nothing.
+TEST(InPlaceEdit, ADelimiterEndsTheEditAndANewTagFollows) {
+    constexpr auto Renamed = InPlaceOutcome::Renamed, Unchanged = InPlaceOutcome::Unchanged,
+                   Refused = InPlaceOutcome::Refused, Added = InPlaceOutcome::Added, Kept = InPlaceOutcome::Kept;
+    constexpr auto None = AcceptResult::Added;
+    struct Case {
+        const char* name;
+        TagEntryOptions options;
+        bool newTag;  // the edit is of a new tag after tag `index`
+        int32_t index;
+        const char16_t* before;
+        InPlaceOutcome outcome;
+        AcceptResult reason;
+        const char* tagsAfter;
+        const char* changes;
+        bool adding;           // the edit after the split
+        int32_t indexAfter;    // where it stands then
+    };
+    const Case cases[] = {
+        {"renamed, a new tag follows it", {}, false, 0, u"crimson ", Renamed, None, "crimson|green|blue", "N0", true, 1},
+        {"unchanged, a new tag follows it", {}, false, 1, u" green", Unchanged, None, "red|green|blue", "", true, 2},
+        {"after the last tag", {}, false, 2, u"navy", Renamed, None, "red|green|navy", "N2", true, 3},
+        {"nothing before: nothing ends", {}, false, 1, u"  ", Kept, None, "red|green|blue", "", false, 1},
+        {"refused: the edit stays on its tag", {}, false, 0, u"Blue", Refused, AcceptResult::RefusedDuplicate,
+         "red|green|blue", "", false, 0},
+        {"a new tag added, the next follows it", {}, true, 0, u"yellow", Added, None, "red|yellow|green|blue", "A1",
+         true, 2},
+        {"a new tag with nothing before: nothing ends", {}, true, 0, u"", Kept, None, "red|green|blue", "", true, 1},
+        {"a new tag that is another's text", {}, true, 0, u"GREEN", Refused, AcceptResult::RefusedDuplicate,
+         "red|green|blue", "", true, 1},
+        {"a new tag past the count limit", {.MaxTagCount = 3}, true, 2, u"navy", Refused, AcceptResult::RefusedFull,
+         "red|green|blue", "", true, 3},
+        {"a new tag too long", {.MaxTagLength = 3}, true, 0, u"yellow", Refused, AcceptResult::RefusedTooLong,
+         "red|green|blue", "", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTags tags;
+        tags.SetDelimitedText(u"red,green,blue");
+        TagEntry entry(tags);
+        entry.Options() = c.options;
+        InPlaceEdit edit(entry);
+        if (c.newTag)
+            edit.BeginAfter(c.index);
+        else
+            edit.Begin(c.index);
+        ASSERT_EQ(edit.Adding(), c.newTag);
+        std::vector<ListChange> heard;
+        tags.SetOnEachChange([&](const ListChange& change) { heard.push_back(change); });
+        std::u16string before = c.before;
+        const InPlaceVerdict verdict = edit.Split(before);
+        EXPECT_STREQ(Name(verdict.Outcome), Name(c.outcome));
+        EXPECT_EQ(static_cast<int>(verdict.Reason), static_cast<int>(c.reason));
+        EXPECT_EQ(TagsOf(tags), c.tagsAfter);
+        EXPECT_EQ(ChangesOf(heard), c.changes);
+        EXPECT_TRUE(edit.Editing());
+        EXPECT_EQ(edit.Adding(), c.adding);
+        EXPECT_EQ(edit.Index(), c.indexAfter);
+        if (c.adding) {
+            EXPECT_EQ(edit.Text(), u"") << "a new tag has no text of its own";
+        }
+    }
+}
+
+// A new tag's edit: added at its place when it ends with text, nothing when it ends empty; it
+// stays after the tag it follows while the list changes, and is gone with that tag.
+TEST(InPlaceEdit, ANewTagIsAddedAtItsPlaceAndFollowsTheTagBeforeIt) {
+    struct Case {
+        const char* name;
+        std::function<void(TestTags&)> change;  // while the edit is open
+        const char16_t* edited;
+        const char* outcome;
+        const char* tagsAfter;
+    };
+    const Case cases[] = {
+        {"added after b", [](TestTags&) {}, u" x ", "added", "a|b|x|c"},
+        {"nothing typed adds nothing", [](TestTags&) {}, u" ", "unchanged", "a|b|c"},
+        {"a tag inserted before", [](TestTags& l) { l.Insert(0, u"z"); }, u"x", "added", "z|a|b|x|c"},
+        {"a tag inserted right after b goes after the new one", [](TestTags& l) { l.Insert(2, u"z"); }, u"x",
+         "added", "a|b|x|z|c"},
+        {"b moved to the front", [](TestTags& l) { l.Move(1, 0); }, u"x", "added", "b|x|a|c"},
+        {"b removed: the edit is gone", [](TestTags& l) { l.Delete(1); }, u"x", "gone", "a|c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTags tags;
+        tags.SetDelimitedText(u"a,b,c");
+        TagEntry entry(tags);
+        InPlaceEdit edit(entry);
+        edit.BeginAfter(1);
+        EXPECT_EQ(edit.Index(), 2);
+        c.change(tags);
+        std::u16string edited = c.edited;
+        EXPECT_STREQ(Name(edit.Commit(edited).Outcome), c.outcome);
+        EXPECT_EQ(TagsOf(tags), c.tagsAfter);
+        EXPECT_FALSE(edit.Editing());
+    }
+    TestTags tags;
+    tags.SetDelimitedText(u"a");
+    TagEntry entry(tags);
+    InPlaceEdit edit(entry);
+    edit.BeginAfter(1);
+    EXPECT_FALSE(edit.Editing()) << "no tag to come after";
+    EXPECT_FALSE(edit.Adding());
 }
 
 }  // namespace

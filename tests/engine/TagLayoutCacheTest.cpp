@@ -119,6 +119,53 @@ TEST(TagLayoutCache, MeasuresEachCaptionOncePerStampAndFollowsTheList) {
     }
 }
 
+// A tag edited in place, and the list changing under it, one step after another: each layout
+// takes up the last one from the first tag the step can move, and every one is the layout from
+// scratch; so is the content height asked for at another width (a scroll bar's question).
+TEST(TagLayoutCache, EditsAndSingleChangesLayOutAsFromScratch) {
+    struct Step {
+        const char* name;
+        std::function<void(TestTags&)> change;
+        int32_t editedIndex;
+        bool isNew;
+        int32_t editedWidth;
+    };
+    const auto none = [](TestTags&) {};
+    const Step steps[] = {
+        {"an edit opens on the next to last tag", none, 6, false, 10},
+        {"its text grows past the row", none, 6, false, 80},
+        {"and shrinks", none, 6, false, 5},
+        {"it closes", none, -1, false, 0},
+        {"a tag renamed wider", [](TestTags& l) { l.SetText(2, u"gamma-and-more"); }, -1, false, 0},
+        {"a new tag's edit after the fourth", none, 4, true, 30},
+        {"a tag inserted before the edit", [](TestTags& l) { l.Insert(1, u"x"); }, 5, true, 30},
+        {"the first tag removed", [](TestTags& l) { l.Delete(0); }, 4, true, 30},
+        {"a tag moved forward", [](TestTags& l) { l.Move(6, 1); }, 4, true, 60},
+        {"a tag added at the end", [](TestTags& l) { l.Add(u"omega"); }, 4, true, 60},
+        {"the new tag added where it was edited", [](TestTags& l) { l.Insert(4, u"new"); }, -1, false, 0},
+        {"the first tag edited wide", none, 0, false, 200},
+        {"the last tag renamed while the first is edited", [](TestTags& l) { l.SetText(l.Count() - 1, u"z"); }, 0,
+         false, 200},
+    };
+    TestTags tags;
+    tags.SetDelimitedText(u"alpha,be,gamma,delta,epsilon,zeta,eta,theta");
+    CountingMeasure measure;
+    TagLayoutCache cache;
+    cache.Update(Params(tags.Count()), tags, measure);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(tags);
+        LayoutParams params = Params(tags.Count());
+        params.EditedIndex = step.editedIndex;
+        params.EditedIsNew = step.isNew;
+        params.EditedWidth = step.editedWidth;
+        LayoutParams narrower = params;
+        narrower.ClientWidth = 90;
+        EXPECT_EQ(cache.ContentHeight(narrower, tags, measure), Fresh(tags, narrower).DesiredHeight);
+        ExpectSameGeometry(cache.Update(params, tags, measure), Fresh(tags, params));
+    }
+}
+
 // A single row too long for the control lays the captions out without their marks as well:
 // both widths are kept, each measured once.
 TEST(TagLayoutCache, KeepsBothWidthsOfACaption) {

@@ -382,6 +382,103 @@ TEST(TagLayoutSingleLine, ScrollingRowSaturatesAtThe32BitLimits) {
     }
 }
 
+// A tag edited where it stands: its box holds the editor and grows with its text (never below
+// the tag's own box, never past the client less its margins); a new tag's editor takes a box of
+// its own between two tags. The tags after it flow around either.
+struct Span {
+    int32_t left, right, top;
+    friend bool operator==(const Span&, const Span&) = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Span& s) {
+    return os << "(" << s.left << ".." << s.right << " at " << s.top << ")";
+}
+
+TEST(TagLayoutEdited, TheEditorsBoxTakesTheTagsPlaceAndTheRowsReflow) {
+    struct Case {
+        const char* name;
+        bool multiLine;
+        int32_t clientWidth;
+        int32_t minTagWidth;
+        int32_t editedIndex;
+        bool isNew;
+        int32_t editedWidth;
+        std::vector<Span> tags;
+        Span edited;  // the editor's box: left, right, top
+        int32_t rows;
+    };
+    // Captions 60, 90 and 70 wide with their marks: boxes 76, 106 and 86, spacing 8.
+    const Case cases[] = {
+        {"narrower text: the tag's own box", true, 289, 0, 0, false, 40, {{8, 84, 8}, {92, 198, 8}, {8, 94, 48}},
+         {8, 84, 8}, 2},
+        {"grown, the row still holds the next tag", true, 289, 0, 0, false, 100,
+         {{8, 124, 8}, {132, 238, 8}, {8, 94, 48}}, {8, 124, 8}, 2},
+        {"grown, the next tag wraps and the last follows it", true, 289, 0, 0, false, 170,
+         {{8, 194, 8}, {8, 114, 48}, {122, 208, 48}}, {8, 194, 8}, 2},
+        {"capped at the client less its margins", true, 289, 0, 0, false, 1000,
+         {{8, 281, 8}, {8, 114, 48}, {122, 208, 48}}, {8, 281, 8}, 2},
+        {"the middle tag grown wraps itself and pushes the last a row down", true, 289, 0, 1, false, 180,
+         {{8, 84, 8}, {8, 204, 48}, {8, 94, 88}}, {8, 204, 48}, 3},
+        {"a new tag after the first", true, 289, 0, 1, true, 20, {{8, 84, 8}, {136, 242, 8}, {8, 94, 48}},
+         {92, 128, 8}, 2},
+        {"a new tag after the last, empty", true, 289, 0, 3, true, 0, {{8, 84, 8}, {92, 198, 8}, {8, 94, 48}},
+         {102, 118, 48}, 2},
+        {"a new tag too wide for the rest of the row", true, 289, 0, 2, true, 100,
+         {{8, 84, 8}, {92, 198, 8}, {132, 218, 48}}, {8, 124, 48}, 3},  // the editor room: a row of its own
+        {"single row: the edited tag grown", false, 400, 0, 1, false, 120, {{8, 84, 8}, {92, 228, 8}, {236, 322, 8}},
+         {92, 228, 8}, 1},
+        {"single row: a new tag before the last", false, 500, 0, 2, true, 30,
+         {{8, 84, 8}, {92, 198, 8}, {260, 346, 8}}, {206, 252, 8}, 1},
+        {"single row narrowed: the edited box keeps its width", false, 200, 40, 1, false, 100,
+         {{8, 48, 8}, {56, 172, 8}, {180, 220, 8}}, {56, 172, 8}, 1},
+        {"single row narrowed: a new tag's box keeps its width", false, 200, 40, 1, true, 30,
+         {{8, 48, 8}, {110, 150, 8}, {158, 198, 8}}, {56, 102, 8}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWidths widths({60, 90, 70});
+        LayoutParams p = Params(3, c.multiLine, c.clientWidth, c.multiLine ? 129 : 48);
+        p.MinTagWidth = c.minTagWidth;
+        p.EditedIndex = c.editedIndex;
+        p.EditedIsNew = c.isNew;
+        p.EditedWidth = c.editedWidth;
+        const TagGeometry g = LayOut(p, widths);
+        std::vector<Span> tags;
+        for (size_t i = 0; i < g.Count(); ++i) {
+            tags.push_back({g.Lefts[i], g.Rights[i], g.Tops[i]});
+            EXPECT_EQ(g.Rights[i], g.Lefts[i] + g.Widths[i]);
+        }
+        EXPECT_EQ(tags, c.tags) << "the tags";
+        EXPECT_EQ((Span{g.EditedPos.X, g.EditedPos.X + g.EditedBoxWidth, g.EditedPos.Y}), c.edited) << "the editor";
+        EXPECT_EQ(g.NumRows, c.rows);
+        EXPECT_EQ(g.DesiredHeight, 8 + 40 * g.NumRows);
+
+    }
+}
+
+// A layout resumed after an append places every tag while an edit is open: the edited box
+// may stand anywhere, and the cursor of the layout before knows nothing of it.
+TEST(TagLayoutEdited, AnOpenEditLaysOutFromScratchWhateverTheCursor) {
+    FakeWidths widths({60, 90, 70, 40});
+    for (const bool isNew : {false, true}) {
+        SCOPED_TRACE(isNew ? "a new tag" : "a tag edited");
+        LayoutParams p = Params(3, true, 289, 129);
+        TagGeometry resumed;
+        RowCursor cursor;
+        LayOutTags(p, widths, resumed, cursor);
+        p.TagCount = 4;
+        p.EditedIndex = 1;
+        p.EditedIsNew = isNew;
+        p.EditedWidth = 150;
+        LayOutTags(p, widths, resumed, cursor);
+        const TagGeometry fresh = LayOut(p, widths);
+        EXPECT_EQ(Boxes(resumed), Boxes(fresh));
+        EXPECT_EQ(resumed.EditedPos, fresh.EditedPos);
+        EXPECT_EQ(resumed.EditedBoxWidth, fresh.EditedBoxWidth);
+        EXPECT_EQ(resumed.NumRows, fresh.NumRows);
+    }
+}
+
 TEST(TagLayout, ArraysFollowTheTagCountOnEveryLayout) {
     TagGeometry g;
     FakeWidths three({60, 90, 70}, {50, 80, 60});
@@ -407,6 +504,7 @@ TEST(TagLayout, ContentTallerThanAnswersAsTheFullLayoutAndStopsEarly) {
         int32_t tagHeight;
         int32_t spacing;
         bool marks;
+        int32_t edited = -1;  // a tag edited in place, its editor 150 wide
     };
     const Case cases[] = {
         {"no tags", 0, true, 289, 32, 8, true},
@@ -419,6 +517,7 @@ TEST(TagLayout, ContentTallerThanAnswersAsTheFullLayoutAndStopsEarly) {
         {"rows that climb (negative advance)", 50, true, 289, -40, 8, true},
         {"rows that stay (zero advance)", 50, true, 289, -8, 8, true},
         {"single row", 500, false, 289, 32, 8, true},
+        {"a tag edited in place", 12, true, 289, 32, 8, true, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -426,6 +525,8 @@ TEST(TagLayout, ContentTallerThanAnswersAsTheFullLayoutAndStopsEarly) {
         p.TagHeight = c.tagHeight;
         p.Spacing = c.spacing;
         p.Marks = c.marks;
+        p.EditedIndex = c.edited;
+        p.EditedWidth = c.edited >= 0 ? 150 : 0;
         FakeWidths full = FakeWidths::Random(7, static_cast<size_t>(std::max(c.count, 1)));
         const int32_t desired = LayOut(p, full).DesiredHeight;
         for (const int32_t height : {desired - 41, desired - 40, desired - 1, desired, desired + 1, 0, -5}) {

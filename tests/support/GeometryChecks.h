@@ -20,6 +20,9 @@ inline void ExpectSameGeometry(const TagGeometry& a, const TagGeometry& b) {
     EXPECT_EQ(a.Shrunk, b.Shrunk);
     EXPECT_EQ(a.EditPos.X, b.EditPos.X);
     EXPECT_EQ(a.EditPos.Y, b.EditPos.Y);
+    EXPECT_EQ(a.EditedPos.X, b.EditedPos.X);
+    EXPECT_EQ(a.EditedPos.Y, b.EditedPos.Y);
+    EXPECT_EQ(a.EditedBoxWidth, b.EditedBoxWidth);
     EXPECT_EQ(a.NumRows, b.NumRows);
     EXPECT_EQ(a.DesiredHeight, b.DesiredHeight);
     EXPECT_EQ(a.DesiredWidth, b.DesiredWidth);

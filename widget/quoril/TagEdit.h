@@ -32,8 +32,24 @@ class TagEditPrivate;
 /// marks on the left of the captions, the scroll bar on the left, and Left and Right among the
 /// tags swapped; tagAt and tagRect answer in the mirrored places.
 ///
+/// A tag's text is edited where it stands: a double-click on the tag, F2 on the tag the keyboard
+/// marks, or editTag turns its box into an editor holding its text, all selected, and the rows
+/// flow around the editor as it grows. Enter or the focus leaving ends the edit by the rules of
+/// typing (trimmed, maximumTagLength, the validator, completionsOnly, and no other tag's text
+/// unless duplicatesEnabled), and tagTextChanged tells the change; Escape cancels it. A text
+/// refused on Enter stays in the editor, selected, and is told by tagRejected with the beep; one
+/// refused as the focus leaves is told the same way and the tag keeps its text, as there is
+/// nobody left to correct it. Nothing left of the text removes the tag, as its remove mark does
+/// (with confirmRemoval, removeRequested asks the program). A delimiter typed while editing ends
+/// the edit there, as it ends a typed tag: the text before the cursor becomes the tag's, and the
+/// editor moves on to a new tag right after it, holding the text that followed the cursor; that
+/// one is added there when it ends in turn, on the terms of a typed tag (maximumTagCount
+/// included), and nothing when it is left empty. A delimiter with nothing before it is dropped.
+/// The completer's suggestions are offered in the tag's editor too. A read-only widget edits
+/// nothing; the program replacing or removing the edited tag closes the edit unsaved.
+///
 /// Signals tell every change of the list (tagsChanged), the changes the user made
-/// (tagsEdited, as QLineEdit::textEdited), and each tag added, removed or moved; a list
+/// (tagsEdited, as QLineEdit::textEdited), and each tag added, removed, moved or edited; a list
 /// replaced as a whole (setTags, a paste, a cut, clear) reports the tags after the longest
 /// common start of the old and the new list as removed and added. Costs stay flat: typing a
 /// tag into a list of tens of thousands costs what it costs in a list of a hundred.
@@ -238,6 +254,11 @@ public Q_SLOTS:
     void cut();
     /// The whole list to the clipboard as comma-delimited text.
     void copy();
+    /// Opens the tag at index for editing where it stands, its text all selected, and gives the
+    /// widget the focus (see the class description); nothing when read-only or for an index
+    /// outside the list. An edit open elsewhere, or text typed at the end, ends first as when
+    /// the focus leaves it.
+    void editTag(int index);
     /// The clipboard's text taken as the user's input: split into tags at commas (a copy's
     /// quotation marks respected), line breaks and the delimiters that are on, each offered by
     /// the rules of typing (trimmed, no empty tag, no duplicate unless duplicatesEnabled) and
@@ -256,6 +277,9 @@ Q_SIGNALS:
     void tagAdded(const QString& tag);
     void tagRemoved(const QString& tag);
     void tagMoved(int from, int to);
+    /// A tag's text changed where it stands (the user edited it in place): tag index had the text
+    /// previous and now has current. Before tagsEdited and tagsChanged.
+    void tagTextChanged(int index, const QString& previous, const QString& current);
     /// A click on a tag's body.
     void tagClicked(int index, const QString& tag);
     /// A click on a tag's remove mark while confirmRemoval is on.
@@ -301,6 +325,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 #if QT_CONFIG(wheelevent)
     void wheelEvent(QWheelEvent* event) override;
