@@ -75,6 +75,23 @@ void TagSelection::ExtendTo(int32_t index) {
     count_ = last - first + 1;
 }
 
+void TagSelection::ExtendFrom(int32_t from, int32_t index) {
+    Follow();
+    if (count_ == 0 && from >= 0) {
+        CheckIndex(from);
+        anchor_ = from;
+    }
+    ExtendTo(index);
+}
+
+void TagSelection::SelectRange(int32_t first, int32_t last) {
+    Follow();
+    CheckIndex(first);
+    CheckIndex(last);
+    anchor_ = first;
+    ExtendTo(last);
+}
+
 void TagSelection::SelectAll() {
     Follow();
     flags_.assign(static_cast<size_t>(list_.Count()), 1);
@@ -109,6 +126,33 @@ std::vector<int32_t> TagSelection::Indexes() const {
 int32_t TagSelection::Anchor() const {
     Follow();
     return anchor_;
+}
+
+// The Shift keys select as they do in a list view with extended selection: the arrows step from
+// the marked tag and the selection reaches back to the anchor. Escape and Delete act on a
+// selection before the mark's own meaning, so that a selection made is never left behind
+// unseen by a key that would act on one tag.
+SelectStep SelectKeyStep(Key key, KeyModifiers modifiers, int32_t marked, int32_t count, int32_t selected, bool readOnly) {
+    const KeyModifiers held = modifiers & (ShiftModifier | AltModifier | ControlModifier);
+    if (count == 0) return {};
+    const bool onTag = marked >= 0 && marked < count;
+    if (held == ShiftModifier) {
+        const auto extend = [](int32_t target) { return SelectStep{SelectCommand::Extend, target}; };
+        switch (key) {
+            case Key::Left: return extend(onTag ? std::max(0, marked - 1) : count - 1);
+            case Key::Right: return onTag ? extend(std::min(count - 1, marked + 1)) : SelectStep{};
+            case Key::Home: return extend(0);
+            case Key::End: return extend(count - 1);
+            default: return {};
+        }
+    }
+    if (held != 0 || selected == 0) return {};
+    switch (key) {
+        case Key::Escape: return {SelectCommand::Clear, -1};
+        case Key::Delete:
+        case Key::Backspace: return {readOnly ? SelectCommand::Swallow : SelectCommand::Remove, -1};
+        default: return {};
+    }
 }
 
 }  // namespace quoril

@@ -39,13 +39,17 @@ std::string AnchorText(const TagSelection& selection, const TagList& list) {
     return anchor >= 0 ? ToUtf8(list.View(anchor)) : "";
 }
 
-/// Runs "S2 T4 E5 A C": Select, Toggle, ExtendTo an index, SelectAll, Clear.
+/// Runs "S2 T4 E5 A C X13 R24": Select, Toggle, ExtendTo an index, SelectAll, Clear,
+/// ExtendFrom one index to another, SelectRange from one to another.
 void Perform(TagSelection& selection, const std::string& ops) {
     for (size_t i = 0; i < ops.size(); ++i) {
         const char op = ops[i];
         if (op == ' ') continue;
-        const int32_t index = i + 1 < ops.size() && ops[i + 1] >= '0' && ops[i + 1] <= '9' ? ops[++i] - '0' : -1;
+        const auto digit = [&] { return i + 1 < ops.size() && ops[i + 1] >= '0' && ops[i + 1] <= '9' ? ops[++i] - '0' : -1; };
+        const int32_t index = digit();
         switch (op) {
+            case 'X': selection.ExtendFrom(index, digit()); break;
+            case 'R': selection.SelectRange(index, digit()); break;
             case 'S': selection.Select(index); break;
             case 'T': selection.Toggle(index); break;
             case 'E': selection.ExtendTo(index); break;
@@ -80,6 +84,12 @@ TEST(TagSelection, ClicksWithCtrlAndShiftSelectAsAnItemViewDoes) {
         {"every tag, then a Ctrl+click", "A T2", "a|b|d|e|f", "c"},
         {"cleared: the anchor stays", "S1 E3 C", "", "b"},
         {"cleared, then Shift+click from the anchor", "S1 C E4", "b|c|d|e", "b"},
+        {"Shift+arrow from the marked tag with nothing selected", "X32", "c|d", "d"},
+        {"Shift+arrow goes on from the anchor", "X32 X21", "b|c|d", "d"},
+        {"Shift+arrow with tags selected keeps their anchor", "S5 X01", "b|c|d|e|f", "f"},
+        {"Shift+arrow after a clear starts at the marked tag", "S5 C X01", "a|b", "a"},
+        {"a range", "R14", "b|c|d|e", "b"},
+        {"a range replaces the selection", "A R22", "c", "c"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,6 +218,48 @@ TEST(TagSelection, EveryTagOfALongListRemovedInOneChange) {
         }
         EXPECT_TRUE(selection.Empty());
     }
+}
+
+// The keys of the selection, in list order (a right-to-left face swaps the arrows first), with
+// four tags: Shift and the arrows extend from the mark and stop at the ends; Escape, Delete and
+// Backspace act on a selection before anything else has them.
+TEST(TagSelection, KeysExtendClearAndRemoveTheSelection) {
+    struct Case {
+        const char* name;
+        Key key;
+        KeyModifiers modifiers;
+        int32_t marked;
+        int32_t selected;
+        bool readOnly;
+        SelectStep step;
+    };
+    const SelectStep none{};
+    const auto extend = [](int32_t target) { return SelectStep{SelectCommand::Extend, target}; };
+    const SelectStep clear{SelectCommand::Clear, -1}, remove{SelectCommand::Remove, -1}, swallow{SelectCommand::Swallow, -1};
+    const Case cases[] = {
+        {"Shift+Left from a marked tag", Key::Left, ShiftModifier, 2, 0, false, extend(1)},
+        {"Shift+Left stops at the first tag", Key::Left, ShiftModifier, 0, 1, false, extend(0)},
+        {"Shift+Right from a marked tag", Key::Right, ShiftModifier, 1, 0, false, extend(2)},
+        {"Shift+Right stops at the last tag", Key::Right, ShiftModifier, 3, 2, false, extend(3)},
+        {"Shift+Left from the editor reaches the last tag", Key::Left, ShiftModifier, -1, 0, false, extend(3)},
+        {"Shift+Right from the editor: nothing after it", Key::Right, ShiftModifier, -1, 0, false, none},
+        {"Shift+Home", Key::Home, ShiftModifier, 2, 0, false, extend(0)},
+        {"Shift+End", Key::End, ShiftModifier, 1, 0, false, extend(3)},
+        {"read-only, Shift still selects", Key::Left, ShiftModifier, 2, 0, true, extend(1)},
+        {"Ctrl+Shift+Left is no key of the selection", Key::Left, ShiftModifier | ControlModifier, 2, 0, false, none},
+        {"Escape with tags selected", Key::Escape, NoModifier, 2, 2, false, clear},
+        {"Escape with none selected is the mark's", Key::Escape, NoModifier, 2, 0, false, none},
+        {"Delete with tags selected", Key::Delete, NoModifier, -1, 2, false, remove},
+        {"Backspace with tags selected", Key::Backspace, NoModifier, 1, 1, false, remove},
+        {"Delete with none selected is the mark's", Key::Delete, NoModifier, 1, 0, false, none},
+        {"read-only, Delete removes nothing", Key::Delete, NoModifier, 1, 2, true, swallow},
+        {"a plain arrow is the mark's", Key::Left, NoModifier, 2, 2, false, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SelectKeyStep(c.key, c.modifiers, c.marked, 4, c.selected, c.readOnly), c.step);
+    }
+    EXPECT_EQ(SelectKeyStep(Key::Left, ShiftModifier, -1, 0, 0, false), none) << "no tags";
 }
 
 }  // namespace
