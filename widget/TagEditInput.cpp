@@ -16,6 +16,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <optional>
 
 namespace quoril {
 
@@ -323,8 +324,10 @@ bool TagEdit::event(QEvent* event) {
     if (!d) return QWidget::event(event);  // being made (TagEdit's constructor)
     // Undo and redo take back the user's actions and are none themselves: they come first.
     if (event->type() == QEvent::KeyPress && d->KeyOfHistory(static_cast<QKeyEvent*>(event))) return true;
-    // Whatever the user does through an event is one action, one step to undo.
-    TagEditPrivate::UserAction action(*d);
+    // Whatever the user does through an event is one action, one step to undo. A context menu
+    // only opens, and its Undo and Redo are offered as they stand outside any action.
+    std::optional<TagEditPrivate::UserAction> action;
+    if (event->type() != QEvent::ContextMenu) action.emplace(*d);
     switch (event->type()) {
         case QEvent::KeyPress: {
             // Tab in the suggestions' popup picks the current one, as the completer does it:

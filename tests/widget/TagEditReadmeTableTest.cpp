@@ -3,16 +3,11 @@
 // checked (What happens) on the whole state a user sees: the tags, the selection, the mark, the
 // editor, the clipboard, the focus, an open menu and the signals in order. A row the test cannot
 // read (an unknown place, gesture or outcome) fails, as a row that is wrong does.
-#include <quoril/TagEdit.h>
+#include "widget/TagEditField.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QLineEdit>
-#include <QMenu>
-#include <QTest>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -26,10 +21,7 @@
 
 namespace {
 
-using quoril::TagEdit;
-using Log = std::vector<std::string>;
-
-std::string Text(const QString& s) { return s.toStdString(); }
+using namespace tagedit_testing;
 
 // ---- The table -----------------------------------------------------------------------------------
 
@@ -78,133 +70,6 @@ QString OutcomeOf(const QString& what) {
         if (const qsizetype at = what.indexOf(stop); at >= 0) end = std::min(end, at);
     return what.left(end).trimmed();
 }
-
-// ---- The widget and what a user sees of it -------------------------------------------------------
-
-/// What the user sees and what the program hears.
-struct State {
-    QStringList tags;
-    QList<int> selected;
-    int marked = -1;
-    QString editor;  // "closed", or "open:" with its text and [its selected text]
-    QString clipboard;
-    bool focused = true;
-    QString menu;  // the open menu's items, "|" between them; empty: none
-    Log log;
-};
-
-/// Four tags a, b, c, d in a shown window, the widget focused, another field after it for Tab.
-class Field {
-public:
-    Field() : edit(new TagEdit) {
-        auto* layout = new QVBoxLayout(&window);
-        layout->addWidget(edit);
-        layout->addWidget(new QLineEdit);
-        layout->addStretch();
-        window.resize(320, 240);
-        window.show();
-        window.activateWindow();
-        (void)QTest::qWaitForWindowActive(&window);
-        edit->setTags({"a", "b", "c", "d"});
-        edit->setFocus();
-        QApplication::processEvents();
-    }
-
-    void Key(QKeyCombination key) {
-        QWidget* target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, key.key(), key.keyboardModifiers());
-    }
-    void Type(const QString& text) {
-        for (const QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-    }
-    void Keys(std::initializer_list<QKeyCombination> keys) {
-        for (const QKeyCombination key : keys) Key(key);
-    }
-
-    /// Points in the window, for the mouse as the window system delivers it (a right button's
-    /// press brings the context menu event with it).
-    QPoint Body(int i) const {
-        const QRect r = edit->tagRect(i);
-        return edit->mapTo(&window, QPoint(r.left() + 3, r.center().y()));
-    }
-    QPoint RemoveMark(int i) const {
-        const QRect r = edit->tagRect(i);
-        const int markWidth = QFontMetrics(edit->font()).horizontalAdvance(QChar(0x00D7));
-        return edit->mapTo(&window, QPoint(r.right() + 1 - edit->spacing() - markWidth / 2, r.center().y()));
-    }
-    QPoint Empty() const { return edit->mapTo(&window, QPoint(edit->width() - 8, edit->height() / 2)); }
-    void Click(QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {}) {
-        QTest::mouseClick(window.windowHandle(), button, modifiers, at);
-        QApplication::processEvents();
-    }
-    void Drag(int from, int before) {
-        const QPoint start = Body(from);
-        const QRect target = edit->tagRect(before);
-        const QPoint end = edit->mapTo(&window, QPoint(target.left() + 1, target.center().y()));
-        QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, start);
-        QTest::mouseMove(window.windowHandle(), start + QPoint(1, 1));
-        QTest::mouseMove(window.windowHandle(), end);
-        QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, end);
-    }
-
-    void Listen() {
-        QObject::connect(edit, &TagEdit::tagAdded, [this](const QString& t) { log.push_back("added " + Text(t)); });
-        QObject::connect(edit, &TagEdit::tagRemoved, [this](const QString& t) { log.push_back("removed " + Text(t)); });
-        QObject::connect(edit, &TagEdit::tagMoved, [this](int from, int to) {
-            log.push_back("moved " + std::to_string(from) + ">" + std::to_string(to));
-        });
-        QObject::connect(edit, &TagEdit::tagsEdited, [this] { log.push_back("edited"); });
-        QObject::connect(edit, &TagEdit::tagsChanged,
-                         [this](const QStringList& tags) { log.push_back("changed " + Text(tags.join(u','))); });
-        QObject::connect(edit, &TagEdit::tagClicked, [this](int i, const QString& t) {
-            log.push_back("clicked " + std::to_string(i) + " " + Text(t));
-        });
-        QObject::connect(edit, &TagEdit::removeRequested, [this](int i, const QString& t) {
-            log.push_back("requested " + std::to_string(i) + " " + Text(t));
-        });
-        QObject::connect(edit, &TagEdit::selectionChanged, [this] { log.push_back("selection"); });
-    }
-
-    /// The tag carrying the keyboard's mark, as assistive technology reads it: the focused item.
-    int Marked() const {
-        QAccessibleInterface* outer = QAccessible::queryAccessibleInterface(edit);
-        for (int i = 0; outer && i < outer->childCount(); ++i) {
-            QAccessibleInterface* list = outer->child(i);
-            if (!list || list->role() != QAccessible::List) continue;
-            QAccessibleInterface* focused = list->focusChild();
-            return focused ? list->indexOfChild(focused) : -1;
-        }
-        return -1;
-    }
-
-    State Read() {
-        State state;
-        state.tags = edit->tags();
-        state.selected = edit->selectedIndexes();
-        state.marked = Marked();
-        state.editor = QStringLiteral("closed");
-        for (QLineEdit* line : edit->findChildren<QLineEdit*>()) {
-            if (!line->isVisible()) continue;
-            state.editor = "open:" + line->text() + (line->hasSelectedText() ? "[" + line->selectedText() + "]" : "");
-        }
-        state.clipboard = QApplication::clipboard()->text();
-        state.focused = edit->hasFocus();
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            QStringList items;
-            for (const QAction* action : menu->actions())
-                if (!action->isSeparator()) items << action->text().section(u'\t', 0, 0).remove(u'&');
-            state.menu = items.join(u'|');
-            menu->close();
-        }
-        state.log = log;
-        return state;
-    }
-
-    QWidget window;
-    TagEdit* edit;
-    Log log;
-};
 
 // ---- Places, gestures and outcomes ---------------------------------------------------------------
 
