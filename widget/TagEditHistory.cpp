@@ -57,20 +57,20 @@ void TagEditPrivate::Undo() {
 }
 
 void TagEditPrivate::Redo() {
-    if (EditorRedoes()) {
+    // In the reverse order of Undo: the typing was taken back before the tags' step.
+    if (RedoAvailable()) {
+        HistoryNews news(*this);
+        history.Redo();
+    } else if (EditorRedoes()) {
         editor->redo();
-        return;
     }
-    if (!RedoAvailable()) return;
-    HistoryNews news(*this);
-    history.Redo();
 }
 
 bool TagEditPrivate::KeyOfHistory(QKeyEvent* event) {
     const bool undo = IsUndo(event);
     if (!undo && !IsRedo(event)) return false;
     // The editor's typing: the key is the editor's, handed on with its other keys.
-    if (undo ? EditorUndoes() : EditorRedoes()) return false;
+    if (undo ? EditorUndoes() : !RedoAvailable() && EditorRedoes()) return false;
     if (undo) {
         Undo();
     } else {

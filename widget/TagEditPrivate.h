@@ -116,8 +116,8 @@ public:
     /// typing taken back to do again.
     bool EditorUndoes() const;
     bool EditorRedoes() const;
-    /// Undo and Redo as the keys and the menus do them: the editor's typing first, else the
-    /// list's latest step.
+    /// Undo and Redo as the keys and the menus do them: Undo takes back the editor's typing
+    /// first, else the list's latest step; Redo the other way round.
     void Undo();
     void Redo();
     /// The undo and redo keys; true when the key was one of them.

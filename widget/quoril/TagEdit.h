@@ -278,7 +278,8 @@ public Q_SLOTS:
     /// change of the list that raises the signals the change itself raises (tagsEdited among
     /// them). Nothing while readOnly.
     void undo();
-    /// Does again what undo() took back last, the editor's typing first, as undo() does.
+    /// Does again what undo() took back, in the reverse order: the latest change of the tags
+    /// taken back first, then the typing in the editor.
     void redo();
 
 Q_SIGNALS:
