@@ -452,6 +452,69 @@ void BM_WidgetAddTypedTag(benchmark::State& state) {
     if (!added) state.SkipWithError("a typed tag did not reach the widget's list through the focus widget");
 }
 
+// Ctrl+Z taking back a tag just typed, through the Qt widget: the key to the focus widget, the
+// list's one change, its signals and the repaint. Typing the tag is outside the timing.
+void BM_WidgetUndoTypedTag(benchmark::State& state) {
+    WidgetHarness h;
+    const long n = state.range(0);
+    h.edit->setTags(WidgetTags(n, 't'));
+    long seen = 0;
+    QObject::connect(h.edit, &TagEdit::tagsChanged, [&seen](const QStringList& tags) { seen = tags.size(); });
+    h.edit->setFocus();
+    if (!WidgetFocus(h)) {
+        state.SkipWithError("the widget did not take the focus");
+        return;
+    }
+    QTest::keyClick(WidgetFocus(h), Qt::Key_End);  // opens the inline editor
+    long next = 0;
+    bool undone = true;
+    std::vector<double> undos;
+    undos.reserve(static_cast<size_t>(state.max_iterations));
+    for (auto _ : state) {
+        undone &= TypeWidgetTag(h, next++);
+        undos.push_back(SecondsOf([&] {
+            QTest::keyClick(WidgetFocus(h), Qt::Key_Z, Qt::ControlModifier);
+            h.edit->repaint();
+        }));
+        undone &= seen == n && h.edit->count() == n;
+    }
+    state.counters["undo_us"] = MedianMicroseconds(undos);
+    if (!undone) state.SkipWithError("Ctrl+Z did not take the typed tag back");
+}
+
+// Ctrl+A and Delete from the empty editor, through the Qt widget: every tag selected, then gone
+// in one change of the list (with what undo needs kept), its signals and the repaint. Setting
+// the N tags again is outside the timing.
+void BM_WidgetSelectAllDelete(benchmark::State& state) {
+    WidgetHarness h;
+    const long n = state.range(0);
+    const QStringList tags = WidgetTags(n, 't');
+    long changes = 0;
+    QObject::connect(h.edit, &TagEdit::tagsChanged, [&changes] { ++changes; });
+    h.edit->setFocus();
+    if (!WidgetFocus(h)) {
+        state.SkipWithError("the widget did not take the focus");
+        return;
+    }
+    QTest::keyClick(WidgetFocus(h), Qt::Key_End);  // opens the inline editor
+    bool gone = true;
+    std::vector<double> deletes;
+    deletes.reserve(static_cast<size_t>(state.max_iterations));
+    for (auto _ : state) {
+        h.edit->setTags(tags);
+        QApplication::processEvents();
+        changes = 0;
+        deletes.push_back(SecondsOf([&] {
+            QTest::keyClick(WidgetFocus(h), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(WidgetFocus(h), Qt::Key_Delete);
+            h.edit->repaint();
+        }));
+        gone &= h.edit->count() == 0 && changes == 1 && h.edit->isUndoAvailable();
+    }
+    state.counters["delete_us"] = MedianMicroseconds(deletes);
+    if (!gone) state.SkipWithError("Ctrl+A and Delete did not remove every tag in one undoable change");
+}
+
 // The widget and the control each in a window of its own, with N tags, a tag typed into each by
 // turns in one loop and each typed tag timed by itself (keys to the focus widget, Enter, the
 // repaint), so that a change in the machine's speed reaches both figures alike. Before its turn
@@ -720,6 +783,8 @@ BENCHMARK(BM_DragStep)->Apply(Sizes);
 BENCHMARK(BM_Memory)->Apply(Sizes)->Iterations(1)->Repetitions(1);
 BENCHMARK(BM_AccessibleItem)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_WidgetAddTypedTag)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_WidgetUndoTypedTag)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_WidgetSelectAllDelete)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_WidgetSetTags)->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_WidgetVsControlTypedTag)->Apply(Sizes);
 BENCHMARK(BM_WidgetVsControlKeystroke)->Apply(Sizes);
@@ -747,6 +812,8 @@ const std::vector<quoril::bench::Scenario> kScenarios = {
     {"BM_WidgetSetTags", "control: set N tags as DelimitedText, by turns (median)", "control_us", "µs"},
     {"BM_WidgetSetTags", "control: SetTags of a list of N strings, by turns (median)", "control_list_us", "µs"},
     {"BM_WidgetFirstTypedTag", "Qt widget: first typed tag after setTags of N new tags (median)", "first_ms", "ms"},
+    {"BM_WidgetUndoTypedTag", "Qt widget: undo a typed tag (Ctrl+Z, events, repaint; median)", "undo_us", "µs"},
+    {"BM_WidgetSelectAllDelete", "Qt widget: select all then delete (Ctrl+A, Delete, events, repaint; median)", "delete_us", "µs"},
 };
 
 /// Holds the allocator's thresholds fixed. glibc raises them as the rows before free their large

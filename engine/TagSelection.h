@@ -61,6 +61,11 @@ public:
     std::vector<int32_t> Indexes() const;
     /// Where Shift extends from, or -1.
     int32_t Anchor() const;
+    /// Goes up whenever other tags become selected, by an operation or because a selected tag
+    /// left the list (or the list was replaced under a selection); not when an operation selects
+    /// what was selected, nor when selected tags only move with the list. Constant time, so that
+    /// an owner tells of changes without comparing the indexes.
+    uint64_t Changes() const;
 
 private:
     void CheckIndex(int32_t index) const { (void)list_.View(index); }
@@ -74,6 +79,7 @@ private:
     mutable int32_t count_ = 0;
     mutable int32_t anchor_ = -1;
     mutable uint64_t revision_ = 0;
+    mutable uint64_t changes_ = 0;
 };
 
 /// What a key does to the selection.

@@ -298,7 +298,7 @@ public:
 
     // ---- Selection (TagEditSelection.cpp) ----
     TagSelection selection{list};
-    int shownSelected = 0;  // the count of selected tags selectionChanged last told of
+    uint64_t shownSelection = 0;  // the selection's Changes() that selectionChanged last told of
 
     /// Makes a change of the selection and tells of it when other tags are selected after it.
     void ChangeSelection(const std::function<void()>& change);

@@ -18,23 +18,26 @@ namespace quoril {
 // ---- Telling of it -----------------------------------------------------------------------------
 
 void TagEditPrivate::ChangeSelection(const std::function<void()>& change) {
-    const std::vector<int32_t> before = selection.Indexes();
+    const uint64_t before = selection.Changes();
     change();
-    if (selection.Indexes() != before) SelectionChanged();
+    if (selection.Changes() != before) SelectionChanged();
 }
 
 void TagEditPrivate::SelectionFollowsList() {
     // A block dragged together is the same tags at another place: still selected, nothing told.
     if (movedBlock.first >= 0) {
         const auto [first, last] = std::exchange(movedBlock, {-1, -1});
-        if (last < list.Count()) selection.SelectRange(first, last);
+        if (last < list.Count()) {
+            selection.SelectRange(first, last);
+            shownSelection = selection.Changes();
+        }
     }
     // Tags moving keep their selection; a selected tag that went, or a list replaced, changes it.
-    if (selection.Count() != shownSelected) SelectionChanged();
+    if (selection.Changes() != shownSelection) SelectionChanged();
 }
 
 void TagEditPrivate::SelectionChanged() {
-    shownSelected = selection.Count();
+    shownSelection = selection.Changes();
     q->update();
     NotifyAccessibleTagChange(q, AccessibleTagChange::Selection);
     emit q->selectionChanged();
@@ -160,7 +163,7 @@ void TagEdit::setSelectedIndexes(const QList<int>& indexes) {
         if (index >= 0 && index < count()) wanted.push_back(index);
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-    if (wanted == d->selection.Indexes()) return;
+    if (wanted == d->selection.Indexes()) return;  // else Clear and Toggle would tell of a change
     d->ChangeSelection([&] {
         d->selection.Clear();
         for (const int32_t index : wanted) d->selection.Toggle(index);

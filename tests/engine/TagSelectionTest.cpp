@@ -262,5 +262,47 @@ TEST(TagSelection, KeysExtendClearAndRemoveTheSelection) {
     EXPECT_EQ(SelectKeyStep(Key::Left, ShiftModifier, -1, 0, 0, false), none) << "no tags";
 }
 
+// Changes() goes up exactly when other tags become selected: an owner tells its listeners of a
+// change by comparing two numbers.
+TEST(TagSelection, ChangesCountOnlyOtherTagsSelected) {
+    struct Case {
+        const char* name;
+        const char* before;  // operations on a..f first
+        std::function<void(TagSelection&, TestTags&)> act;
+        bool changed;
+    };
+    const auto ops = [](const char* text) { return [text](TagSelection& s, TestTags&) { Perform(s, text); }; };
+    const Case cases[] = {
+        {"a first click", "", ops("S2"), true},
+        {"a click on the only selected tag", "S2", ops("S2"), false},
+        {"a click on one of several", "S2 T3", ops("S2"), true},
+        {"a Ctrl+click", "S2", ops("T2"), true},
+        {"the same range again", "S1 E3", ops("E3"), false},
+        {"a range of the same length elsewhere", "S2 E3", ops("E1"), true},
+        {"every tag, twice", "A", ops("A"), false},
+        {"every tag", "S1", ops("A"), true},
+        {"clearing nothing", "", ops("C"), false},
+        {"clearing", "S1", ops("C"), true},
+        {"a tag added before the selection", "S3", [](TagSelection&, TestTags& l) { l.Insert(0, u"x"); }, false},
+        {"an unselected tag removed", "S3", [](TagSelection&, TestTags& l) { l.Delete(0); }, false},
+        {"a selected tag moved", "S3", [](TagSelection&, TestTags& l) { l.Move(3, 0); }, false},
+        {"a selected tag renamed", "S3", [](TagSelection&, TestTags& l) { l.SetText(3, u"D"); }, false},
+        {"a selected tag removed", "S3", [](TagSelection&, TestTags& l) { l.Delete(3); }, true},
+        {"the list replaced under a selection", "S3", [](TagSelection&, TestTags& l) { l.SetDelimitedText(u"p"); }, true},
+        {"the list replaced with nothing selected", "", [](TagSelection&, TestTags& l) { l.SetDelimitedText(u"p"); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTags tags;
+        tags.SetDelimitedText(u"a,b,c,d,e,f");
+        TagSelection selection(tags);
+        Perform(selection, c.before);
+        const uint64_t before = selection.Changes();
+        c.act(selection, tags);
+        EXPECT_EQ(selection.Changes() != before, c.changed);
+    }
+}
+
 }  // namespace
 }  // namespace quoril
