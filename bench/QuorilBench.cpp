@@ -417,6 +417,30 @@ void Activate(QWidget* window) {
     QApplication::processEvents();
 }
 
+/// Gives the widget the focus and opens its inline editor with End, as a user starting to type
+/// does; false, with the run marked failed, when the focus did not come.
+bool OpenWidgetEditor(WidgetHarness& h, benchmark::State& state) {
+    h.edit->setFocus();
+    if (!WidgetFocus(h)) {
+        state.SkipWithError("the widget did not take the focus");
+        return false;
+    }
+    QTest::keyClick(WidgetFocus(h), Qt::Key_End);
+    return true;
+}
+
+/// The widget with N tags, focused, its inline editor open, keeping the count of tags that
+/// tagsChanged told last; `ready` false (the run marked failed) when the focus did not come.
+struct TypingHarness : WidgetHarness {
+    TypingHarness(long n, benchmark::State& state) {
+        edit->setTags(WidgetTags(n, 't'));
+        QObject::connect(edit, &TagEdit::tagsChanged, [this](const QStringList& tags) { seen = tags.size(); });
+        ready = OpenWidgetEditor(*this, state);
+    }
+    long seen = 0;
+    bool ready = false;
+};
+
 /// The widget's inline editor, whichever QLineEdit inside it is shown.
 QLineEdit* WidgetEditor(const WidgetHarness& h) {
     for (QLineEdit* edit : h.edit->findChildren<QLineEdit*>())
@@ -427,17 +451,9 @@ QLineEdit* WidgetEditor(const WidgetHarness& h) {
 // As BM_AddTypedTag, through the Qt widget: the keys go to the application's focus widget, as
 // the window system sends them, and the new tag reaches the program's list and its signals.
 void BM_WidgetAddTypedTag(benchmark::State& state) {
-    WidgetHarness h;
     const long n = state.range(0);
-    h.edit->setTags(WidgetTags(n, 't'));
-    long seen = 0;
-    QObject::connect(h.edit, &TagEdit::tagsChanged, [&seen](const QStringList& tags) { seen = tags.size(); });
-    h.edit->setFocus();
-    if (!WidgetFocus(h)) {
-        state.SkipWithError("the widget did not take the focus");
-        return;
-    }
-    QTest::keyClick(WidgetFocus(h), Qt::Key_End);  // opens the inline editor
+    TypingHarness h(n, state);
+    if (!h.ready) return;
     long next = 0;
     bool added = TypeWidgetTag(h, next++);
     h.edit->removeTag(h.edit->count() - 1);
@@ -445,7 +461,7 @@ void BM_WidgetAddTypedTag(benchmark::State& state) {
     adds.reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
         adds.push_back(SecondsOf([&] { added &= TypeWidgetTag(h, next++); }));
-        added &= seen == n + 1;
+        added &= h.seen == n + 1;
         h.edit->removeTag(h.edit->count() - 1);
     }
     state.counters["add_us"] = MedianMicroseconds(adds);
@@ -455,17 +471,9 @@ void BM_WidgetAddTypedTag(benchmark::State& state) {
 // Ctrl+Z taking back a tag just typed, through the Qt widget: the key to the focus widget, the
 // list's one change, its signals and the repaint. Typing the tag is outside the timing.
 void BM_WidgetUndoTypedTag(benchmark::State& state) {
-    WidgetHarness h;
     const long n = state.range(0);
-    h.edit->setTags(WidgetTags(n, 't'));
-    long seen = 0;
-    QObject::connect(h.edit, &TagEdit::tagsChanged, [&seen](const QStringList& tags) { seen = tags.size(); });
-    h.edit->setFocus();
-    if (!WidgetFocus(h)) {
-        state.SkipWithError("the widget did not take the focus");
-        return;
-    }
-    QTest::keyClick(WidgetFocus(h), Qt::Key_End);  // opens the inline editor
+    TypingHarness h(n, state);
+    if (!h.ready) return;
     long next = 0;
     bool undone = true;
     std::vector<double> undos;
@@ -476,7 +484,7 @@ void BM_WidgetUndoTypedTag(benchmark::State& state) {
             QTest::keyClick(WidgetFocus(h), Qt::Key_Z, Qt::ControlModifier);
             h.edit->repaint();
         }));
-        undone &= seen == n && h.edit->count() == n;
+        undone &= h.seen == n && h.edit->count() == n;
     }
     state.counters["undo_us"] = MedianMicroseconds(undos);
     if (!undone) state.SkipWithError("Ctrl+Z did not take the typed tag back");
@@ -491,12 +499,7 @@ void BM_WidgetSelectAllDelete(benchmark::State& state) {
     const QStringList tags = WidgetTags(n, 't');
     long changes = 0;
     QObject::connect(h.edit, &TagEdit::tagsChanged, [&changes] { ++changes; });
-    h.edit->setFocus();
-    if (!WidgetFocus(h)) {
-        state.SkipWithError("the widget did not take the focus");
-        return;
-    }
-    QTest::keyClick(WidgetFocus(h), Qt::Key_End);  // opens the inline editor
+    if (!OpenWidgetEditor(h, state)) return;
     bool gone = true;
     std::vector<double> deletes;
     deletes.reserve(static_cast<size_t>(state.max_iterations));

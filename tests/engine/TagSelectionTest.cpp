@@ -60,6 +60,16 @@ void Perform(TagSelection& selection, const std::string& ops) {
     }
 }
 
+/// The tags a..f with a selection over them, after the operations `ops` (see Perform).
+struct SixTags {
+    explicit SixTags(const std::string& ops) {
+        tags.SetDelimitedText(u"a,b,c,d,e,f");
+        Perform(selection, ops);
+    }
+    TestTags tags;
+    TagSelection selection{tags};
+};
+
 TEST(TagSelection, ClicksWithCtrlAndShiftSelectAsAnItemViewDoes) {
     struct Case {
         const char* name;
@@ -93,12 +103,9 @@ TEST(TagSelection, ClicksWithCtrlAndShiftSelectAsAnItemViewDoes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestTags tags;
-        tags.SetDelimitedText(u"a,b,c,d,e,f");
-        TagSelection selection(tags);
-        Perform(selection, c.ops);
-        EXPECT_EQ(SelectedTexts(selection, tags), c.selected);
-        EXPECT_EQ(AnchorText(selection, tags), c.anchor);
+        SixTags six(c.ops);
+        EXPECT_EQ(SelectedTexts(six.selection, six.tags), c.selected);
+        EXPECT_EQ(AnchorText(six.selection, six.tags), c.anchor);
     }
 }
 
@@ -294,13 +301,10 @@ TEST(TagSelection, ChangesCountOnlyOtherTagsSelected) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestTags tags;
-        tags.SetDelimitedText(u"a,b,c,d,e,f");
-        TagSelection selection(tags);
-        Perform(selection, c.before);
-        const uint64_t before = selection.Changes();
-        c.act(selection, tags);
-        EXPECT_EQ(selection.Changes() != before, c.changed);
+        SixTags six(c.before);
+        const uint64_t before = six.selection.Changes();
+        c.act(six.selection, six.tags);
+        EXPECT_EQ(six.selection.Changes() != before, c.changed);
     }
 }
 
