@@ -149,6 +149,13 @@ bool PrintRatios(const CollectingReporter& r, const std::vector<long>& sizes) {
     ok &= Report(Text("widget: edit one tag in place: time at %s / time at %s", Grouped(large), Grouped(small)),
                  Ratio(r.Counter("BM_WidgetEditInPlace", large, "edit_us"), r.Counter("BM_WidgetEditInPlace", small, "edit_us")),
                  3.0);
+    ok &= Report(Text("widget: undo a typed tag: time at %s / time at %s", Grouped(large), Grouped(small)),
+                 Ratio(r.Counter("BM_WidgetUndoTypedTag", large, "undo_us"), r.Counter("BM_WidgetUndoTypedTag", small, "undo_us")),
+                 3.0);
+    ok &= Report(Text("widget: select all then delete: time at %s / time at %s", Grouped(large), Grouped(small)),
+                 Ratio(r.Counter("BM_WidgetSelectAllDelete", large, "delete_us"),
+                       r.Counter("BM_WidgetSelectAllDelete", small, "delete_us")),
+                 3.0);
     for (long n : sizes) {
         ok &= Report(Text("widget / control, add one typed tag at %s, by turns (medians)", Grouped(n)),
                      Ratio(r.Counter("BM_WidgetVsControlTypedTag", n, "widget_us"),

@@ -417,6 +417,30 @@ void Activate(QWidget* window) {
     QApplication::processEvents();
 }
 
+/// Gives the widget the focus and opens its inline editor with End, as a user starting to type
+/// does; false, with the run marked failed, when the focus did not come.
+bool OpenWidgetEditor(WidgetHarness& h, benchmark::State& state) {
+    h.edit->setFocus();
+    if (!WidgetFocus(h)) {
+        state.SkipWithError("the widget did not take the focus");
+        return false;
+    }
+    QTest::keyClick(WidgetFocus(h), Qt::Key_End);
+    return true;
+}
+
+/// The widget with N tags, focused, its inline editor open, keeping the count of tags that
+/// tagsChanged told last; `ready` false (the run marked failed) when the focus did not come.
+struct TypingHarness : WidgetHarness {
+    TypingHarness(long n, benchmark::State& state) {
+        edit->setTags(WidgetTags(n, 't'));
+        QObject::connect(edit, &TagEdit::tagsChanged, [this](const QStringList& tags) { seen = tags.size(); });
+        ready = OpenWidgetEditor(*this, state);
+    }
+    long seen = 0;
+    bool ready = false;
+};
+
 /// The widget's inline editor, whichever QLineEdit inside it is shown.
 QLineEdit* WidgetEditor(const WidgetHarness& h) {
     for (QLineEdit* edit : h.edit->findChildren<QLineEdit*>())
@@ -427,17 +451,9 @@ QLineEdit* WidgetEditor(const WidgetHarness& h) {
 // As BM_AddTypedTag, through the Qt widget: the keys go to the application's focus widget, as
 // the window system sends them, and the new tag reaches the program's list and its signals.
 void BM_WidgetAddTypedTag(benchmark::State& state) {
-    WidgetHarness h;
     const long n = state.range(0);
-    h.edit->setTags(WidgetTags(n, 't'));
-    long seen = 0;
-    QObject::connect(h.edit, &TagEdit::tagsChanged, [&seen](const QStringList& tags) { seen = tags.size(); });
-    h.edit->setFocus();
-    if (!WidgetFocus(h)) {
-        state.SkipWithError("the widget did not take the focus");
-        return;
-    }
-    QTest::keyClick(WidgetFocus(h), Qt::Key_End);  // opens the inline editor
+    TypingHarness h(n, state);
+    if (!h.ready) return;
     long next = 0;
     bool added = TypeWidgetTag(h, next++);
     h.edit->removeTag(h.edit->count() - 1);
@@ -445,7 +461,7 @@ void BM_WidgetAddTypedTag(benchmark::State& state) {
     adds.reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
         adds.push_back(SecondsOf([&] { added &= TypeWidgetTag(h, next++); }));
-        added &= seen == n + 1;
+        added &= h.seen == n + 1;
         h.edit->removeTag(h.edit->count() - 1);
     }
     state.counters["add_us"] = MedianMicroseconds(adds);
@@ -484,6 +500,56 @@ void BM_WidgetEditInPlace(benchmark::State& state) {
     for (auto _ : state) edits.push_back(SecondsOf([&] { edited &= editLast(next++); }));
     state.counters["edit_us"] = MedianMicroseconds(edits);
     if (!edited || renamed != next) state.SkipWithError("an edit in place did not rename the last tag");
+}
+
+// Ctrl+Z taking back a tag just typed, through the Qt widget: the key to the focus widget, the
+// list's one change, its signals and the repaint. Typing the tag is outside the timing.
+void BM_WidgetUndoTypedTag(benchmark::State& state) {
+    const long n = state.range(0);
+    TypingHarness h(n, state);
+    if (!h.ready) return;
+    long next = 0;
+    bool undone = true;
+    std::vector<double> undos;
+    undos.reserve(static_cast<size_t>(state.max_iterations));
+    for (auto _ : state) {
+        undone &= TypeWidgetTag(h, next++);
+        undos.push_back(SecondsOf([&] {
+            QTest::keyClick(WidgetFocus(h), Qt::Key_Z, Qt::ControlModifier);
+            h.edit->repaint();
+        }));
+        undone &= h.seen == n && h.edit->count() == n;
+    }
+    state.counters["undo_us"] = MedianMicroseconds(undos);
+    if (!undone) state.SkipWithError("Ctrl+Z did not take the typed tag back");
+}
+
+// Ctrl+A and Delete from the empty editor, through the Qt widget: every tag selected, then gone
+// in one change of the list (with what undo needs kept), its signals and the repaint. Setting
+// the N tags again is outside the timing.
+void BM_WidgetSelectAllDelete(benchmark::State& state) {
+    WidgetHarness h;
+    const long n = state.range(0);
+    const QStringList tags = WidgetTags(n, 't');
+    long changes = 0;
+    QObject::connect(h.edit, &TagEdit::tagsChanged, [&changes] { ++changes; });
+    if (!OpenWidgetEditor(h, state)) return;
+    bool gone = true;
+    std::vector<double> deletes;
+    deletes.reserve(static_cast<size_t>(state.max_iterations));
+    for (auto _ : state) {
+        h.edit->setTags(tags);
+        QApplication::processEvents();
+        changes = 0;
+        deletes.push_back(SecondsOf([&] {
+            QTest::keyClick(WidgetFocus(h), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(WidgetFocus(h), Qt::Key_Delete);
+            h.edit->repaint();
+        }));
+        gone &= h.edit->count() == 0 && changes == 1 && h.edit->isUndoAvailable();
+    }
+    state.counters["delete_us"] = MedianMicroseconds(deletes);
+    if (!gone) state.SkipWithError("Ctrl+A and Delete did not remove every tag in one undoable change");
 }
 
 // The widget and the control each in a window of its own, with N tags, a tag typed into each by
@@ -755,6 +821,8 @@ BENCHMARK(BM_Memory)->Apply(Sizes)->Iterations(1)->Repetitions(1);
 BENCHMARK(BM_AccessibleItem)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_WidgetAddTypedTag)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_WidgetEditInPlace)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_WidgetUndoTypedTag)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_WidgetSelectAllDelete)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_WidgetSetTags)->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_WidgetVsControlTypedTag)->Apply(Sizes);
 BENCHMARK(BM_WidgetVsControlKeystroke)->Apply(Sizes);
@@ -783,6 +851,8 @@ const std::vector<quoril::bench::Scenario> kScenarios = {
     {"BM_WidgetSetTags", "control: SetTags of a list of N strings, by turns (median)", "control_list_us", "µs"},
     {"BM_WidgetFirstTypedTag", "Qt widget: first typed tag after setTags of N new tags (median)", "first_ms", "ms"},
     {"BM_WidgetEditInPlace", "Qt widget: edit one tag in place (open, type, Enter, repaint; median)", "edit_us", "µs"},
+    {"BM_WidgetUndoTypedTag", "Qt widget: undo a typed tag (Ctrl+Z, events, repaint; median)", "undo_us", "µs"},
+    {"BM_WidgetSelectAllDelete", "Qt widget: select all then delete (Ctrl+A, Delete, events, repaint; median)", "delete_us", "µs"},
 };
 
 /// Holds the allocator's thresholds fixed. glibc raises them as the rows before free their large

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace quoril {
 
@@ -40,6 +41,14 @@ public:
     /// that puts the dragged tag directly before the tag that was at `to` (last for tagCount);
     /// none when the drop lies next to the tag itself or the pressed tag no longer exists.
     std::optional<TagMove> Drop(int32_t to, size_t tagCount);
+    /// A release during a drag of a tag among `block` (the selected tags, ascending) ends it
+    /// at drop position `to` (0..tagCount), moving the whole block: returns where the block's
+    /// first tag ends in the list (TagList::MoveMany's `to`), the tags keeping their order.
+    /// None when the order would stay as it is, or the pressed tag is gone or not in the
+    /// block (then Drop's single move applies; call Drop instead).
+    std::optional<int32_t> DropBlock(int32_t to, size_t tagCount, std::span<const int32_t> block);
+    /// Whether the last press was on one of `block`'s tags (a drag of it moves the block).
+    bool PressedIn(std::span<const int32_t> block, size_t tagCount) const;
     /// The focus went elsewhere: the drag ends without a move. Returns whether one was under way.
     bool Cancel();
 

@@ -36,6 +36,10 @@ TagHistory::UserStep::~UserStep() {
     if (--history_.depth_ == 0) history_.Close();
 }
 
+TagHistory::ProgramStep::ProgramStep(TagHistory& history) : history_(history) { ++history_.programDepth_; }
+
+TagHistory::ProgramStep::~ProgramStep() { --history_.programDepth_; }
+
 // ---- Recording -----------------------------------------------------------------------------------
 
 void TagHistory::BeforeChange(const TagList& list, const ListChange& change, std::span<const int32_t> removed) {
@@ -44,7 +48,7 @@ void TagHistory::BeforeChange(const TagList& list, const ListChange& change, std
         ownRevision_ = change.Revision;
         return;
     }
-    if (depth_ == 0) {
+    if (depth_ == 0 || programDepth_ > 0) {
         Clear();  // the program's own change
         return;
     }

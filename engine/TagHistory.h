@@ -57,6 +57,20 @@ public:
         TagHistory& history_;
     };
 
+    /// The program's own call, for as long as it lives, also inside a user step (a slot that
+    /// answers a user's change): its changes clear the history, the open step's changes so far
+    /// included, and the step goes on from the list as the program left it.
+    class ProgramStep {
+    public:
+        explicit ProgramStep(TagHistory& history);
+        ~ProgramStep();
+        ProgramStep(const ProgramStep&) = delete;
+        ProgramStep& operator=(const ProgramStep&) = delete;
+
+    private:
+        TagHistory& history_;
+    };
+
     /// Whether there is a step to take back, or to do again; neither while a user step is open.
     bool CanUndo() const { return depth_ == 0 && !undo_.empty(); }
     bool CanRedo() const { return depth_ == 0 && !redo_.empty(); }
@@ -112,6 +126,7 @@ private:
     std::deque<Edit> redo_;
     size_t limit_ = 0;
     int depth_ = 0;                 // user steps open
+    int programDepth_ = 0;          // program steps open
     std::vector<Edit> records_;     // the open action's changes, in order
     std::optional<Edit> pending_;   // a change told before, not yet after
     bool applying_ = false;         // Undo or Redo at work

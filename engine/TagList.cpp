@@ -151,6 +151,42 @@ void TagList::InsertMany(std::span<const int32_t> sortedIndexes, const StringCol
     Changed({ListChange::Kind::Replaced});
 }
 
+void TagList::MoveMany(std::span<const int32_t> sortedIndexes, int32_t to) {
+    int32_t previous = -1;
+    for (const int32_t index : sortedIndexes) {
+        if (index <= previous) throw ListError::Index(index);
+        CheckIndex(index);
+        previous = index;
+    }
+    const auto moved = static_cast<int32_t>(sortedIndexes.size());
+    if (to < 0 || to > Count() - moved) throw ListError::Index(to);
+    // A run that would land where it starts leaves the order as it is.
+    if (moved == 0 || (sortedIndexes.front() == to && sortedIndexes.back() == to + moved - 1)) return;
+    // The new order: the others up to `to`, the block, the rest of the others.
+    std::vector<size_t> order;
+    order.reserve(texts_.Count());
+    size_t next = 0;
+    for (size_t i = 0; i < texts_.Count(); ++i) {
+        if (next < sortedIndexes.size() && i == static_cast<size_t>(sortedIndexes[next])) {
+            ++next;
+        } else {
+            order.push_back(i);
+        }
+    }
+    order.insert(order.begin() + to, sortedIndexes.begin(), sortedIndexes.end());
+    StringColumn texts(texts_.MaxChars());
+    texts.Reserve(texts_.Count(), texts_.LiveChars());
+    std::vector<uint32_t> digests(order.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        texts.Append(texts_.View(order[k]));
+        digests[k] = digests_[order[k]];
+    }
+    Changing({ListChange::Kind::Replaced});
+    texts_ = std::move(texts);
+    digests_ = std::move(digests);
+    Changed({ListChange::Kind::Replaced});
+}
+
 int32_t TagList::IndexOf(std::u16string_view s, int32_t from) const {
     if (from != Count()) CheckIndex(from);
     const uint32_t wanted = SameTextLocaleDigest(s);

@@ -20,7 +20,7 @@ struct ListChange {
         Added,     // a new entry at Index (the end of the list after Add)
         Deleted,   // the entry at Index removed
         Moved,     // the entry at Index taken out and inserted at To
-        Replaced,  // every entry replaced (Assign, Replace, Clear, DeleteMany, InsertMany)
+        Replaced,  // every entry replaced (Assign, Replace, Clear, DeleteMany, InsertMany, MoveMany)
         Renamed,   // the entry at Index given another text (SetText); it stays the same entry
     };
     Kind kind = Kind::Replaced;
@@ -115,6 +115,13 @@ public:
     /// raises it with the count of indexes. Costs the entries from the first new index on, and
     /// the new texts.
     void InsertMany(std::span<const int32_t> sortedIndexes, const StringColumn& texts);
+    /// Takes the entries at `sortedIndexes` (ascending, each naming an entry) out and inserts them
+    /// together, in their order, so that the first ends at index `to` of the list (0..Count minus
+    /// their count); the others keep their order. One change, Replaced, unless the order stays
+    /// as it was (then nothing is told). An index out of order or outside the list raises the
+    /// index error with that index, a `to` outside its range the error with `to`. Costs the
+    /// whole list.
+    void MoveMany(std::span<const int32_t> sortedIndexes, int32_t to);
     /// Replaces every entry by the source's (itself included: the entries stay); one change.
     void Assign(const TagList& source);
     /// Replaces every entry by the texts of `texts`; one change, also when nothing differs.

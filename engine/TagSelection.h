@@ -4,6 +4,7 @@
 // paints what IsSelected answers.
 #pragma once
 
+#include "engine/TagFocus.h"
 #include "engine/TagList.h"
 
 #include <cstdint>
@@ -41,6 +42,12 @@ public:
     /// Only the tags from the anchor to `index` selected, both included, in either direction;
     /// the anchor stays (Shift+click, Shift+Left/Right). Without an anchor, as Select.
     void ExtendTo(int32_t index);
+    /// As ExtendTo, from tag `from` when nothing is selected: the keyboard's Shift+arrows and a
+    /// Shift+click start a selection at the marked tag. A negative `from`: as ExtendTo.
+    void ExtendFrom(int32_t from, int32_t index);
+    /// Tags `first` to `last` selected, the others not; `first` becomes the anchor (a block of
+    /// tags that moved together stays selected at its new place).
+    void SelectRange(int32_t first, int32_t last);
     /// Every tag selected; the anchor stays.
     void SelectAll();
     /// No tag selected; the anchor stays, for a Shift+click that follows.
@@ -54,6 +61,11 @@ public:
     std::vector<int32_t> Indexes() const;
     /// Where Shift extends from, or -1.
     int32_t Anchor() const;
+    /// Goes up whenever other tags become selected, by an operation or because a selected tag
+    /// left the list (or the list was replaced under a selection); not when an operation selects
+    /// what was selected, nor when selected tags only move with the list. Constant time, so that
+    /// an owner tells of changes without comparing the indexes.
+    uint64_t Changes() const;
 
 private:
     void CheckIndex(int32_t index) const { (void)list_.View(index); }
@@ -67,6 +79,30 @@ private:
     mutable int32_t count_ = 0;
     mutable int32_t anchor_ = -1;
     mutable uint64_t revision_ = 0;
+    mutable uint64_t changes_ = 0;
 };
+
+/// What a key does to the selection.
+enum class SelectCommand : uint8_t {
+    None,     // no key of the selection: the mark's and the editor's keys have it
+    Extend,   // the mark goes to Target and the selection reaches from its anchor to it
+    Clear,    // the selection goes (the mark and the editor stay as they are)
+    Remove,   // the selected tags go, in one change
+    Swallow,  // a key of the selection that a read-only control refuses
+};
+
+struct SelectStep {
+    SelectCommand Command = SelectCommand::None;
+    int32_t Target = -1;  // for Extend
+    friend bool operator==(const SelectStep&, const SelectStep&) = default;
+};
+
+/// What `key` with `modifiers` does to the selection with `count` tags, the mark on tag
+/// `marked` (or none: the key comes from the empty editor or the control itself) and
+/// `selected` tags selected. Shift with Left, Right, Home or End extends the selection as the
+/// arrows move the mark (Left from the empty editor reaches the last tag); it stops at the
+/// ends, never leaving the tags for the editor. With tags selected, Escape clears the
+/// selection and Delete or Backspace removes it. Every other key: None.
+SelectStep SelectKeyStep(Key key, KeyModifiers modifiers, int32_t marked, int32_t count, int32_t selected, bool readOnly);
 
 }  // namespace quoril

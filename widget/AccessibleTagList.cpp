@@ -155,7 +155,8 @@ public:
                 break;
             case AccessibleTagChange::Reordered: ForgetItems(); break;
             case AccessibleTagChange::Marked:
-            case AccessibleTagChange::Renamed: break;
+            case AccessibleTagChange::Renamed:
+            case AccessibleTagChange::Selection: break;
         }
     }
 
@@ -232,6 +233,7 @@ public:
         }
         if (!widget_->isVisible()) state.invisible = state.offscreen = true;
         if (!widget_->isEnabled()) state.disabled = true;
+        state.multiSelectable = state.extSelectable = true;
         return state;
     }
 
@@ -298,7 +300,8 @@ QAccessible::State AccessibleTagItem::state() const {
     const QWidget* widget = list_->Widget();
     state.focusable = true;
     state.selectable = true;
-    if (source->markedTag() == index_) state.focused = state.selected = true;
+    if (source->markedTag() == index_) state.focused = true;
+    if (source->isTagSelected(index_)) state.selected = true;
     // Scrolled out of the frame, or not laid out yet (an empty box meets nothing).
     if (!widget->isVisible() || !widget->contentsRect().intersects(source->tagRect(index_)))
         state.offscreen = state.invisible = true;
@@ -464,6 +467,11 @@ void NotifyAccessibleTagChange(QWidget* widget, AccessibleTagChange change, int 
             break;
         case AccessibleTagChange::Renamed:
             if (index >= 0 && index < count) Tell(list->Item(index), QAccessible::NameChanged);
+            break;
+        case AccessibleTagChange::Selection:
+            // One event for the list, however many tags changed: a selection of every tag of a
+            // long list costs a tool one question, not one per tag.
+            Tell(list, QAccessible::SelectionWithin);
             break;
     }
 }

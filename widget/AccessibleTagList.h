@@ -24,6 +24,8 @@ public:
     virtual int tagAt(const QPoint& point) const = 0;
     /// The tag that carries the keyboard's mark while the widget has the focus, or -1.
     virtual int markedTag() const = 0;
+    /// Whether tag index is selected (0 <= index < tagCount()).
+    virtual bool isTagSelected(int index) const = 0;
     /// Whether the user may remove tags (removeTagAsUser does something).
     virtual bool tagsRemovable() const = 0;
     /// What a click on the tag does. Called later than asked, from the event loop, with the
@@ -45,6 +47,7 @@ enum class AccessibleTagChange {
     Reordered,  // tags moved or were replaced as a whole (index unused)
     Marked,     // index: the tag that took the keyboard's mark
     Renamed,    // index: the tag whose text changed
+    Selection,  // which tags are selected changed (index unused)
 };
 
 /// Makes the widget's accessible interface (a QAccessibleWidget with the tag list and the

@@ -2,8 +2,6 @@
 
 #include "TagEditPrivate.h"
 
-#include "engine/DelimitedText.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -41,6 +39,8 @@ TagEditPrivate::TagEditPrivate(TagEdit* owner) : q(owner) {
     editor->setFrame(false);
     editor->setFocusProxy(q);
     editor->setAttribute(Qt::WA_MacShowFocusRect, false);
+    // Its menu is the field's, whose undo reaches the tags too (TagEdit::contextMenuEvent).
+    editor->setContextMenuPolicy(Qt::NoContextMenu);
     editor->hide();
     FollowLayoutDirection();
 
@@ -99,6 +99,8 @@ void TagEditPrivate::ListChanged() {
         MarkTag(followed.Index);
     }
 
+    SelectionFollowsList();
+
     const ListChange& change = list.LastChange();
     const bool replay = change.Revision == mirrorRevision + 1 && !replacing;
     mirrorRevision = list.Revision();  // first: a slot may change the list again
@@ -123,6 +125,7 @@ void TagEditPrivate::ListChanged() {
     if (programmatic == 0) emit q->tagsEdited();
     emit q->tagsChanged(mirror);
     NoteContentHeight();
+    TellHistory();  // the program's change cleared it; a user's is told once its action ends
 }
 
 void TagEditPrivate::ReplaceMirror() {
@@ -249,7 +252,8 @@ AccessibleTagSource* TagEditPrivate::SourceOf(QObject* object) {
 
 // ---- TagEdit -----------------------------------------------------------------------------------
 
-TagEdit::TagEdit(QWidget* parent) : QWidget(parent), d(std::make_unique<TagEditPrivate>(this)) {}
+// d is set once made: the events that making it sends (its children added) find none yet.
+TagEdit::TagEdit(QWidget* parent) : QWidget(parent) { d = std::make_unique<TagEditPrivate>(this); }
 
 TagEdit::~TagEdit() = default;
 
@@ -300,6 +304,7 @@ void TagEdit::setReadOnly(bool readOnly) {
         d->editor->hide();
     }
     d->readOnly = readOnly;
+    d->TellHistory();  // read-only: nothing to undo or redo
     setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
     d->Relayout();  // the marks come and go
     d->NoteContentHeight();
@@ -487,15 +492,21 @@ void TagEdit::clear() {
 
 void TagEdit::cut() {
     if (d->readOnly) return;
-    // The list is cleared only once its text is on the clipboard.
+    TagEditPrivate::UserAction action(*d);
+    // The tags go only once their text is on the clipboard.
     copy();
-    d->list.Clear();
+    if (d->selection.Empty()) {
+        d->list.Clear();
+    } else {
+        d->DeleteSelected();
+    }
 }
 
-void TagEdit::copy() { QGuiApplication::clipboard()->setText(ToQString(JoinDelimited(d->list.Texts()))); }
+void TagEdit::copy() { QGuiApplication::clipboard()->setText(d->SelectedOrAllText()); }
 
 void TagEdit::paste() {
     if (d->readOnly) return;
+    TagEditPrivate::UserAction action(*d);
     const QString text = QGuiApplication::clipboard()->text();
     if (text.isNull()) return;
     if (!d->editing) {

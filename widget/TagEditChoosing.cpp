@@ -193,7 +193,11 @@ void TagEdit::setCompleter(QCompleter* completer) {
     if (!completer) return;
     completer->setWidget(this);
     QObject::connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
-                     [this](const QString& text) { d->PickCompletion(text); });
+                     [this](const QString& text) {
+                         // A suggestion picked from its popup: the popup's event, the user's action.
+                         TagEditPrivate::UserAction action(*d);
+                         d->PickCompletion(text);
+                     });
     d->CountUsedTags();
 }
 

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <optional>
 
 namespace quoril {
 
@@ -24,8 +25,8 @@ namespace {
 /// Hands an event to the editor as its own, as QComboBox hands events to its line edit.
 bool Forward(QLineEdit* editor, QEvent* event) { return static_cast<QObject*>(editor)->event(event); }
 
-/// The key as the mark names it, in list order: laid out right to left, Left and Right keep
-/// their direction on screen, so each takes the other's step.
+}  // namespace
+
 Key MarkKeyOf(const QKeyEvent* event, bool rightToLeft) {
     switch (event->key()) {
         case Qt::Key_Left: return rightToLeft ? Key::Right : Key::Left;
@@ -52,6 +53,8 @@ KeyModifiers MarkModifiersOf(const QKeyEvent* event) {
     if (event->modifiers() & Qt::ControlModifier) modifiers |= ControlModifier;
     return modifiers;
 }
+
+namespace {
 
 /// Whether the user moves the focus away (a key, a click, a shortcut), so that typed text is
 /// ended as the focus is about to go. The program's own focus changes are seen only once done.
@@ -282,15 +285,23 @@ void TagEditPrivate::EmitClicked(int index) {
     emit q->tagClicked(index, tagText(index));
 }
 
-void TagEditPrivate::ClickTag(Qt::MouseButton button, THitCode hit, const QPoint& widgetPoint) {
+void TagEditPrivate::ClickTag(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, THitCode hit,
+                              const QPoint& widgetPoint) {
     const uint32_t index = HitIndex(hit);
+    const bool onTag = index < static_cast<uint32_t>(list.Count());
+    const bool onMark = onTag && HitPart(hit) == PART_REMOVE_BUTTON;
+    // A click with Shift or Ctrl on a tag selects and is no click; any other left click but a
+    // remove mark's leaves nothing selected.
+    if (button == Qt::LeftButton && !onMark && ClickSelects(modifiers, onTag ? static_cast<int>(index) : -1)) {
+        if (keyboardNavigation) MarkTag(static_cast<int>(index));
+        return;
+    }
     if (index == EDITOR) {
         OpenEditor();
         return;
     }
     if (index == NOWHERE) return;
     const auto tag = static_cast<int>(index);
-    const bool onMark = HitPart(hit) == PART_REMOVE_BUTTON;
     // A click on a tag makes it the keyboard's tag, as a click makes an item of a Qt view its
     // current one; a click on a remove mark removes the tag and leaves the mark where it was.
     if (keyboardNavigation && button != Qt::MiddleButton && !onMark) MarkTag(tag);
@@ -313,20 +324,6 @@ void TagEditPrivate::RemoveTagAsked(int index) {
     list.Delete(index);
 }
 
-void TagEditPrivate::OpenTagMenu(int index, const QPoint& widgetPoint) {
-    if (!menu) {
-        menu = new QMenu(q);
-        QAction* remove = menu->addAction(QString());
-        QObject::connect(remove, &QAction::triggered, q, [this] {
-            // The tag the menu opened for, wherever it now stands; none when it has gone.
-            if (!readOnly && menuTag.Index >= 0 && menuTag.Index < list.Count()) list.Delete(menuTag.Index);
-        });
-    }
-    menuTag.Start(index, list);
-    menu->actions().front()->setText(TagEdit::tr("Delete tag \"%1\"").arg(tagText(index)));
-    menu->popup(q->mapToGlobal(widgetPoint));
-}
-
 void TagEditPrivate::FollowAskedTags() {
     asked.Follow(list);
     menuTag.Follow(list);
@@ -346,6 +343,13 @@ void TagEditPrivate::removeTagAsUser(int index, const QString& text) {
 // ---- TagEdit's event handlers ------------------------------------------------------------------
 
 bool TagEdit::event(QEvent* event) {
+    if (!d) return QWidget::event(event);  // being made (TagEdit's constructor)
+    // Undo and redo take back the user's actions and are none themselves: they come first.
+    if (event->type() == QEvent::KeyPress && d->KeyOfHistory(static_cast<QKeyEvent*>(event))) return true;
+    // Whatever the user does through an event is one action, one step to undo. A context menu
+    // only opens, and its Undo and Redo are offered as they stand outside any action.
+    std::optional<TagEditPrivate::UserAction> action;
+    if (event->type() != QEvent::ContextMenu) action.emplace(*d);
     switch (event->type()) {
         case QEvent::KeyPress: {
             // Tab in the suggestions' popup picks the current one, as the completer does it:
@@ -358,7 +362,12 @@ bool TagEdit::event(QEvent* event) {
             break;
         }
         case QEvent::ShortcutOverride:
-            // The editor's keys are the editor's, not the window's shortcuts.
+            // The widget's keys (undo, redo, the clipboard, select all) and the editor's are
+            // theirs while the widget has the focus, not the window's shortcuts, as in a line edit.
+            if (d->OverridesShortcut(static_cast<QKeyEvent*>(event))) {
+                event->accept();
+                return true;
+            }
             if (d->editing) return Forward(d->editor, event);
             break;
         case QEvent::FocusAboutToChange:
@@ -382,6 +391,7 @@ void TagEdit::keyPressEvent(QKeyEvent* event) {
     // system that moves none to popups). One pressed while the popup is open may have come
     // before the move, which then is still to come.
     if (!d->PopupVisible()) d->popupAwaitsKeyboard = false;
+    if (d->KeyOfSelection(event)) return;
     if (d->KeyOfTheMark(event)) return;
     if (d->editing) {
         if (d->PopupVisible()) {
@@ -424,8 +434,6 @@ void TagEdit::keyPressEvent(QKeyEvent* event) {
         Forward(d->editor, event);
         return;
     }
-    if (event->matches(QKeySequence::Copy)) return copy();
-    if (event->matches(QKeySequence::Cut)) return cut();
     if (event->matches(QKeySequence::Paste)) return paste();
     if (!d->readOnly) {
         switch (event->key()) {
@@ -526,22 +534,29 @@ void TagEdit::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     if (d->drag.Dragging()) {
         const QPoint content = d->ContentPoint(point);
-        const std::optional<TagMove> move =
-            d->drag.Drop(InsertionIndexAt(d->Geometry(), content.x(), content.y(), d->LaidOutCount()), d->LaidOutCount());
+        const int to = InsertionIndexAt(d->Geometry(), content.x(), content.y(), d->LaidOutCount());
         d->dropIndex = -1;
         setCursor(Qt::ArrowCursor);
         update();
-        if (move) d->list.Move(move->From, move->To);
+        if (d->DropSelection(to)) return;
+        if (const std::optional<TagMove> move = d->drag.Drop(to, d->LaidOutCount())) d->list.Move(move->From, move->To);
         return;
     }
     const THitCode hit = d->HitAt(point);
-    if (d->drag.Clicks(hit)) d->ClickTag(event->button(), hit, point);
+    if (d->drag.Clicks(hit)) d->ClickTag(event->button(), event->modifiers(), hit, point);
 }
 
 void TagEdit::contextMenuEvent(QContextMenuEvent* event) {
-    // A tag's menu opens on the right button's click and on the keyboard's menu key; no other
-    // menu opens over the tags.
     event->accept();
+    // A tag's menu opens on the right button's click and on the menu key on a marked tag;
+    // elsewhere, and for the editor, which leaves its menu to the widget, the field's menu.
+    QPoint at = event->pos();
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        if (HitIndex(d->HitAt(at)) < static_cast<uint32_t>(count())) return;
+    } else if (d->editing) {
+        at = d->editor->geometry().bottomLeft();
+    }
+    d->OpenFieldMenu(at);
 }
 
 #if QT_CONFIG(wheelevent)

@@ -23,6 +23,7 @@ namespace {
 constexpr int kTagFocusInset = 2;       // the marked tag's focus rectangle inside its box
 constexpr int kPlaceholderIndent = 2;   // where an empty line edit shows its placeholder
 constexpr int kDropCaretWidth = 2;
+constexpr int kSelectedFrame = 2;       // the frame round a selected tag
 
 /// A caption as it is drawn. Right to left, the caption is isolated in the right-to-left
 /// paragraph: it keeps its own direction (the "++" of a Latin "C++" stays after the C) and the
@@ -133,6 +134,13 @@ void TagEditPrivate::PaintTags(QPainter& painter, const QRect& area) {
     const auto [first, last] = TagsReaching(SaturatedPx(top), SaturatedPx(top + area.height()));
     const bool rightToLeft = RightToLeft();
     const QColor fill = Color(Tag), border = Color(TagBorder), text = Color(TagText);
+    // Selected tags in the palette's selection colours, framed in its text colour: tags take
+    // the highlight by default, and the frame tells the selected ones from the others then.
+    const QPalette::ColorGroup group = q->isEnabled() ? QPalette::Active : QPalette::Disabled;
+    const QColor selectedFill = q->palette().color(group, QPalette::Highlight);
+    const QColor selectedText = q->palette().color(group, QPalette::HighlightedText);
+    const QColor selectedFrame = q->palette().color(group, QPalette::Text);
+    const bool anySelected = !selection.Empty();
     const QFontMetrics& metrics = measure->Metrics();
     const std::u16string_view suffix = g.ShowsMarks() ? kRemoveMarkSuffix : std::u16string_view();
     painter.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
@@ -144,8 +152,15 @@ void TagEditPrivate::PaintTags(QPainter& painter, const QRect& area) {
         if (!box.intersects(area) && !multiLine) continue;  // a single row passes off the sides
         // The border as one pixel of the widget at any device pixel ratio: the box in the
         // border's colour, its inside in the fill.
-        painter.fillRect(box, border);
-        painter.fillRect(box.adjusted(1, 1, -1, -1), fill);
+        const bool selected = anySelected && selection.IsSelected(static_cast<int32_t>(i));
+        if (selected) {
+            painter.fillRect(box, selectedFrame);
+            painter.fillRect(box.adjusted(kSelectedFrame, kSelectedFrame, -kSelectedFrame, -kSelectedFrame), selectedFill);
+            painter.setPen(selectedText);
+        } else {
+            painter.fillRect(box, border);
+            painter.fillRect(box.adjusted(1, 1, -1, -1), fill);
+        }
         // A caption drawn from its baseline, as wide as it was measured for the layout; only one
         // that does not fit its box is elided (laying text out costs more than drawing it).
         const std::u16string_view view = list.View(static_cast<int32_t>(i));
@@ -159,6 +174,7 @@ void TagEditPrivate::PaintTags(QPainter& painter, const QRect& area) {
         const int baseline = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
         const int x = rightToLeft ? box.right() + 1 - spacing - width : box.left() + spacing;
         painter.drawText(QPoint(x, baseline), caption);
+        if (selected) painter.setPen(text);
     }
 }
 

@@ -12,8 +12,10 @@
 #include "engine/TagDrag.h"
 #include "engine/TagEntry.h"
 #include "engine/TagFocus.h"
+#include "engine/TagHistory.h"
 #include "engine/TagLayoutCache.h"
 #include "engine/TagList.h"
+#include "engine/TagSelection.h"
 
 #include <QHash>
 #include <QPixmap>
@@ -22,10 +24,12 @@
 #include <QSet>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAbstractItemModel;
 class QCompleter;
+class QKeyEvent;
 class QLineEdit;
 class QMenu;
 class QScrollBar;
@@ -64,12 +68,65 @@ public:
     /// A tag the program adds, as typing would offer it (trimmed when trimInput is on).
     std::u16string Offered(const QString& tag) const;
 
-    /// Marks the calls of the program's own API: their list changes are no user edits.
+    /// Marks the calls of the program's own API: their list changes are no user edits, and they
+    /// clear the undo history, also from a slot that answers a user's change.
     struct ProgramCall {
-        explicit ProgramCall(TagEditPrivate& d) : d_(d) { ++d_.programmatic; }
+        explicit ProgramCall(TagEditPrivate& d) : d_(d), step_(d.history) { ++d_.programmatic; }
         ~ProgramCall() { --d_.programmatic; }
         TagEditPrivate& d_;
+        TagHistory::ProgramStep step_;
     };
+
+    // ---- Undo and redo (TagEditHistory.cpp) ----
+    TagHistory history{list};
+    int historyNewsHeld = 0;  // HistoryNews open: undoAvailable and redoAvailable wait
+    bool undoShown = false;   // what undoAvailable and redoAvailable last told
+    bool redoShown = false;
+
+    /// Holds undoAvailable and redoAvailable back while it lives; the outermost tells what
+    /// changed once it ends (an undo's own changes pass through states nobody should hear of).
+    class HistoryNews {
+    public:
+        explicit HistoryNews(TagEditPrivate& d) : d_(d) { ++d_.historyNewsHeld; }
+        ~HistoryNews() {
+            if (--d_.historyNewsHeld == 0) d_.TellHistory();
+        }
+        HistoryNews(const HistoryNews&) = delete;
+        HistoryNews& operator=(const HistoryNews&) = delete;
+
+    private:
+        TagEditPrivate& d_;
+    };
+
+    /// One action of the user's, for as long as it lives: every change of the list meanwhile is
+    /// one step that undo takes back (and a user edit, tagsEdited). Every way the user changes
+    /// the tags runs inside one: the widget's events (TagEdit::event), its menus' items, a
+    /// picked suggestion, and the slots a program wires to its own buttons (cut, paste). Undo
+    /// and redo are no action of their own and run outside any.
+    class UserAction {
+    public:
+        explicit UserAction(TagEditPrivate& d) : news_(d), step_(d.history) {}
+
+    private:
+        HistoryNews news_;  // declared first: told once the step has closed
+        TagHistory::UserStep step_;
+    };
+
+    void TellHistory();
+    bool UndoAvailable() const;
+    bool RedoAvailable() const;
+    /// Whether Undo and Redo are the inline editor's now: it holds typed text to take back, or
+    /// typing taken back to do again.
+    bool EditorUndoes() const;
+    bool EditorRedoes() const;
+    /// Undo and Redo as the keys and the menus do them: Undo takes back the editor's typing
+    /// first, else the list's latest step; Redo the other way round.
+    void Undo();
+    void Redo();
+    /// The undo and redo keys; true when the key was one of them.
+    bool KeyOfHistory(QKeyEvent* event);
+    /// The keys the widget takes before the window's shortcuts while it has the focus.
+    bool OverridesShortcut(QKeyEvent* event) const;
 
     // ---- Options ----
     QString placeholder;
@@ -269,12 +326,48 @@ public:
     bool KeyOfTheMark(QKeyEvent* event);
     bool CarryOut(MarkStep step);
     void MarkTag(int index);
-    void ClickTag(Qt::MouseButton button, THitCode hit, const QPoint& widgetPoint);
+    void ClickTag(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, THitCode hit, const QPoint& widgetPoint);
     void RemoveTagAsked(int index);
     void OpenTagMenu(int index, const QPoint& widgetPoint);
     void EmitClicked(int index);
     void FollowAskedTags();
     void Beep();
+
+    // ---- Selection (TagEditSelection.cpp) ----
+    TagSelection selection{list};
+    uint64_t shownSelection = 0;  // the selection's Changes() that selectionChanged last told of
+
+    /// Makes a change of the selection and tells of it when other tags are selected after it.
+    void ChangeSelection(const std::function<void()>& change);
+    /// Tells of the selection after a change of the list took selected tags with it.
+    void SelectionFollowsList();
+    void SelectionChanged();
+    /// Whether tag `index` is selected: painted in the highlight and read as selected.
+    bool TagSelected(int index) const { return selection.IsSelected(index); }
+    /// The keys of the selection (Ctrl+A, Shift with the arrows, Escape, Delete, the clipboard's
+    /// keys on selected tags); true when the key was one of them.
+    bool KeyOfSelection(QKeyEvent* event);
+    bool CarryOut(SelectStep step);
+    /// A left click on tag `tag` with Shift or Ctrl selects; true when it did (it is no click
+    /// then). A plain click clears the selection and answers false.
+    bool ClickSelects(Qt::KeyboardModifiers modifiers, int tag);
+    /// The selected tags removed in one change, asked first with confirmRemoval.
+    void RemoveSelected();
+    /// The selected tags removed in one change, without asking (a cut).
+    void DeleteSelected();
+    /// A block of tags dragged together, first and last where it lands: selected there again
+    /// as the list's change is heard.
+    std::pair<int32_t, int32_t> movedBlock{-1, -1};
+    /// The selected tags as the clipboard's delimited text; every tag while none is selected.
+    QString SelectedOrAllText() const;
+    /// A drag of a selected tag dropped at insertion place `to`: the selection moves as one
+    /// block and stays selected. False when the drag was of a single tag.
+    bool DropSelection(int to);
+
+    // ---- The menus (TagEditMenus.cpp) ----
+    QPointer<QMenu> fieldMenu;
+    /// The menu of the field and its editor: undo, redo, the clipboard, delete, select all.
+    void OpenFieldMenu(const QPoint& widgetPoint);
 
     // ---- Painting ----
     void Paint(QPainter& painter, const QRect& area);
@@ -310,10 +403,16 @@ public:
     QRect tagRect(int index) const override { return q->tagRect(index); }
     int tagAt(const QPoint& point) const override { return q->tagAt(point); }
     int markedTag() const override { return q->hasFocus() ? marked : -1; }
+    bool isTagSelected(int index) const override { return TagSelected(index); }
     bool tagsRemovable() const override { return !readOnly; }
     void clickTagAsUser(int index, const QString& text) override;
     void removeTagAsUser(int index, const QString& text) override;
 };
+
+/// The key as the mark names it, in list order: laid out right to left, Left and Right keep
+/// their direction on screen, so each takes the other's step.
+Key MarkKeyOf(const QKeyEvent* event, bool rightToLeft);
+KeyModifiers MarkModifiersOf(const QKeyEvent* event);
 
 QString ToQString(std::u16string_view text);
 std::u16string FromQString(const QString& text);

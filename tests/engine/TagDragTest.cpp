@@ -101,5 +101,44 @@ TEST(TagDrag, APressedTagThatTheListLostMovesNothing) {
     EXPECT_FALSE(drag.Step(true, 100000));
 }
 
+// A drag of a selected tag moves every selected tag as one block, keeping their order; a drop
+// that leaves the order as it is moves nothing.
+TEST(TagDrag, ADraggedSelectionMovesAsABlock) {
+    struct Case {
+        const char* name;
+        int32_t pressed;
+        std::vector<int32_t> block;
+        int32_t dropAt;    // insertion place in the whole list of 6
+        int32_t expected;  // where the block's first tag ends; -1: no move
+    };
+    const Case cases[] = {
+        {"a run to the front", 3, {2, 3}, 0, 0},
+        {"a run to the end", 2, {2, 3}, 6, 4},
+        {"a run dropped inside itself", 2, {2, 3}, 3, -1},
+        {"a run dropped just before itself", 3, {2, 3}, 2, -1},
+        {"a run dropped just after itself", 2, {2, 3}, 4, -1},
+        {"scattered tags gathered where the first was", 1, {1, 3, 5}, 1, 1},
+        {"scattered tags gathered after a later one", 5, {1, 3, 5}, 4, 2},
+        {"scattered tags gathered at the end", 1, {1, 3, 5}, 6, 3},
+        {"the pressed tag is not selected", 0, {2, 3}, 6, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TagDrag drag;
+        drag.Press(static_cast<THitCode>(c.pressed));
+        ASSERT_TRUE(drag.Step(true, 6));
+        EXPECT_EQ(drag.PressedIn(c.block, 6), c.pressed != 0);
+        const std::optional<int32_t> first = drag.DropBlock(c.dropAt, 6, c.block);
+        EXPECT_EQ(first.value_or(-1), c.expected);
+        EXPECT_FALSE(drag.Dragging()) << "the drop ends the drag";
+    }
+    // The list shrank under the drag: the block names a tag that is gone.
+    TagDrag drag;
+    drag.Press(THitCode{1});
+    ASSERT_TRUE(drag.Step(true, 3));
+    const std::vector<int32_t> block{1, 4};
+    EXPECT_FALSE(drag.DropBlock(0, 3, block));
+}
+
 }  // namespace
 }  // namespace quoril

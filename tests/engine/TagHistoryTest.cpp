@@ -276,6 +276,40 @@ TEST(TagHistory, AnActionTakenInReplyToAnUndoIsTheLatestStep) {
 
 // While an action is open there is nothing to undo or redo: its changes are not a step yet. An
 // action opened inside it joins it.
+// The program answering a user's change from inside the user's action (a slot that hears of
+// it): its change clears the history as any of its changes does, and the action's later changes
+// are one step from the list the program left.
+TEST(TagHistory, TheProgramsChangeInsideAUserActionClearsTheHistory) {
+    Watched w(u"a");
+    w.Do([](TestTags& l, TagEntry&) { l.Add(u"b"); });
+    {
+        TagHistory::UserStep step(w.history);
+        w.list.Add(u"c");
+        {
+            TagHistory::ProgramStep program(w.history);
+            w.list.Delete(0);
+        }
+        w.list.Add(u"d");
+    }
+    EXPECT_EQ(TagsOf(w.list), "b,c,d");
+    ASSERT_TRUE(w.Step('U'));
+    EXPECT_EQ(TagsOf(w.list), "b,c") << "only what the user did after the program's change";
+    EXPECT_FALSE(w.Step('U')) << "nothing from before the program's change";
+}
+
+// A block of tags dragged together is one step, taken back in one change.
+TEST(TagHistory, ABlockMoveIsOneStep) {
+    Watched w(u"a,b,c,d,e");
+    w.Do([](TestTags& l, TagEntry&) { l.MoveMany(std::vector<int32_t>{1, 3}, 3); });
+    ASSERT_EQ(TagsOf(w.list), "a,c,e,b,d");
+    ASSERT_TRUE(w.Step('U'));
+    EXPECT_EQ(TagsOf(w.list), "a,b,c,d,e");
+    EXPECT_EQ(ChangesOf(w.heard), "R");
+    ASSERT_TRUE(w.Step('R'));
+    EXPECT_EQ(TagsOf(w.list), "a,c,e,b,d");
+    EXPECT_EQ(ChangesOf(w.heard), "R");
+}
+
 TEST(TagHistory, NothingIsUndoneWhileAnActionIsOpen) {
     Watched w(u"a");
     w.Do([](TestTags& l, TagEntry&) { l.Add(u"b"); });

@@ -88,6 +88,13 @@ TEST(TagListTest, TellsEveryChangeToTheHookAndNotifiesOutsideUpdates) {
         {"InsertMany of the list's own entries", [](TagList& l) { l.InsertMany(std::vector<int32_t>{1, 2, 3}, l.Texts()); },
          "R", 1, u"a,a,b,c,b,c"},
         {"InsertMany of none", [](TagList& l) { l.InsertMany({}, StringColumn()); }, "", 0, u"a,b,c"},
+        {"MoveMany to the front", [](TagList& l) { l.MoveMany(std::vector<int32_t>{1, 2}, 0); }, "R", 1, u"b,c,a"},
+        {"MoveMany gathering scattered entries", [](TagList& l) { l.MoveMany(std::vector<int32_t>{0, 2}, 1); }, "R", 1,
+         u"b,a,c"},
+        {"MoveMany of a run to where it is", [](TagList& l) { l.MoveMany(std::vector<int32_t>{1, 2}, 1); }, "", 0, u"a,b,c"},
+        {"MoveMany of none", [](TagList& l) { l.MoveMany({}, 0); }, "", 0, u"a,b,c"},
+        {"a failed MoveMany", [](TagList& l) { EXPECT_THROW(l.MoveMany(std::vector<int32_t>{0, 1}, 2), ListError); }, "",
+         0, u"a,b,c"},
         {"changes in an update", [](TagList& l) { l.BeginUpdate(); l.Add(u"d"); l.Delete(0); l.EndUpdate(); },
          "A3 D0", 1, u"b,c,d"},
         {"nested updates notify once", [](TagList& l) {
@@ -152,6 +159,10 @@ TEST(TagListTest, ErrorsNameTheIndexAndChangeNothing) {
          u"List index out of bounds (1)"},
         {"DeleteMany negative", [](TagList& l) { l.DeleteMany(std::vector<int32_t>{-1}); },
          u"List index out of bounds (-1)"},
+        {"MoveMany to past the end", [](TagList& l) { l.MoveMany(std::vector<int32_t>{0}, 2); },
+         u"List index out of bounds (2)"},
+        {"MoveMany out of order", [](TagList& l) { l.MoveMany(std::vector<int32_t>{1, 0}, 0); },
+         u"List index out of bounds (0)"},
         {"InsertMany past the longer list", [](TagList& l) { l.InsertMany(std::vector<int32_t>{0, 4}, ColumnOf({u"x", u"y"})); },
          u"List index out of bounds (4)"},
         {"InsertMany out of order", [](TagList& l) { l.InsertMany(std::vector<int32_t>{1, 0}, ColumnOf({u"x", u"y"})); },
@@ -309,7 +320,7 @@ TEST(TagListTest, IndexOfFollowsEveryKindOfChange) {
         TagList list;
         std::vector<std::u16string> model;
         for (int step = 0; step < 300; ++step) {
-            const size_t op = pick(7);
+            const size_t op = pick(8);
             if (op == 0 || model.empty()) {
                 const std::u16string t = text();
                 const size_t at = pick(model.size() + 1);
@@ -334,6 +345,22 @@ TEST(TagListTest, IndexOfFollowsEveryKindOfChange) {
                 const std::vector<int32_t> gone = someIndexes(model.size(), 4);
                 list.DeleteMany(gone);
                 for (size_t k = gone.size(); k-- > 0;) model.erase(model.begin() + gone[k]);
+            } else if (op == 5) {
+                // Some entries gathered at a place: their digests go with them.
+                const std::vector<int32_t> block = someIndexes(model.size(), 3);
+                const size_t to = pick(model.size() - block.size() + 1);
+                list.MoveMany(block, static_cast<int32_t>(to));
+                std::vector<std::u16string> taken, others;
+                for (size_t i = 0, k = 0; i < model.size(); ++i) {
+                    if (k < block.size() && static_cast<size_t>(block[k]) == i) {
+                        taken.push_back(model[i]);
+                        ++k;
+                    } else {
+                        others.push_back(model[i]);
+                    }
+                }
+                others.insert(others.begin() + static_cast<ptrdiff_t>(to), taken.begin(), taken.end());
+                model = std::move(others);
             } else {
                 // About three new entries, wherever they land (the list stays short).
                 const std::vector<int32_t> places = someIndexes(model.size() + 3, (model.size() + 3) / 3);

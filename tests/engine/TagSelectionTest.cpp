@@ -39,13 +39,17 @@ std::string AnchorText(const TagSelection& selection, const TagList& list) {
     return anchor >= 0 ? ToUtf8(list.View(anchor)) : "";
 }
 
-/// Runs "S2 T4 E5 A C": Select, Toggle, ExtendTo an index, SelectAll, Clear.
+/// Runs "S2 T4 E5 A C X13 R24": Select, Toggle, ExtendTo an index, SelectAll, Clear,
+/// ExtendFrom one index to another, SelectRange from one to another.
 void Perform(TagSelection& selection, const std::string& ops) {
     for (size_t i = 0; i < ops.size(); ++i) {
         const char op = ops[i];
         if (op == ' ') continue;
-        const int32_t index = i + 1 < ops.size() && ops[i + 1] >= '0' && ops[i + 1] <= '9' ? ops[++i] - '0' : -1;
+        const auto digit = [&] { return i + 1 < ops.size() && ops[i + 1] >= '0' && ops[i + 1] <= '9' ? ops[++i] - '0' : -1; };
+        const int32_t index = digit();
         switch (op) {
+            case 'X': selection.ExtendFrom(index, digit()); break;
+            case 'R': selection.SelectRange(index, digit()); break;
             case 'S': selection.Select(index); break;
             case 'T': selection.Toggle(index); break;
             case 'E': selection.ExtendTo(index); break;
@@ -55,6 +59,16 @@ void Perform(TagSelection& selection, const std::string& ops) {
         }
     }
 }
+
+/// The tags a..f with a selection over them, after the operations `ops` (see Perform).
+struct SixTags {
+    explicit SixTags(const std::string& ops) {
+        tags.SetDelimitedText(u"a,b,c,d,e,f");
+        Perform(selection, ops);
+    }
+    TestTags tags;
+    TagSelection selection{tags};
+};
 
 TEST(TagSelection, ClicksWithCtrlAndShiftSelectAsAnItemViewDoes) {
     struct Case {
@@ -80,15 +94,18 @@ TEST(TagSelection, ClicksWithCtrlAndShiftSelectAsAnItemViewDoes) {
         {"every tag, then a Ctrl+click", "A T2", "a|b|d|e|f", "c"},
         {"cleared: the anchor stays", "S1 E3 C", "", "b"},
         {"cleared, then Shift+click from the anchor", "S1 C E4", "b|c|d|e", "b"},
+        {"Shift+arrow from the marked tag with nothing selected", "X32", "c|d", "d"},
+        {"Shift+arrow goes on from the anchor", "X32 X21", "b|c|d", "d"},
+        {"Shift+arrow with tags selected keeps their anchor", "S5 X01", "b|c|d|e|f", "f"},
+        {"Shift+arrow after a clear starts at the marked tag", "S5 C X01", "a|b", "a"},
+        {"a range", "R14", "b|c|d|e", "b"},
+        {"a range replaces the selection", "A R22", "c", "c"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestTags tags;
-        tags.SetDelimitedText(u"a,b,c,d,e,f");
-        TagSelection selection(tags);
-        Perform(selection, c.ops);
-        EXPECT_EQ(SelectedTexts(selection, tags), c.selected);
-        EXPECT_EQ(AnchorText(selection, tags), c.anchor);
+        SixTags six(c.ops);
+        EXPECT_EQ(SelectedTexts(six.selection, six.tags), c.selected);
+        EXPECT_EQ(AnchorText(six.selection, six.tags), c.anchor);
     }
 }
 
@@ -207,6 +224,87 @@ TEST(TagSelection, EveryTagOfALongListRemovedInOneChange) {
             EXPECT_EQ(tags.Strings(0), u"tag40000");
         }
         EXPECT_TRUE(selection.Empty());
+    }
+}
+
+// The keys of the selection, in list order (a right-to-left face swaps the arrows first), with
+// four tags: Shift and the arrows extend from the mark and stop at the ends; Escape, Delete and
+// Backspace act on a selection before anything else has them.
+TEST(TagSelection, KeysExtendClearAndRemoveTheSelection) {
+    struct Case {
+        const char* name;
+        Key key;
+        KeyModifiers modifiers;
+        int32_t marked;
+        int32_t selected;
+        bool readOnly;
+        SelectStep step;
+    };
+    const SelectStep none{};
+    const auto extend = [](int32_t target) { return SelectStep{SelectCommand::Extend, target}; };
+    const SelectStep clear{SelectCommand::Clear, -1}, remove{SelectCommand::Remove, -1}, swallow{SelectCommand::Swallow, -1};
+    const Case cases[] = {
+        {"Shift+Left from a marked tag", Key::Left, ShiftModifier, 2, 0, false, extend(1)},
+        {"Shift+Left stops at the first tag", Key::Left, ShiftModifier, 0, 1, false, extend(0)},
+        {"Shift+Right from a marked tag", Key::Right, ShiftModifier, 1, 0, false, extend(2)},
+        {"Shift+Right stops at the last tag", Key::Right, ShiftModifier, 3, 2, false, extend(3)},
+        {"Shift+Left from the editor reaches the last tag", Key::Left, ShiftModifier, -1, 0, false, extend(3)},
+        {"Shift+Right from the editor: nothing after it", Key::Right, ShiftModifier, -1, 0, false, none},
+        {"Shift+Home", Key::Home, ShiftModifier, 2, 0, false, extend(0)},
+        {"Shift+End", Key::End, ShiftModifier, 1, 0, false, extend(3)},
+        {"read-only, Shift still selects", Key::Left, ShiftModifier, 2, 0, true, extend(1)},
+        {"Ctrl+Shift+Left is no key of the selection", Key::Left, ShiftModifier | ControlModifier, 2, 0, false, none},
+        {"Escape with tags selected", Key::Escape, NoModifier, 2, 2, false, clear},
+        {"Escape with none selected is the mark's", Key::Escape, NoModifier, 2, 0, false, none},
+        {"Delete with tags selected", Key::Delete, NoModifier, -1, 2, false, remove},
+        {"Backspace with tags selected", Key::Backspace, NoModifier, 1, 1, false, remove},
+        {"Delete with none selected is the mark's", Key::Delete, NoModifier, 1, 0, false, none},
+        {"read-only, Delete removes nothing", Key::Delete, NoModifier, 1, 2, true, swallow},
+        {"a plain arrow is the mark's", Key::Left, NoModifier, 2, 2, false, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SelectKeyStep(c.key, c.modifiers, c.marked, 4, c.selected, c.readOnly), c.step);
+    }
+    EXPECT_EQ(SelectKeyStep(Key::Left, ShiftModifier, -1, 0, 0, false), none) << "no tags";
+}
+
+// Changes() goes up exactly when other tags become selected: an owner tells its listeners of a
+// change by comparing two numbers.
+TEST(TagSelection, ChangesCountOnlyOtherTagsSelected) {
+    struct Case {
+        const char* name;
+        const char* before;  // operations on a..f first
+        std::function<void(TagSelection&, TestTags&)> act;
+        bool changed;
+    };
+    const auto ops = [](const char* text) { return [text](TagSelection& s, TestTags&) { Perform(s, text); }; };
+    const Case cases[] = {
+        {"a first click", "", ops("S2"), true},
+        {"a click on the only selected tag", "S2", ops("S2"), false},
+        {"a click on one of several", "S2 T3", ops("S2"), true},
+        {"a Ctrl+click", "S2", ops("T2"), true},
+        {"the same range again", "S1 E3", ops("E3"), false},
+        {"a range of the same length elsewhere", "S2 E3", ops("E1"), true},
+        {"every tag, twice", "A", ops("A"), false},
+        {"every tag", "S1", ops("A"), true},
+        {"clearing nothing", "", ops("C"), false},
+        {"clearing", "S1", ops("C"), true},
+        {"a tag added before the selection", "S3", [](TagSelection&, TestTags& l) { l.Insert(0, u"x"); }, false},
+        {"an unselected tag removed", "S3", [](TagSelection&, TestTags& l) { l.Delete(0); }, false},
+        {"a selected tag moved", "S3", [](TagSelection&, TestTags& l) { l.Move(3, 0); }, false},
+        {"a selected tag renamed", "S3", [](TagSelection&, TestTags& l) { l.SetText(3, u"D"); }, false},
+        {"a selected tag removed", "S3", [](TagSelection&, TestTags& l) { l.Delete(3); }, true},
+        {"the list replaced under a selection", "S3", [](TagSelection&, TestTags& l) { l.SetDelimitedText(u"p"); }, true},
+        {"the list replaced with nothing selected", "", [](TagSelection&, TestTags& l) { l.SetDelimitedText(u"p"); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SixTags six(c.before);
+        const uint64_t before = six.selection.Changes();
+        c.act(six.selection, six.tags);
+        EXPECT_EQ(six.selection.Changes() != before, c.changed);
     }
 }
 

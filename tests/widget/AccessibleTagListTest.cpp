@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <private/qguiapplication_p.h>
@@ -51,6 +52,7 @@ public:
         return -1;
     }
     int markedTag() const override { return marked; }
+    bool isTagSelected(int index) const override { return selected.contains(index); }
     bool tagsRemovable() const override { return removable; }
     void clickTagAsUser(int index, const QString& text) override {
         log_->push_back("click " + std::to_string(index) + " " + Text(text));
@@ -78,6 +80,10 @@ public:
         tags[index] = tag;
         NotifyAccessibleTagChange(this, AccessibleTagChange::Renamed, index);
     }
+    void Select(QSet<int> indexes) {
+        selected = std::move(indexes);
+        NotifyAccessibleTagChange(this, AccessibleTagChange::Selection);
+    }
     void Mark(int index, bool focused) {
         marked = focused ? index : -1;  // the mark counts only while the widget has the focus
         NotifyAccessibleTagChange(this, AccessibleTagChange::Marked, index);
@@ -85,6 +91,7 @@ public:
 
     QStringList tags;
     int marked = -1;
+    QSet<int> selected;
     bool removable = true;
     bool laidOut = true;
     int scroll = 0;
@@ -115,6 +122,7 @@ struct Told {
             case QAccessible::ObjectReorder: kind = "reorder"; break;
             case QAccessible::Focus: kind = "focus"; break;
             case QAccessible::NameChanged: kind = "name"; break;
+            case QAccessible::SelectionWithin: kind = "selection within"; break;
             default: kind = "event " + std::to_string(type); break;
         }
         const std::string what = role == QAccessible::List ? "list" : role == QAccessible::ListItem ? "item" : "other";
@@ -323,7 +331,7 @@ TEST_F(AccessibleTagList, TagsOutOfTheVisibleAreaAreOffscreen) {
     }
 }
 
-TEST_F(AccessibleTagList, TheMarkedTagIsFocusedAndSelected) {
+TEST_F(AccessibleTagList, TheMarkedTagIsFocused) {
     QAccessibleInterface* outer = Outer();
     QAccessibleInterface* list = List();
     edit->editor->setFocus();  // where the focus sits unless a tag is marked
@@ -338,12 +346,30 @@ TEST_F(AccessibleTagList, TheMarkedTagIsFocusedAndSelected) {
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(bool(Item(i)->state().focused), i == 3);
-        EXPECT_EQ(bool(Item(i)->state().selected), i == 3);
+        EXPECT_FALSE(Item(i)->state().selected) << "the mark is no selection";
     }
 
     edit->setEnabled(false);
     EXPECT_TRUE(Item(0)->state().disabled);
     EXPECT_TRUE(list->state().disabled);
+}
+
+// Selected tags are read as selected, wherever the mark is; a change of the selection is one
+// event for the list, however many tags it concerns.
+TEST_F(AccessibleTagList, SelectedTagsAreSelectedAndTheirChangeIsTold) {
+    EXPECT_TRUE(List()->state().multiSelectable);
+    ReadAll();
+    Listen(true);
+    edit->marked = 0;
+    edit->Select({1, 3});
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(bool(Item(i)->state().selected), i == 1 || i == 3);
+        EXPECT_TRUE(Item(i)->state().selectable);
+    }
+    edit->Select({});
+    EXPECT_EQ(Events(), (std::vector<std::string>{"selection within list at 0", "selection within list at 0"}));
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(Item(i)->state().selected) << i;
 }
 
 class AccessibleTagListActions : public AccessibleTagList {

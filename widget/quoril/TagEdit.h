@@ -22,8 +22,11 @@ class TagEditPrivate;
 /// The user types a tag into the inline editor and ends it with Enter or a delimiter key
 /// (blank, comma, semicolon; see delimiters), removes one by its mark, by Backspace in the
 /// empty editor or from its context menu, reorders tags by dragging them, and exchanges the
-/// whole list with the clipboard as comma-delimited text (Ctrl+X, Ctrl+C, Ctrl+V; Delete
-/// clears; a paste follows the rules of typing). Tags wrap onto rows (multiLine) and the widget grows with them (autoHeight), or
+/// list with the clipboard as comma-delimited text (Ctrl+X, Ctrl+C, Ctrl+V; Delete clears; a
+/// paste follows the rules of typing). Tags can be selected (Shift and Ctrl with the arrows
+/// and clicks, Ctrl+A): the clipboard's keys, Delete and Backspace, and a drag then act on the
+/// selected tags. Every change the user makes can be undone and redone (Ctrl+Z, Ctrl+Shift+Z,
+/// Ctrl+Y). Tags wrap onto rows (multiLine) and the widget grows with them (autoHeight), or
 /// stay on one row that narrows them when space runs short.
 ///
 /// Its look follows the widget's palette, font and style (the frame is the style's line edit
@@ -126,7 +129,10 @@ public:
     void setMaximumTagCount(int count);
     /// When on, a click on a tag's remove mark emits removeRequested and removes nothing: the
     /// program removes the tag with removeTag once it agrees (as QTabBar::tabCloseRequested).
-    /// Off by default: the mark removes at once.
+    /// Delete or Backspace on selected tags asks the same way, once for each selected tag, from
+    /// the last to the first, so that a program removing each tag as it is asked removes just
+    /// the selection (the removals are the program's: they clear the undo history). A cut and
+    /// the menus' Delete items remove without asking. Off by default: the mark removes at once.
     bool confirmRemoval() const;
     void setConfirmRemoval(bool confirm);
     /// Every tag is reachable by keyboard: Left or Home in the empty editor puts a focus mark on
@@ -236,6 +242,23 @@ public:
     /// nothing.
     Q_INVOKABLE void moveTag(int from, int to);
 
+    /// The indexes of the selected tags, ascending. Selected tags are drawn in the palette's
+    /// Highlight and HighlightedText with a frame, and read as selected by assistive
+    /// technology. A selected tag keeps its selection as tags are added, removed or moved
+    /// around it; it leaves the selection when it is removed, and the list replaced as a whole
+    /// (setTags, a paste) leaves nothing selected.
+    QList<int> selectedIndexes() const;
+    /// Selects the tags at `indexes` and no other (indexes outside the list are left out; an
+    /// empty list clears the selection).
+    void setSelectedIndexes(const QList<int>& indexes);
+    /// Whether undo() has a change of the tags to take back, or redo() one to do again: the
+    /// user's changes, each a step, until the program changes the tags itself (setTags, addTag,
+    /// insertTag, removeTag, moveTag, clear), which clears them, as QLineEdit::setText does.
+    /// Never while readOnly. undoAvailable and redoAvailable tell of the changes, once each
+    /// action of the user's has ended.
+    bool isUndoAvailable() const;
+    bool isRedoAvailable() const;
+
     /// The tag at a point of the widget, or -1.
     Q_INVOKABLE int tagAt(const QPoint& point) const;
     /// Where the tag at index is drawn, in the widget's coordinates (it may lie outside the
@@ -250,9 +273,11 @@ public:
 public Q_SLOTS:
     /// Removes every tag.
     void clear();
-    /// The whole list to the clipboard as comma-delimited text, then removed from the widget.
+    /// The selected tags (every tag while none is selected) to the clipboard as comma-delimited
+    /// text, then removed from the widget in one change, one step to undo.
     void cut();
-    /// The whole list to the clipboard as comma-delimited text.
+    /// The selected tags (every tag while none is selected) to the clipboard as comma-delimited
+    /// text.
     void copy();
     /// Opens the tag at index for editing where it stands, its text all selected, and gives the
     /// widget the focus (see the class description); nothing when read-only or for an index
@@ -266,6 +291,17 @@ public Q_SLOTS:
     /// nothing. With the inline editor open, a text that holds a delimiter or a line break is
     /// split so, the editor's text taking part; another text goes into the editor.
     void paste();
+    /// Selects every tag (selectionChanged when that changes the selection).
+    void selectAll();
+    /// Takes back the user's latest change: the typing in the inline editor while it holds
+    /// typed text it can take back, else the latest change of the tags (a typed or picked tag,
+    /// a removal, a drag, a paste, a cut, the list cleared, the selection deleted), in one
+    /// change of the list that raises the signals the change itself raises (tagsEdited among
+    /// them). Nothing while readOnly.
+    void undo();
+    /// Does again what undo() took back, in the reverse order: the latest change of the tags
+    /// taken back first, then the typing in the editor.
+    void redo();
 
 Q_SIGNALS:
     /// After every change of the list, whoever made it.
@@ -282,8 +318,15 @@ Q_SIGNALS:
     void tagTextChanged(int index, const QString& previous, const QString& current);
     /// A click on a tag's body.
     void tagClicked(int index, const QString& tag);
-    /// A click on a tag's remove mark while confirmRemoval is on.
+    /// A click on a tag's remove mark while confirmRemoval is on, or Delete or Backspace on
+    /// the marked or the selected tags (one signal a tag).
     void removeRequested(int index, const QString& tag);
+    /// Which tags are selected changed: by the user, by setSelectedIndexes or selectAll, or
+    /// because selected tags left the list. Tags moving with their selection tell nothing.
+    void selectionChanged();
+    /// Whether isUndoAvailable() or isRedoAvailable() changed.
+    void undoAvailable(bool available);
+    void redoAvailable(bool available);
     /// A text the user typed, pasted or picked was refused, with the beep. A refused typed
     /// text stays in the editor, selected, for the user to correct; a paste tells each refused
     /// piece.
