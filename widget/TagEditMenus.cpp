@@ -49,6 +49,14 @@ void TagEditPrivate::OpenTagMenu(int index, const QPoint& widgetPoint) {
             list.Delete(menuTag.Index);
         }
     });
+    if (!many && !readOnly) {
+        // F2 does the same on the marked tag; the menu names the key as menus name shortcuts.
+        const QString f2 = QKeySequence(Qt::Key_F2).toString(QKeySequence::NativeText);
+        QAction* edit = tagMenu->addAction(TagEdit::tr("&Edit") + u'\t' + f2);
+        QObject::connect(edit, &QAction::triggered, q, [this] {
+            if (menuTag.Index >= 0 && menuTag.Index < list.Count()) q->editTag(menuTag.Index);
+        });
+    }
     QAction* copy = tagMenu->addAction(WithKey(TagEdit::tr("&Copy"), QKeySequence::Copy));
     QObject::connect(copy, &QAction::triggered, q, [this, many] {
         if (many) {

@@ -237,7 +237,7 @@ std::map<QString, Outcome> Outcomes() {
              e.log = {"clicked " + std::to_string(b.marked) + " " + Text(b.tags[b.marked])};
          }},
         {"opens the tag's menu", [](State& e, const State& b, const Place&, int t) {
-             e.menu = "Delete tag \"" + b.tags[t] + "\"|Copy";
+             e.menu = "Delete tag \"" + b.tags[t] + "\"|Edit|Copy";
              e.marked = t;
          }},
         {"opens the selection's menu", [](State& e, const State& b, const Place&, int t) {

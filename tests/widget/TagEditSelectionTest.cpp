@@ -197,6 +197,21 @@ TEST(TagEditSelection, MenusOfferWhatWouldDoSomething) {
     ASSERT_TRUE(Field::Choose("Redo"));
     EXPECT_EQ(f.edit->tags(), QStringList{"b"});
 
+    // One tag's menu edits it where it stands, as F2 does; a read-only field opens no tag's menu.
+    {
+        Field g({"a", "b"});
+        g.Click(g.Body(1), Qt::RightButton);
+        EXPECT_EQ(Text(Field::MenuItems()), "Delete tag \"b\"|Edit|Copy");
+        ASSERT_TRUE(Field::Choose("Edit"));
+        QTest::keyClicks(QApplication::focusWidget(), "beta");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(g.edit->tags(), (QStringList{"a", "beta"}));
+        g.edit->setReadOnly(true);
+        g.Click(g.Body(1), Qt::RightButton);
+        EXPECT_EQ(Text(Field::MenuItems()), "");
+        if (auto* menu = QApplication::activePopupWidget()) menu->close();
+    }
+
     // A right click on a tag outside the selection leaves it: the menu is that tag's.
     f.edit->setTags({"a", "b", "c"});
     f.edit->setSelectedIndexes({0, 1});
