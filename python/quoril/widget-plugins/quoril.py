@@ -1,10 +1,11 @@
 # PyQt6 uic widget plugin for Quoril's TagEdit. uic executes this file when it builds or
 # compiles a form; an ImportError makes it skip the plugin.
 #
-# A form from Designer names the widget quoril::TagEdit, which uic looks up as "quoril.TagEdit",
-# and a flag value as quoril::TagEdit::Comma, which it looks up by the scope "quoril" and then
-# attribute by attribute. Both are found in the package quoril (its attribute "quoril" is the
-# C++ namespace); the enum names gain the enum's own scope, as uic's EnumMap does for Qt's.
+# A form from Designer names the widget quoril::TagEdit and a flag value quoril::TagEdit::Comma.
+# uic looks both up by their first scope, "quoril", and then attribute by attribute: the plugin
+# names that scope, found as the attribute "quoril" (the C++ namespace) of the package quoril.
+# (Naming "quoril.TagEdit" itself would make uic import a module quoril.quoril.) The enum names
+# gain the enum's own scope, as uic's EnumMap does for Qt's.
 
 import quoril as _quoril
 from PyQt6.uic.enum_map import EnumMap as _EnumMap
@@ -17,4 +18,4 @@ pluginType = MODULE  # noqa: F821 (given by uic's plugin loader)
 
 
 def moduleInformation():
-    return "quoril", ("quoril.TagEdit", "quoril")
+    return "quoril", ("quoril",)
