@@ -2,6 +2,7 @@
 layout, or by setParent) deletes it with itself; without one, Python does when it lets go. The
 Python object of a deleted widget reports it and raises instead of touching freed memory."""
 
+import ctypes
 import gc
 
 import pytest
@@ -102,3 +103,56 @@ def test_many_widgets_created_parented_and_deleted_are_all_destroyed():
         del parent, orphan
     gc.collect()
     assert len(seen.names) == 20 * 6
+
+
+class mallinfo2(ctypes.Structure):
+    _fields_ = [(name, ctypes.c_size_t) for name in (
+        "arena", "ordblks", "smblks", "hblks", "hblkhd", "usmblks", "fsmblks", "uordblks", "fordblks",
+        "keepcost")]
+
+
+def allocated_bytes():
+    """The C heap in use: AddressSanitizer's count under it, else glibc's."""
+    process = ctypes.CDLL(None)
+    try:
+        count = process.__sanitizer_get_current_allocated_bytes
+    except AttributeError:
+        process.mallinfo2.restype = mallinfo2
+        info = process.mallinfo2()
+        return info.uordblks + info.hblkhd
+    count.restype = ctypes.c_size_t
+    return count()
+
+
+def heap_growth_per_cycle(cycle, cycles=200):
+    for _ in range(30):  # Qt's and Python's caches fill on the first widgets
+        cycle()
+    gc.collect()
+    before = allocated_bytes()
+    for _ in range(cycles):
+        cycle()
+    gc.collect()
+    return (allocated_bytes() - before) / cycles
+
+
+def parented_and_orphan():
+    parent = QWidget()
+    TagEdit(parent).setTags(["one", "two", "three"])
+    QVBoxLayout(parent).addWidget(TagEdit(tags=["four"]))
+    orphan = TagEdit()
+    orphan.addTag("five")
+    sip.delete(parent)
+
+
+def leaking():
+    """As parented_and_orphan, but the orphan handed to C++ with no owner: it is never freed."""
+    parented_and_orphan()
+    lost = TagEdit()
+    lost.addTag("five")
+    sip.transferto(lost, None)
+
+
+def test_created_parented_and_deleted_widgets_leave_no_memory_behind():
+    assert heap_growth_per_cycle(parented_and_orphan) < 256
+    # The measure sees a lost widget: without this the first figure could be blind.
+    assert heap_growth_per_cycle(leaking) > 2048
