@@ -2,7 +2,8 @@
 # Quoril's one entry point on a Debian 12 machine. Installs what is missing, builds, runs.
 #   ./quoril.sh run         build the test program alone and start it (offscreen screenshot without a display)
 #   ./quoril.sh test        normal build + sanitizer build, each running the whole test suite;
-#                           then the package test (install, examples built against it), fuzzers
+#                           then the package test (install, examples built against it, the Python
+#                           module's pytest suite against the install), fuzzers
 #   ./quoril.sh screenshot  save a PNG of the test window (docs/screenshot.png), no display needed
 #   ./quoril.sh bench       Release build, benchmark table, ratios and plot
 #   ./quoril.sh fuzz [SECONDS]  build the fuzzers and run each for SECONDS (default 600)
@@ -22,7 +23,11 @@ PACKAGES=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-dev-tools 
           # Input method tests: IBus with its Hangul and Anthy (Japanese) engines, settings through
           # dconf, a font with Hangul, and GDK from Python to read the screen.
           ibus ibus-hangul ibus-anthy dconf-gsettings-backend libglib2.0-bin fonts-nanum python3-gi
-          gir1.2-gtk-3.0)
+          gir1.2-gtk-3.0
+          # The PyQt6 module: PyQt6 and its .sip files, SIP and pyqtbuild to generate the
+          # bindings, uic for forms (pyqt6-dev-tools), pytest with pytest-qt for its tests.
+          python3-pyqt6 pyqt6-dev pyqt6-dev-tools sip-tools python3-pyqtbuild python3-pytest
+          python3-pytestqt)
 
 install_packages() {
     local missing=()
@@ -88,5 +93,5 @@ case "$cmd" in
         scripts/fuzz-run.sh "${2:-600}"
         ;;
     *)
-        sed -n '2,9p' "$0"; exit 2 ;;
+        sed -n '2,10p' "$0"; exit 2 ;;
 esac

@@ -6,7 +6,9 @@
 #     (without LD_LIBRARY_PATH: the RUNPATH of the build has to be enough);
 #   - the installed library: its SONAME, no internal quoril:: class among its exported symbols;
 #   - the installed header compiled alone with nothing but Qt Widgets' flags;
-#   - the installed CMake export set naming neither the static libraries nor ICU.
+#   - the installed CMake export set naming neither the static libraries nor ICU;
+#   - the Python module quoril: the pytest suite (python/tests) and examples/python against the
+#     prefix's Python folder, with nothing but PYTHONPATH pointing there.
 # Prints PASS or FAIL at the end and exits non-zero on failure. Uses ccache when it is there.
 #   JOBS=N to set the build's parallelism (default 2); KEEP=1 keeps the work folder.
 set -uo pipefail
@@ -51,10 +53,12 @@ export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 
-# The library as the debug preset builds it (less the tests), installed into the prefix.
+# The library as the debug preset builds it (less the tests), installed into the prefix. The
+# Python module is built here only: once is enough, and here it is tested as it is installed.
 step "configure the project" cmake -S "$ROOT" -B "$WORK/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DQUORIL_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX="$PREFIX" "${launcher[@]}"
-step "build the library, the Designer plugin and quorilTest" cmake --build "$WORK/build" -j "$JOBS"
+    -DQUORIL_BUILD_TESTS=OFF -DQUORIL_BUILD_PYTHON=ON -DCMAKE_INSTALL_PREFIX="$PREFIX" "${launcher[@]}"
+step "build the library, the Designer plugin, quorilTest and the Python module" \
+    cmake --build "$WORK/build" -j "$JOBS"
 step "install into $PREFIX" cmake --install "$WORK/build"
 
 LIBDIR=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$WORK/build/CMakeCache.txt")
@@ -143,5 +147,20 @@ if grep -qE 'quoril_platform|quoril_control|ICU' <<<"$targets"; then
 else
     ok "export set free of the static libraries and ICU"
 fi
+
+# Python: the module from the prefix alone (no LD_LIBRARY_PATH, the build tree out of reach).
+PYTHON=$(sed -n 's/^QUORIL_PYTHON_EXECUTABLE:FILEPATH=//p' "$WORK/build/CMakeCache.txt")
+PYTHONDIR="$PREFIX/$(sed -n 's/^QUORIL_INSTALL_PYTHONDIR:STRING=//p' "$WORK/build/CMakeCache.txt")"
+module="$PYTHONDIR/quoril/_widgets.abi3.so"
+resolved=$(env -u LD_LIBRARY_PATH ldd "$module" 2>>"$LOG" | sed -n 's/^\s*libquoril-qt6\.so\.0 => \(\S*\) .*/\1/p')
+if [[ ! -f "$module" ]]; then fail "no Python module at $module"
+elif [[ -n "$resolved" && "$resolved" -ef "$LIB" ]]; then ok "the installed Python module finds the installed library"
+else fail "the installed Python module finds '$resolved', not $LIB"; fi
+python_env=(env -u LD_LIBRARY_PATH PYTHONPATH="$PYTHONDIR" PYTHONDONTWRITEBYTECODE=1 QT_QPA_PLATFORM=offscreen)
+run_and_check "Python example --print" $'kiwi\npapaya\nmango' \
+    "${python_env[@]}" "$PYTHON" "$ROOT/examples/python/tags.py" --print
+step "pytest: the Python module against the installed prefix" "${python_env[@]}" QUORIL_PYTHONDIR="$PYTHONDIR" \
+    "$PYTHON" -m pytest -p no:cacheprovider "$ROOT/python/tests"
+grep -E '^=+ .*(passed|failed).* in [0-9.]+s' "$LOG" | tail -n 1
 
 finish
