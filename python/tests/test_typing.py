@@ -140,3 +140,30 @@ def test_a_click_on_a_tag_reports_it(qtbot, edit):
     with qtbot.waitSignal(edit.tagClicked) as clicked:
         qtbot.mouseClick(edit, Qt.MouseButton.LeftButton, pos=body)
     assert clicked.args == [1, "right"]
+
+
+def test_undo_redo_selection_and_edit_in_place(qtbot, edit):
+    """What a user does to the tags already there reaches Python with its signals: undo and redo
+    of a typed tag, the selection, and a tag edited where it stands."""
+    type_tag(qtbot, edit, "kiwi")
+    type_tag(qtbot, edit, "mango")
+    assert edit.isUndoAvailable() and not edit.isRedoAvailable()
+    with qtbot.waitSignal(edit.redoAvailable) as redo:
+        qtbot.keyClick(edit, Qt.Key.Key_Z, Qt.KeyboardModifier.ControlModifier)
+    assert redo.args == [True]
+    assert edit.tags() == ["kiwi"]
+    edit.redo()
+    assert edit.tags() == ["kiwi", "mango"]
+
+    with qtbot.waitSignal(edit.selectionChanged):
+        edit.setSelectedIndexes([1])
+    assert edit.selectedIndexes() == [1]
+    edit.selectAll()
+    assert edit.selectedIndexes() == [0, 1]
+
+    with qtbot.waitSignal(edit.tagTextChanged) as renamed:
+        edit.editTag(0)
+        qtbot.keyClicks(edit, "lime")
+        qtbot.keyClick(edit, Qt.Key.Key_Return)
+    assert renamed.args == [0, "kiwi", "lime"]
+    assert edit.tags() == ["lime", "mango"]
