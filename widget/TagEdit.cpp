@@ -58,6 +58,7 @@ TagEditPrivate::TagEditPrivate(TagEdit* owner) : q(owner) {
     q->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     q->setCursor(Qt::IBeamCursor);
     InstallAccessibleTagList(&TagEditPrivate::SourceOf);
+    SetUpAnnouncements();
     FontChanged();
     ColorsChanged();
 }
@@ -73,6 +74,7 @@ QString TagEditPrivate::tagText(int index) const {
 }
 
 void TagEditPrivate::ListChanged() {
+    AnnounceListChange();
     FollowAskedTags();
     FollowUsedTags();
     UpdatePlaceholder();
@@ -266,6 +268,7 @@ void TagEdit::setPlaceholderText(const QString& text) {
     if (text == d->placeholder) return;
     d->placeholder = text;
     d->UpdatePlaceholder();
+    d->NameEditor();
     update();
     emit placeholderTextChanged(text);
 }

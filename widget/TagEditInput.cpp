@@ -98,6 +98,7 @@ void TagEditPrivate::OpenEditor() {
     MarkTag(-1);
     if (!editing) {
         editing = true;
+        NameEditor();
         PlaceEditor();
         editor->show();
         q->update();
@@ -174,7 +175,10 @@ void TagEditPrivate::TypeText(const QString& text) {
     }
 }
 
-void TagEditPrivate::PasteAsTags(const QString& text) { TellRefusals(entry.AddPasted(entry.PastedPieces(FromQString(text)))); }
+void TagEditPrivate::PasteAsTags(const QString& text) {
+    PasteAnnouncement told(*this);
+    TellRefusals(entry.AddPasted(entry.PastedPieces(FromQString(text))));
+}
 
 void TagEditPrivate::TellRefusals(const PasteResult& result) {
     if (!result.Refused()) return;
@@ -191,6 +195,7 @@ bool TagEditPrivate::PasteIntoEditor() {
     const int start = editor->hasSelectedText() ? editor->selectionStart() : editor->cursorPosition();
     const int length = editor->hasSelectedText() ? static_cast<int>(editor->selectedText().size()) : 0;
     whole.replace(start, length, pasted);
+    PasteAnnouncement told(*this);
     const PasteResult result = entry.AddPasted(entry.PastedPieces(FromQString(whole)));
     if (!result.RefusedFull) editor->clear();
     TellRefusals(result);
@@ -422,6 +427,7 @@ void TagEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TagEdit::focusInEvent(QFocusEvent* event) {
+    d->NameEditor();
     if (d->editing) Forward(d->editor, event);
     update();  // the frame shows the focus
     if (d->marked >= 0) NotifyAccessibleTagChange(this, AccessibleTagChange::Marked, d->marked);

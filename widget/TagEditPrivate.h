@@ -24,6 +24,7 @@
 #include <memory>
 
 class QAbstractItemModel;
+class QAccessibleInterface;
 class QCompleter;
 class QLineEdit;
 class QMenu;
@@ -267,6 +268,41 @@ public:
     // visible tags together; the frame is kept as a pixmap and copied where a repaint needs it.
     QPixmap framePixmap;
     FrameLook frameLook;
+
+    // ---- What a screen reader hears (TagEditAnnouncements.cpp) ----
+    /// Tells the user text through assistive technology once the current event is over, without
+    /// moving the focus; the texts of one event are told together, in order.
+    void Announce(const QString& text);
+    void SayAnnouncements();
+    void SetUpAnnouncements();
+    /// The list changed (called before the mirror follows it): a user's change is told.
+    void AnnounceListChange();
+    void AnnounceRejection(const QString& text, TagEdit::RejectReason reason);
+    /// The editor is named as the widget and described by the placeholder.
+    void NameEditor();
+    /// A paste under way: its tags are told by their count once it is over.
+    struct PasteAnnouncement {
+        explicit PasteAnnouncement(TagEditPrivate& d);
+        ~PasteAnnouncement();
+        TagEditPrivate& d_;
+        int before_;
+        qsizetype at_;
+    };
+    /// The list changes made while it lives are not told one by one: the caller announces
+    /// what it did itself (an undo by what it restored, say).
+    struct OwnAnnouncement {
+        explicit OwnAnnouncement(TagEditPrivate& d) : d_(d) { ++d_.announcer.quiet; }
+        ~OwnAnnouncement() { --d_.announcer.quiet; }
+        TagEditPrivate& d_;
+    };
+    struct Announcer {
+        Announcer();
+        ~Announcer();
+        QStringList pending;
+        int pasting = 0;
+        int quiet = 0;
+        QAccessibleInterface* region = nullptr;  // made at the first announcement told
+    } announcer;
 
     // ---- AccessibleTagSource ----
     static AccessibleTagSource* SourceOf(QObject* object);
