@@ -233,6 +233,20 @@ TagEditPrivate::PasteAnnouncement::~PasteAnnouncement() {
 
 // ---- The editor as a screen reader names it ----------------------------------------------------
 
+void TagEditPrivate::TellEditorFocused() {
+    // Typing goes to the editor whenever the widget has the focus and no tag is marked: that is
+    // where the screen reader's focus belongs, named as the field, with the hint.
+    if (!QAccessible::isActive() || !q->hasFocus() || marked >= 0 || readOnly) return;
+    NameEditor();
+    QAccessibleEvent focus(editor, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void TagEditPrivate::TellEditorFocusedLater() {
+    // After Qt's own focus event for the widget, which follows the focus-in event.
+    if (QAccessible::isActive()) QMetaObject::invokeMethod(q, [this] { TellEditorFocused(); }, Qt::QueuedConnection);
+}
+
 void TagEditPrivate::NameEditor() {
     // Qt names a line edit by its own accessible name or label only; the editor's label is the
     // widget's, and the widget's hint says what to type.

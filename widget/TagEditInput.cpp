@@ -106,6 +106,7 @@ void TagEditPrivate::OpenEditor() {
             // The editor shows its cursor while the widget has the focus.
             QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
             Forward(editor, &in);
+            TellEditorFocused();
         }
     }
     ScrollEditorIntoView();
@@ -427,7 +428,7 @@ void TagEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TagEdit::focusInEvent(QFocusEvent* event) {
-    d->NameEditor();
+    d->TellEditorFocusedLater();
     if (d->editing) Forward(d->editor, event);
     update();  // the frame shows the focus
     if (d->marked >= 0) NotifyAccessibleTagChange(this, AccessibleTagChange::Marked, d->marked);

@@ -280,6 +280,10 @@ public:
     void AnnounceRejection(const QString& text, TagEdit::RejectReason reason);
     /// The editor is named as the widget and described by the placeholder.
     void NameEditor();
+    /// Tells assistive technology that the keyboard is in the editor (now, or once the focus
+    /// event under way is over): the widget has the focus and no tag is marked.
+    void TellEditorFocused();
+    void TellEditorFocusedLater();
     /// A paste under way: its tags are told by their count once it is over.
     struct PasteAnnouncement {
         explicit PasteAnnouncement(TagEditPrivate& d);

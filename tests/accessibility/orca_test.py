@@ -43,7 +43,7 @@ STEPS = [
     ("the label's shortcut", [("key", "alt+t")], ["Tags", EDITOR_ROLE, HINT], []),
 ]
 
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'")
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?=\s*[{\[]|\s*$)")
 
 
 class Log:
