@@ -115,6 +115,12 @@ private:
 QWindow* AccessibleAnnouncement::window() const { return region_->window(); }
 QAccessibleInterface* AccessibleAnnouncement::parent() const { return region_; }
 
+/// A sentence with a count. Qt's %n has its plural forms from a translation only; untranslated,
+/// English has its own singular.
+QString Counted(const char* one, const char* many, int n) {
+    return n == 1 ? TagEdit::tr(one) : TagEdit::tr(many, nullptr, n);
+}
+
 /// "alpha, beta and gamma" in the user's language.
 QString NamesOf(const QStringList& tags) { return QLocale().createSeparatedList(tags); }
 
@@ -149,7 +155,7 @@ void TagEditPrivate::SetUpAnnouncements() {
 }
 
 void TagEditPrivate::Announce(const QString& text) {
-    if (text.isEmpty()) return;
+    if (text.isEmpty() || !QAccessible::isActive()) return;  // nobody to tell
     announcer.pending.append(text);
     if (announcer.pending.size() > 1) return;
     // Said once the event that caused it is over, after the editor's own text changes (which a
@@ -159,7 +165,7 @@ void TagEditPrivate::Announce(const QString& text) {
 
 void TagEditPrivate::SayAnnouncements() {
     const QStringList texts = std::exchange(announcer.pending, {});
-    if (texts.isEmpty() || !QAccessible::isActive()) return;
+    if (texts.isEmpty() || !QAccessible::isActive()) return;  // the tool went meanwhile
     if (!announcer.region) {
         announcer.region = new AnnouncementRegion(q);
         QAccessible::registerAccessibleInterface(announcer.region);
@@ -170,7 +176,7 @@ void TagEditPrivate::SayAnnouncements() {
 // ---- What is said ------------------------------------------------------------------------------
 
 void TagEditPrivate::AnnounceListChange() {
-    if (programmatic > 0 || announcer.quiet > 0) return;
+    if (programmatic > 0 || announcer.quiet > 0 || !QAccessible::isActive()) return;
     const ListChange& change = list.LastChange();
     const int count = static_cast<int>(list.Count());
     if (announcer.pasting > 0) return;  // told by its count when the paste is over
@@ -178,8 +184,9 @@ void TagEditPrivate::AnnounceListChange() {
     const auto index = static_cast<qsizetype>(change.Index);
     if (one && change.kind == ListChange::Kind::Added) {
         const QString tag = tagText(change.Index);
-        Announce(count == 1 ? TagEdit::tr("%1 added, 1 tag").arg(tag)
-                            : TagEdit::tr("%1 added, %n tags", nullptr, count).arg(tag));
+        Announce(Counted(QT_TRANSLATE_NOOP("quoril::TagEdit", "%1 added, 1 tag"),
+                         QT_TRANSLATE_N_NOOP("quoril::TagEdit", "%1 added, %n tags"), count)
+                     .arg(tag));
     } else if (one && change.kind == ListChange::Kind::Deleted && index < mirror.size()) {
         Announce(TagEdit::tr("%1 removed").arg(mirror[index]));
     } else if (one && change.kind == ListChange::Kind::Moved) {
@@ -207,10 +214,15 @@ void TagEditPrivate::AnnounceRejection(const QString& text, TagEdit::RejectReaso
         case TagEdit::EmptyTag: return Announce(TagEdit::tr("Empty tag not added"));
         case TagEdit::DuplicateTag: return Announce(TagEdit::tr("%1 is already a tag").arg(text));
         case TagEdit::TagLimitReached:
-            return Announce(TagEdit::tr("%1 not added, at most %n tags", nullptr, entry.Options().MaxTagCount).arg(text));
+            return Announce(Counted(QT_TRANSLATE_NOOP("quoril::TagEdit", "%1 not added, at most 1 tag"),
+                                    QT_TRANSLATE_N_NOOP("quoril::TagEdit", "%1 not added, at most %n tags"),
+                                    entry.Options().MaxTagCount)
+                                .arg(text));
         case TagEdit::TagTooLong:
-            return Announce(
-                TagEdit::tr("%1 is too long, at most %n characters", nullptr, entry.Options().MaxTagLength).arg(text));
+            return Announce(Counted(QT_TRANSLATE_NOOP("quoril::TagEdit", "%1 is too long, at most 1 character"),
+                                    QT_TRANSLATE_N_NOOP("quoril::TagEdit", "%1 is too long, at most %n characters"),
+                                    entry.Options().MaxTagLength)
+                                .arg(text));
         case TagEdit::InvalidTag: return Announce(TagEdit::tr("%1 is not a valid tag").arg(text));
         case TagEdit::UnknownTag: return Announce(TagEdit::tr("%1 is not a known tag").arg(text));
     }
@@ -226,25 +238,40 @@ TagEditPrivate::PasteAnnouncement::~PasteAnnouncement() {
     const int added = static_cast<int>(d_.list.Count()) - before_;
     if (added <= 0) return;
     // Before what was refused on the way, which is said after it.
-    d_.Announce(added == 1 ? TagEdit::tr("1 tag pasted") : TagEdit::tr("%n tags pasted", nullptr, added));
+    d_.Announce(Counted(QT_TRANSLATE_NOOP("quoril::TagEdit", "1 tag pasted"),
+                        QT_TRANSLATE_N_NOOP("quoril::TagEdit", "%n tags pasted"), added));
     QStringList& pending = d_.announcer.pending;
-    pending.move(pending.size() - 1, std::min(at_, pending.size() - 1));
+    if (!pending.isEmpty()) pending.move(pending.size() - 1, std::min(at_, pending.size() - 1));
 }
 
 // ---- The editor as a screen reader names it ----------------------------------------------------
 
 void TagEditPrivate::TellEditorFocused() {
     // Typing goes to the editor whenever the widget has the focus and no tag is marked: that is
-    // where the screen reader's focus belongs, named as the field, with the hint.
-    if (!QAccessible::isActive() || !q->hasFocus() || marked >= 0 || readOnly) return;
+    // where the screen reader's focus belongs, named as the field, with the hint. Told once
+    // each time it comes there, not again as the editor opens under it.
+    if (announcer.editorFocusTold || !QAccessible::isActive() || !q->hasFocus() || marked >= 0 || readOnly) return;
+    announcer.editorFocusTold = true;
     NameEditor();
     QAccessibleEvent focus(editor, QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
 }
 
-void TagEditPrivate::TellEditorFocusedLater() {
-    // After Qt's own focus event for the widget, which follows the focus-in event.
-    if (QAccessible::isActive()) QMetaObject::invokeMethod(q, [this] { TellEditorFocused(); }, Qt::QueuedConnection);
+void TagEditPrivate::TellFocusLater() {
+    // Qt tells that the widget took the focus after its focus-in event; what has the keys in
+    // it, the marked tag or the editor, is told after that.
+    announcer.editorFocusTold = false;
+    if (!QAccessible::isActive()) return;
+    QMetaObject::invokeMethod(
+        q,
+        [this] {
+            if (!q->hasFocus()) return;
+            if (marked >= 0)
+                NotifyAccessibleTagChange(q, AccessibleTagChange::Marked, marked);
+            else
+                TellEditorFocused();
+        },
+        Qt::QueuedConnection);
 }
 
 void TagEditPrivate::NameEditor() {

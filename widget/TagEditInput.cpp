@@ -212,7 +212,10 @@ void TagEditPrivate::MarkTag(int index) {
     if (another) {
         marked = index;
         q->update();
-        if (index >= 0 && q->hasFocus()) NotifyAccessibleTagChange(q, AccessibleTagChange::Marked, index);
+        if (index >= 0 && q->hasFocus()) {
+            announcer.editorFocusTold = false;
+            NotifyAccessibleTagChange(q, AccessibleTagChange::Marked, index);
+        }
     }
     if (marked >= 0) ScrollTagIntoView(static_cast<size_t>(marked));
 }
@@ -428,7 +431,7 @@ void TagEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TagEdit::focusInEvent(QFocusEvent* event) {
-    d->TellEditorFocusedLater();
+    d->TellFocusLater();
     if (d->editing) Forward(d->editor, event);
     update();  // the frame shows the focus
     if (d->marked >= 0) NotifyAccessibleTagChange(this, AccessibleTagChange::Marked, d->marked);

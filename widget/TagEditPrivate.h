@@ -280,10 +280,12 @@ public:
     void AnnounceRejection(const QString& text, TagEdit::RejectReason reason);
     /// The editor is named as the widget and described by the placeholder.
     void NameEditor();
-    /// Tells assistive technology that the keyboard is in the editor (now, or once the focus
-    /// event under way is over): the widget has the focus and no tag is marked.
+    /// Tells assistive technology that the keyboard is in the editor: the widget has the focus
+    /// and no tag is marked. Once until the focus or the mark goes elsewhere.
     void TellEditorFocused();
-    void TellEditorFocusedLater();
+    /// The widget took the focus: the part of it that has the keys is told once Qt told the
+    /// widget's own focus.
+    void TellFocusLater();
     /// A paste under way: its tags are told by their count once it is over.
     struct PasteAnnouncement {
         explicit PasteAnnouncement(TagEditPrivate& d);
@@ -305,6 +307,7 @@ public:
         QStringList pending;
         int pasting = 0;
         int quiet = 0;
+        bool editorFocusTold = false;  // the editor has the tools' focus
         QAccessibleInterface* region = nullptr;  // made at the first announcement told
     } announcer;
 
