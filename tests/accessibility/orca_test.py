@@ -41,6 +41,9 @@ STEPS = [
     ("Left then End", [("key", "Left"), ("key", "End")], ["alpha", "Tags", HINT], []),
     ("Shift+Tab to the name field", [("key", "shift+Tab")], ["Name"], []),
     ("the label's shortcut", [("key", "alt+t")], ["Tags", EDITOR_ROLE, HINT], []),
+    ("Left marks the tag", [("key", "Left")], ["alpha"], []),
+    ("Shift+Tab away from it", [("key", "shift+Tab")], ["Name"], []),
+    ("Tab back to the marked tag", [("key", "Tab")], ["alpha"], [HINT]),
 ]
 
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?=\s*[{\[]|\s*$)")

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -168,6 +169,31 @@ TEST(TagEditAnnouncements, EachChangeTheUserMakesIsToldOnceInWords) {
              f.edit->setCompletionsOnly(true);
          },
          [](Form&) { Typed("zeta"); }, {"zeta is not a known tag"}, {}},
+        {"Return in the empty editor: what its beep means", {"alpha"}, nullptr,
+         [](Form&) {
+             Form::Press(Qt::Key_End);
+             Form::Press(Qt::Key_Return);
+         },
+         {"Empty tag not added"}, {"alpha"}},
+        {"a paste too long", {"alpha"}, [](Form& f) { f.edit->setMaximumTagLength(4); },
+         [](Form&) {
+             QGuiApplication::clipboard()->setText("beta,gamma");
+             Form::Press(Qt::Key_V, Qt::ControlModifier);
+         },
+         {"1 tag pasted. gamma is too long, at most 4 characters"}, {"alpha", "beta"}},
+        {"a dragged tag by its new place", {"alpha", "beta", "gamma"}, nullptr,
+         [](Form& f) {
+             const QPoint from = f.edit->tagRect(2).center();
+             const QPoint to = f.edit->tagRect(0).topLeft() + QPoint(2, f.edit->tagRect(0).height() / 2);
+             QTest::mousePress(f.edit, Qt::LeftButton, {}, from);
+             for (int step = 1; step <= 8; ++step) {
+                 QMouseEvent move(QEvent::MouseMove, from + (to - from) * step / 8, f.edit->mapToGlobal(from + (to - from) * step / 8),
+                                  Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                 QApplication::sendEvent(f.edit, &move);
+             }
+             QTest::mouseRelease(f.edit, Qt::LeftButton, {}, to);
+         },
+         {"gamma moved to 1 of 3"}, {"gamma", "alpha", "beta"}},
         {"Backspace in the empty editor names the tag", {"alpha", "beta"}, nullptr,
          [](Form&) {
              Form::Press(Qt::Key_End);
