@@ -58,18 +58,18 @@ class AnnouncementRegion final : public QAccessibleInterface {
 public:
     explicit AnnouncementRegion(QWidget* widget) : widget_(widget) {}
     ~AnnouncementRegion() override {
-        for (AccessibleAnnouncement* told : told_) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(told));
+        // By id: Qt may have deleted some already (its cache deletes what is left as it goes).
+        for (const Told& told : told_) QAccessible::deleteAccessibleInterface(told.id);
     }
 
     /// Tells assistive technology text now.
     void Tell(const QString& text) {
         auto* told = new AccessibleAnnouncement(this, text);
-        QAccessible::registerAccessibleInterface(told);
-        told_.push_back(told);
+        told_.push_back({told, QAccessible::registerAccessibleInterface(told)});
         // A screen reader reads an announcement after it was shown, from its own thread: the
         // last few stay readable, older ones go.
         while (told_.size() > kKept) {
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(told_.front()));
+            QAccessible::deleteAccessibleInterface(told_.front().id);
             told_.pop_front();
         }
         QAccessibleEvent shown(told, QAccessible::ObjectShow);
@@ -86,12 +86,12 @@ public:
         return widget_ ? QAccessible::queryAccessibleInterface(widget_.data()) : nullptr;
     }
     QAccessibleInterface* child(int index) const override {
-        return index >= 0 && static_cast<size_t>(index) < told_.size() ? told_[static_cast<size_t>(index)] : nullptr;
+        return index >= 0 && static_cast<size_t>(index) < told_.size() ? told_[static_cast<size_t>(index)].iface : nullptr;
     }
     int childCount() const override { return static_cast<int>(told_.size()); }
     int indexOfChild(const QAccessibleInterface* child) const override {
         for (size_t i = 0; i < told_.size(); ++i)
-            if (told_[i] == child) return static_cast<int>(i);
+            if (told_[i].iface == child) return static_cast<int>(i);
         return -1;
     }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
@@ -107,9 +107,13 @@ public:
 
 private:
     static constexpr size_t kKept = 4;
+    struct Told {
+        AccessibleAnnouncement* iface;
+        QAccessible::Id id;
+    };
 
     QPointer<QWidget> widget_;
-    std::deque<AccessibleAnnouncement*> told_;
+    std::deque<Told> told_;
 };
 
 QWindow* AccessibleAnnouncement::window() const { return region_->window(); }
@@ -146,7 +150,7 @@ QStringList Missing(const QStringList& from, const QStringList& to) {
 TagEditPrivate::Announcer::Announcer() = default;
 
 TagEditPrivate::Announcer::~Announcer() {
-    if (region) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(region));
+    if (region) QAccessible::deleteAccessibleInterface(region);  // by id: Qt may have deleted it
 }
 
 void TagEditPrivate::SetUpAnnouncements() {
@@ -166,11 +170,12 @@ void TagEditPrivate::Announce(const QString& text) {
 void TagEditPrivate::SayAnnouncements() {
     const QStringList texts = std::exchange(announcer.pending, {});
     if (texts.isEmpty() || !QAccessible::isActive()) return;  // the tool went meanwhile
-    if (!announcer.region) {
-        announcer.region = new AnnouncementRegion(q);
-        QAccessible::registerAccessibleInterface(announcer.region);
+    auto* region = static_cast<AnnouncementRegion*>(QAccessible::accessibleInterface(announcer.region));
+    if (!region) {
+        region = new AnnouncementRegion(q);
+        announcer.region = QAccessible::registerAccessibleInterface(region);
     }
-    static_cast<AnnouncementRegion*>(announcer.region)->Tell(texts.join(QStringLiteral(". ")));
+    region->Tell(texts.join(QStringLiteral(". ")));
 }
 
 // ---- What is said ------------------------------------------------------------------------------

@@ -434,7 +434,6 @@ void TagEdit::focusInEvent(QFocusEvent* event) {
     d->TellFocusLater();
     if (d->editing) Forward(d->editor, event);
     update();  // the frame shows the focus
-    if (d->marked >= 0) NotifyAccessibleTagChange(this, AccessibleTagChange::Marked, d->marked);
     QWidget::focusInEvent(event);
 }
 

@@ -24,7 +24,6 @@
 #include <memory>
 
 class QAbstractItemModel;
-class QAccessibleInterface;
 class QCompleter;
 class QLineEdit;
 class QMenu;
@@ -308,7 +307,7 @@ public:
         int pasting = 0;
         int quiet = 0;
         bool editorFocusTold = false;  // the editor has the tools' focus
-        QAccessibleInterface* region = nullptr;  // made at the first announcement told
+        unsigned region = 0;  // the QAccessible::Id of the announcements' region, made at the first
     } announcer;
 
     // ---- AccessibleTagSource ----
