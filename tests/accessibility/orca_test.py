@@ -6,11 +6,12 @@ the SPEECH OUTPUT lines of its debug log.
     orca-session.sh /usr/bin/python3 orca_test.py PATH/TO/tagedit_speech_window
 """
 
+import glob
 import os
 import re
+import signal
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 
@@ -102,6 +103,49 @@ def send(window, action, argument):
         subprocess.run(["xdotool", "key", "--window", window, "--delay", "40", argument], check=True)
 
 
+def start_orca(logpath, outpath):
+    """Orca with its debug log, once it speaks. Orca refuses to start while another Orca of the
+    same user runs anywhere on the machine (another test run, say): then it is started again
+    once that one has gone."""
+    deadline = time.monotonic() + STUCK_AFTER_SECONDS
+    while True:
+        with open(outpath, "w") as out:
+            orca = subprocess.Popen(["orca", "-u", os.environ["ORCA_PREFS_DIR"], "--debug-file", logpath],
+                                    stdout=out, stderr=subprocess.STDOUT)
+        log = Log(logpath)
+        while time.monotonic() < deadline and orca.poll() is None:
+            log.read()
+            if heard("Screen reader on", log.spoken):
+                return orca, log
+            time.sleep(0.1)
+        stop(orca)
+        with open(outpath) as out:
+            said = out.read()
+        others = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True)
+        if time.monotonic() >= deadline or not others.stdout.split():
+            raise AssertionError(f"Orca did not start speaking: {said.strip()!r}; its log said {log.spoken[-20:]}")
+        print(f"another Orca runs ({' '.join(others.stdout.split())}); waiting for it to end")
+        time.sleep(1)
+
+
+def stop_speech_dispatcher():
+    """The speech-dispatcher Orca started, which outlives it for a while otherwise."""
+    for pidfile in glob.glob(os.path.join(os.environ["XDG_RUNTIME_DIR"], "speech-dispatcher", "pid", "*.pid")):
+        try:
+            with open(pidfile) as f:
+                os.kill(int(f.read().split()[0]), signal.SIGTERM)
+        except (OSError, ValueError, IndexError):
+            pass
+
+
+def forward_errors(stream):
+    """The program's error output, without Qt's notes that Orca answered a key late (Qt then
+    handles the key itself, as it should)."""
+    for line in stream:
+        if "keyEventError" not in line and "notifyKeyboardListenerCallback" not in line:
+            sys.stderr.write(line)
+
+
 def stop(process):
     if process.poll() is None:
         process.terminate()
@@ -114,16 +158,15 @@ def stop(process):
 
 def main(program):
     failures = []
-    logdir = tempfile.mkdtemp()
+    logdir = os.path.dirname(os.environ["ORCA_PREFS_DIR"])  # the session removes it
     logpath = os.path.join(logdir, "orca.log")
     focus_lines = []
-    app = subprocess.Popen([program], stdout=subprocess.PIPE, text=True)
+    app = subprocess.Popen([program], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     threading.Thread(target=lambda: focus_lines.extend(line.strip() for line in app.stdout), daemon=True).start()
-    orca = subprocess.Popen(["orca", "-u", os.environ["ORCA_PREFS_DIR"], "--debug-file", logpath],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    log = Log(logpath)
+    threading.Thread(target=forward_errors, args=(app.stderr,), daemon=True).start()
+    orca = None
     try:
-        wait(log, "Orca speaking", lambda: heard("Screen reader on", log.spoken))
+        orca, log = start_orca(logpath, os.path.join(logdir, "orca.out"))
         window = ""
         deadline = time.monotonic() + STUCK_AFTER_SECONDS
         while not window and time.monotonic() < deadline:
@@ -138,7 +181,12 @@ def main(program):
         for name, keys, expected, unexpected in STEPS:
             start = len(log.spoken)
             focus_before = len(focus_lines)
-            for action, argument in keys:
+            for i, (action, argument) in enumerate(keys):
+                # Qt hands each key to Orca first and waits a moment for its answer; one that
+                # answers late can have the next key handled out of turn. So a step's keys go
+                # one by one, each once Orca has done with the one before.
+                if i:
+                    settle(log)
                 send(window, action, argument)
             missing = lambda: [p for p in expected if not heard(p, log.spoken[start:])]
             try:
@@ -162,8 +210,10 @@ def main(program):
                 print(f"       {failure}")
                 failures.append(f"{name}: {failure}")
     finally:
-        stop(orca)
+        if orca:
+            stop(orca)
         stop(app)
+        stop_speech_dispatcher()
     if failures:
         print(f"{len(failures)} failed steps", file=sys.stderr)
         return 1
