@@ -20,6 +20,8 @@ PACKAGES=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-dev-tools 
           qt6-base-private-dev
           # Assistive technology tests: a real X server, the accessibility bus, AT-SPI from Python.
           xvfb xdotool dbus at-spi2-core python3-pyatspi qt6-qpa-plugins
+          # A real screen reader speaking into the void: Orca through speech-dispatcher and eSpeak NG.
+          orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
           # Input method tests: IBus with its Hangul and Anthy (Japanese) engines, settings through
           # dconf, a font with Hangul, and GDK from Python to read the screen.
           ibus ibus-hangul ibus-anthy dconf-gsettings-backend libglib2.0-bin fonts-nanum python3-gi

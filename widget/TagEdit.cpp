@@ -67,6 +67,7 @@ TagEditPrivate::TagEditPrivate(TagEdit* owner) : q(owner) {
     q->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     q->setCursor(Qt::IBeamCursor);
     InstallAccessibleTagList(&TagEditPrivate::SourceOf);
+    SetUpAnnouncements();
     FontChanged();
     ColorsChanged();
 }
@@ -83,6 +84,7 @@ QString TagEditPrivate::tagText(int index) const {
 
 void TagEditPrivate::ListChanged() {
     FollowInPlace();
+    AnnounceListChange();
     FollowAskedTags();
     FollowUsedTags();
     UpdatePlaceholder();
@@ -285,6 +287,7 @@ void TagEdit::setPlaceholderText(const QString& text) {
     if (text == d->placeholder) return;
     d->placeholder = text;
     d->UpdatePlaceholder();
+    d->NameEditor();
     update();
     emit placeholderTextChanged(text);
 }

@@ -103,6 +103,7 @@ void TagEditPrivate::OpenEditor() {
     MarkTag(-1);
     if (!editing) {
         editing = true;
+        NameEditor();
         PlaceEditor();
         editor->show();
         q->update();
@@ -110,6 +111,7 @@ void TagEditPrivate::OpenEditor() {
             // The editor shows its cursor while the widget has the focus.
             QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
             Forward(editor, &in);
+            TellEditorFocused();
         }
     }
     ScrollEditorIntoView();
@@ -192,7 +194,10 @@ void TagEditPrivate::TypeText(const QString& text) {
     }
 }
 
-void TagEditPrivate::PasteAsTags(const QString& text) { TellRefusals(entry.AddPasted(entry.PastedPieces(FromQString(text)))); }
+void TagEditPrivate::PasteAsTags(const QString& text) {
+    PasteAnnouncement told(*this);
+    TellRefusals(entry.AddPasted(entry.PastedPieces(FromQString(text))));
+}
 
 void TagEditPrivate::TellRefusals(const PasteResult& result) {
     if (!result.Refused()) return;
@@ -214,6 +219,7 @@ bool TagEditPrivate::PasteIntoEditor() {
     const int start = editor->hasSelectedText() ? editor->selectionStart() : editor->cursorPosition();
     const int length = editor->hasSelectedText() ? static_cast<int>(editor->selectedText().size()) : 0;
     whole.replace(start, length, pasted);
+    PasteAnnouncement told(*this);
     const PasteResult result = entry.AddPasted(entry.PastedPieces(FromQString(whole)));
     if (!result.RefusedFull) editor->clear();
     TellRefusals(result);
@@ -229,7 +235,10 @@ void TagEditPrivate::MarkTag(int index) {
     if (another) {
         marked = index;
         q->update();
-        if (index >= 0 && q->hasFocus()) NotifyAccessibleTagChange(q, AccessibleTagChange::Marked, index);
+        if (index >= 0 && q->hasFocus()) {
+            announcer.editorFocusTold = false;
+            NotifyAccessibleTagChange(q, AccessibleTagChange::Marked, index);
+        }
     }
     if (marked >= 0) ScrollTagIntoView(static_cast<size_t>(marked));
 }
@@ -452,9 +461,9 @@ void TagEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TagEdit::focusInEvent(QFocusEvent* event) {
+    d->TellFocusLater();
     if (d->editing) Forward(d->editor, event);
     update();  // the frame shows the focus
-    if (d->marked >= 0) NotifyAccessibleTagChange(this, AccessibleTagChange::Marked, d->marked);
     QWidget::focusInEvent(event);
 }
 

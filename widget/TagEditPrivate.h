@@ -396,6 +396,48 @@ public:
     QPixmap framePixmap;
     FrameLook frameLook;
 
+    // ---- What a screen reader hears (TagEditAnnouncements.cpp) ----
+    /// Tells the user text through assistive technology once the current event is over, without
+    /// moving the focus; the texts of one event are told together, in order.
+    void Announce(const QString& text);
+    void SayAnnouncements();
+    void SetUpAnnouncements();
+    /// The list changed (called before the mirror follows it): a user's change is told.
+    void AnnounceListChange();
+    void AnnounceRejection(const QString& text, TagEdit::RejectReason reason);
+    /// The editor is named as the widget and described by the placeholder.
+    void NameEditor();
+    /// Tells assistive technology that the keyboard is in the editor: the widget has the focus
+    /// and no tag is marked. Once until the focus or the mark goes elsewhere.
+    void TellEditorFocused();
+    /// The widget took the focus: the part of it that has the keys is told once Qt told the
+    /// widget's own focus.
+    void TellFocusLater();
+    /// A paste under way: its tags are told by their count once it is over.
+    struct PasteAnnouncement {
+        explicit PasteAnnouncement(TagEditPrivate& d);
+        ~PasteAnnouncement();
+        TagEditPrivate& d_;
+        int before_;
+        qsizetype at_;
+    };
+    /// The list changes made while it lives are not told one by one: the caller announces
+    /// what it did itself (an undo by what it restored, say).
+    struct OwnAnnouncement {
+        explicit OwnAnnouncement(TagEditPrivate& d) : d_(d) { ++d_.announcer.quiet; }
+        ~OwnAnnouncement() { --d_.announcer.quiet; }
+        TagEditPrivate& d_;
+    };
+    struct Announcer {
+        Announcer();
+        ~Announcer();
+        QStringList pending;
+        int pasting = 0;
+        int quiet = 0;
+        bool editorFocusTold = false;  // the editor has the tools' focus
+        unsigned region = 0;  // the QAccessible::Id of the announcements' region, made at the first
+    } announcer;
+
     // ---- AccessibleTagSource ----
     static AccessibleTagSource* SourceOf(QObject* object);
     int tagCount() const override { return static_cast<int>(list.Count()); }
