@@ -233,7 +233,7 @@ TEST(TagEditAnnouncements, EachChangeTheUserMakesIsToldOnceInWords) {
              Typed("beta");
              Form::Press(Qt::Key_Z, Qt::ControlModifier);
          },
-         {"beta added, 2 tags", "beta removed"}, {"alpha"}},
+         {"beta added, 2 tags. beta removed"}, {"alpha"}},
         {"a tag edited in place by its new text", {"alpha", "beta"}, nullptr,
          [](Form& f) {
              f.edit->editTag(0);
