@@ -83,6 +83,7 @@ public:
         QTest::mouseClick(window.windowHandle(), button, modifiers, at);
         QApplication::processEvents();
     }
+    void DoubleClick(QPoint at) { QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, at); }
     void Drag(int from, int before) {
         const QPoint start = Body(from);
         const QRect target = edit->tagRect(before);

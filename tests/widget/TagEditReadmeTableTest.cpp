@@ -127,6 +127,9 @@ bool DoGesture(const QString& keys, Field& f, const Place& place) {
         f.Click(at(), Qt::LeftButton, Qt::ShiftModifier);
     } else if (keys == "Ctrl+click") {
         f.Click(at(), Qt::LeftButton, Qt::ControlModifier);
+    } else if (keys == "double-click") {
+        if (t < 0) return false;
+        f.DoubleClick(at());
     } else if (keys == "right-click") {
         f.Click(at(), Qt::RightButton);
     } else if (keys == QString::fromUtf8("click on \u00D7")) {
@@ -246,6 +249,12 @@ std::map<QString, Outcome> Outcomes() {
          }},
         {"opens the field's menu", [](State& e, const State&, const Place&, int) {
              e.menu = "Undo|Redo|Cut|Copy|Paste|Delete|Select All";
+         }},
+        {"edits the tag where it stands", [](State& e, const State& b, const Place& p, int t) {
+             e.editor = "open:" + b.tags[t] + "[" + b.tags[t] + "]";
+             e.marked = -1;  // the keys are the editor's while it is open
+             // A double-click is a click first, as in every Qt view.
+             if (p.target >= 0) e.log = {"clicked " + std::to_string(t) + " " + Text(b.tags[t])};
          }},
         {"opens the editor with it", [](State& e, const State&, const Place&, int) {
              e.marked = -1;
@@ -386,7 +395,7 @@ TEST(TagEditReadmeTable, EveryRowIsWhatTheWidgetDoes) {
         }
         QApplication::processEvents();
         const State after = f.Read();
-        const bool mouse = row.keys.contains(QLatin1String("click")) || row.keys == "drag";
+        const bool mouse = row.keys.contains(QLatin1String("click")) || row.keys == "drag";  // double-click too
         const int acted = mouse ? place->second.target : before.marked;
         State expected = before;
         expected.log = {};
