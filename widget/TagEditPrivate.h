@@ -18,6 +18,7 @@
 #include "engine/TagSelection.h"
 
 #include <QHash>
+#include <QPersistentModelIndex>
 #include <QPixmap>
 #include <QStyleOptionFrame>
 #include <QPointer>
@@ -76,6 +77,17 @@ public:
         TagEditPrivate& d_;
         TagHistory::ProgramStep step_;
     };
+
+    // ---- The item model whose rows are the tags, when the program sets one (TagEditModel.cpp) ----
+    QPointer<QAbstractItemModel> model;
+    int modelColumn = 0;
+    QPersistentModelIndex rootIndex;
+    /// The model's index of tag i: row i under rootIndex, in modelColumn. Invalid without a model.
+    QModelIndex ModelIndex(int tag) const;
+    /// The model's data of tag i for `role`; an invalid QVariant without a model.
+    QVariant TagData(int tag, int role) const;
+    /// The model's flags of tag i. Without a model every tag is enabled, editable and draggable.
+    Qt::ItemFlags TagFlags(int tag) const;
 
     // ---- Undo and redo (TagEditHistory.cpp) ----
     TagHistory history{list};
