@@ -21,6 +21,9 @@ struct Point {
 struct TagGeometry {
     std::vector<int32_t> Lefts, Rights, Widths, Tops, Bottoms;  // the tag boxes
     std::vector<int32_t> CloseBtnLefts, CloseBtnTops;          // their remove marks
+    /// The room at the start of each box before its caption (TagWidthSource::LeadWidths), part
+    /// of its width. A geometry made by hand may leave it short: Lead answers 0 past its end.
+    std::vector<int32_t> Leads;
     int32_t CloseBtnWidth = 0;
     /// The height of every tag box (and remove mark).
     int32_t ActualTagHeight = 0;
@@ -47,6 +50,8 @@ struct TagGeometry {
     /// Neither Tops nor Bottoms decrease along the list (rows advance downwards): queries and
     /// painting may search for the rows that matter instead of passing every tag.
     bool TopsAscend = false;
+
+    int32_t Lead(size_t index) const { return index < Leads.size() ? Leads[index] : 0; }
 
     /// Whether the boxes show their remove marks, and a click on one removes the tag.
     bool ShowsMarks() const { return Marks && !Shrunk; }

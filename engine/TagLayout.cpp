@@ -45,6 +45,7 @@ struct Columns {
     int32_t* bottoms;
     int32_t* markLefts;
     int32_t* markTops;
+    int32_t* leads;
     size_t count;
 
     explicit Columns(TagGeometry& g)
@@ -55,6 +56,7 @@ struct Columns {
           bottoms(g.Bottoms.data()),
           markLefts(g.CloseBtnLefts.data()),
           markTops(g.CloseBtnTops.data()),
+          leads(g.Leads.data()),
           count(g.Lefts.size()) {}
 
     template <bool kLimit>
@@ -80,6 +82,9 @@ struct Layout {
     // them into boxes.
     void MeasureInto(const Columns& c, bool withMark, size_t first = 0) const {
         widths.CaptionWidths(withMark, static_cast<int32_t>(first), std::span<int32_t>(c.widths + first, c.count - first));
+        widths.LeadWidths(static_cast<int32_t>(first), std::span<int32_t>(c.leads + first, c.count - first));
+        for (size_t i = first; i < c.count; ++i)
+            if (c.leads[i] != 0) c.widths[i] = Px(int64_t{c.widths[i]} + c.leads[i]);
         // The edited tag's caption gives way to its editor: as wide as the box it needs, less
         // the spacing every box adds.
         const size_t edited = EditedTag();
@@ -278,7 +283,7 @@ void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry&
     if (!params.MultiLine || cursor.Placed <= 0 || static_cast<size_t>(cursor.Placed) > kept || editedBefore)
         cursor = RowCursor{0, params.Spacing, params.Spacing, 1};
     for (std::vector<int32_t>* a : {&out.Lefts, &out.Rights, &out.Tops, &out.Bottoms, &out.Widths,
-                                    &out.CloseBtnLefts, &out.CloseBtnTops})
+                                    &out.CloseBtnLefts, &out.CloseBtnTops, &out.Leads})
         a->resize(count);
     out.TopsAscend = false;  // until the layout is complete
     out.Spacing = params.Spacing;
@@ -334,12 +339,14 @@ bool ContentTallerThan(const LayoutParams& params, TagWidthSource& widths, int32
     int64_t x = spacing, lastRight = 0;
     int64_t rows = 1;
     constexpr size_t kBatch = 64;
-    std::array<int32_t, kBatch> batch{};
+    std::array<int32_t, kBatch> batch{}, leads{};
     for (size_t first = 0; first < count; first += kBatch) {
         const size_t n = std::min(kBatch, count - first);
         widths.CaptionWidths(params.Marks, static_cast<int32_t>(first), std::span<int32_t>(batch.data(), n));
+        widths.LeadWidths(static_cast<int32_t>(first), std::span<int32_t>(leads.data(), n));
         for (size_t i = 0; i < n; ++i) {
-            const int64_t w = int64_t{batch[i]} + 2 * spacing;
+            // The box's width as the rows store it.
+            const int64_t w = int64_t{Px(int64_t{batch[i]} + leads[i])} + 2 * spacing;
             // The wrap rule of LayOutTags' rows.
             if (clientWidth < x + w + spacing) {
                 x = spacing;

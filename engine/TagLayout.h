@@ -5,6 +5,7 @@
 
 #include "engine/TagGeometry.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -30,6 +31,13 @@ public:
     /// Sources that keep their widths hand them out in one go.
     virtual void CaptionWidths(bool withMark, int32_t first, std::span<int32_t> out) {
         for (size_t i = 0; i < out.size(); ++i) out[i] = CaptionWidth(first + static_cast<int32_t>(i), withMark);
+    }
+    /// The leads of tags first .. first + out.size() - 1: room at the start of each box, before
+    /// its caption, where a face draws the tag's icon. The box is that much wider. None by
+    /// default.
+    virtual void LeadWidths(int32_t first, std::span<int32_t> out) {
+        (void)first;
+        std::fill(out.begin(), out.end(), 0);
     }
 
 protected:

@@ -27,6 +27,7 @@ public:
     void CaptionWidths(bool withMark, int32_t first, std::span<int32_t> out) override {
         cache_.Measure(tags_, measure_, stamp_, withMark, first, out);
     }
+    void LeadWidths(int32_t first, std::span<int32_t> out) override { cache_.MeasureLeads(tags_, stamp_, first, out); }
 
 private:
     TagLayoutCache& cache_;
@@ -72,12 +73,38 @@ bool TagLayoutCache::ContentTallerThan(const LayoutParams& params, const TagList
     return quoril::ContentTallerThan(params, widths, height);
 }
 
+void TagLayoutCache::SetLeadSource(const TagLeadSource* source) {
+    if (source == leads_) return;
+    leads_ = source;
+    ForgetLeads();
+}
+
+void TagLayoutCache::ForgetLeads() {
+    for (WidthMemo& memo : memos_) memo.Lead = kNotMeasured;
+    // Every box may differ: neither last layout can be taken up.
+    appendPoint_ = AppendPoint{};
+    trialPoint_ = AppendPoint{};
+}
+
+bool TagLayoutCache::NoteLead(const TagList& tags, int32_t index, int32_t width) {
+    memosRevision_ = FollowList(tags, memosRevision_, memos_, WidthMemo{});
+    if (index < 0 || static_cast<size_t>(index) >= memos_.size()) return false;
+    WidthMemo& memo = memos_[static_cast<size_t>(index)];
+    // A lead kept under the last layout's measure, and the same: the boxes stand as they are.
+    const bool kept = memo.Stamp != 0 && memo.Stamp == appendPoint_.MeasureStamp && memo.Lead != kNotMeasured;
+    if (kept && memo.Lead == width) return false;
+    if (kept) memo.Lead = width;
+    for (AppendPoint* point : {&appendPoint_, &trialPoint_})
+        point->LeadsChangedFrom = std::min(point->LeadsChangedFrom, index);
+    return true;
+}
+
 bool TagLayoutCache::CanAppendTo(const LayoutParams& params, const TagList& tags, uint32_t stamp) const {
     const AppendPoint& a = appendPoint_;
     LayoutParams sameCount = params;
     sameCount.TagCount = a.Params.TagCount;
     return stamp != 0 && a.MeasureStamp == stamp && tags.OnlyAppendedSince(a.ListRevision) &&
-           a.Cursor.Placed <= params.TagCount && sameCount == a.Params;
+           a.Cursor.Placed <= params.TagCount && a.LeadsChangedFrom == INT32_MAX && sameCount == a.Params;
 }
 
 RowCursor TagLayoutCache::ResumePoint(const AppendPoint& a, const TagGeometry& g, const LayoutParams& params,
@@ -94,6 +121,7 @@ RowCursor TagLayoutCache::ResumePoint(const AppendPoint& a, const TagGeometry& g
     int64_t first = std::min(a.Params.TagCount, params.TagCount);
     const bool editChanged = params.EditedIndex != a.Params.EditedIndex || params.EditedIsNew != a.Params.EditedIsNew ||
                              params.EditedWidth != a.Params.EditedWidth;
+    first = std::min<int64_t>(first, a.LeadsChangedFrom);
     if (editChanged) {
         for (const int32_t edited : {params.EditedIndex, a.Params.EditedIndex})
             if (edited >= 0) first = std::min<int64_t>(first, edited);
@@ -146,13 +174,37 @@ void TagLayoutCache::Measure(const TagList& tags, const TextMeasure& measure, ui
     // The common case, every width kept, reads one compact column.
     WidthMemo* const memos = memos_.data() + first;
     for (size_t i = 0; i < out.size(); ++i) {
-        WidthMemo& memo = memos[i];
-        if (memo.Stamp != stamp) memo = WidthMemo{stamp, kNotMeasured, kNotMeasured};
+        WidthMemo& memo = MemoUnder(memos[i], stamp);
         int32_t& kept = withMark ? memo.WithMark : memo.WithoutMark;
         if (kept == kNotMeasured) ask(i, &kept);
     }
     if (pending > 0) flush();
     for (size_t i = 0; i < out.size(); ++i) out[i] = withMark ? memos[i].WithMark : memos[i].WithoutMark;
+}
+
+TagLayoutCache::WidthMemo& TagLayoutCache::MemoUnder(WidthMemo& memo, uint32_t stamp) {
+    if (memo.Stamp != stamp) memo = WidthMemo{stamp, kNotMeasured, kNotMeasured, kNotMeasured};
+    return memo;
+}
+
+void TagLayoutCache::MeasureLeads(const TagList& tags, uint32_t stamp, int32_t first, std::span<int32_t> out) {
+    if (!leads_) {
+        std::fill(out.begin(), out.end(), 0);
+        return;
+    }
+    if (out.empty()) return;
+    (void)tags.View(first);
+    (void)tags.View(static_cast<int32_t>(first + static_cast<int64_t>(out.size()) - 1));
+    if (stamp == 0) {
+        for (size_t i = 0; i < out.size(); ++i) out[i] = leads_->LeadWidth(first + static_cast<int32_t>(i));
+        return;
+    }
+    WidthMemo* const memos = memos_.data() + first;
+    for (size_t i = 0; i < out.size(); ++i) {
+        WidthMemo& memo = MemoUnder(memos[i], stamp);
+        if (memo.Lead == kNotMeasured) memo.Lead = leads_->LeadWidth(first + static_cast<int32_t>(i));
+        out[i] = memo.Lead;
+    }
 }
 
 }  // namespace quoril

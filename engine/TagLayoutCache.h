@@ -6,15 +6,28 @@
 #include "engine/TagList.h"
 #include "engine/TextMeasure.h"
 
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 namespace quoril {
 
+/// The leads of tags (TagWidthSource::LeadWidths) as a face knows them: the room its icon takes.
+class TagLeadSource {
+public:
+    /// The lead of tag index (0 <= index < the list's count), in pixels.
+    virtual int32_t LeadWidth(int32_t index) const = 0;
+
+protected:
+    ~TagLeadSource() = default;
+};
+
 /// Lays out a tag list and keeps the last geometry. Between layouts it keeps
-/// - every caption's measured widths (with and without the remove mark), under the measure's
-///   stamp (TextMeasure::Stamp; 0 keeps none), in step with the list's changes (FollowList); and
+/// - every caption's measured widths (with and without the remove mark) and its tag's lead,
+///   under the measure's stamp (TextMeasure::Stamp; 0 keeps none), in step with the list's
+///   changes (FollowList): a lead is asked of the lead source once, when its tag is first laid
+///   out, and again only when NoteLead tells it changed or the measure's stamp did; and
 /// - where the last multi-line layout ended, so that tags appended since are placed after it
 ///   without placing the others again; and likewise, after one change of a tag (added, removed,
 ///   moved or renamed) or of the edit in place, the rows are placed again from the first tag
@@ -27,6 +40,16 @@ public:
     /// `measure` as it measures now, and returns the new geometry. Errors of the list or the
     /// measure pass through; the cache then keeps nothing for the next layout.
     const TagGeometry& Update(const LayoutParams& params, const TagList& tags, const TextMeasure& measure);
+
+    /// Where the leads come from; none (the default): every lead is 0. Setting another source
+    /// forgets the kept leads.
+    void SetLeadSource(const TagLeadSource* source);
+    /// Forgets every kept lead: they are asked again at the next layout.
+    void ForgetLeads();
+    /// Tag index's lead is now `width` (its icon changed). False when that is the lead kept
+    /// for it: nothing needs laying out. True otherwise: the width is kept, and the next layout
+    /// places the rows again from that tag on, the ones before it kept.
+    bool NoteLead(const TagList& tags, int32_t index, int32_t width);
 
     /// The geometry of the last layout; empty before the first.
     const TagGeometry& Geometry() const { return geometry_; }
@@ -46,6 +69,7 @@ private:
         uint32_t Stamp = 0;
         int32_t WithMark = 0;
         int32_t WithoutMark = 0;
+        int32_t Lead = 0;
     };
     /// Where the last layout ended, and under what it was made.
     struct AppendPoint {
@@ -53,6 +77,8 @@ private:
         LayoutParams Params;
         uint32_t MeasureStamp = 0;  // 0: nothing to continue
         uint64_t ListRevision = 0;
+        /// The first tag whose lead changed since (NoteLead); INT32_MAX: none.
+        int32_t LeadsChangedFrom = INT32_MAX;
     };
 
     /// True when the last layout can be continued for params: the same properties, size and
@@ -65,11 +91,17 @@ private:
     /// The widths of tags first .. first + out.size() - 1, kept ones where they are still good.
     void Measure(const TagList& tags, const TextMeasure& measure, uint32_t stamp, bool withMark, int32_t first,
                  std::span<int32_t> out);
+    /// The leads of tags first .. first + out.size() - 1, kept ones where they are still good.
+    void MeasureLeads(const TagList& tags, uint32_t stamp, int32_t first, std::span<int32_t> out);
+    /// The memo of tag index under stamp: a fresh one, nothing measured, if it was kept under
+    /// another.
+    static WidthMemo& MemoUnder(WidthMemo& memo, uint32_t stamp);
 
     TagGeometry geometry_;
     std::vector<WidthMemo> memos_;  // one per tag of the list
     uint64_t memosRevision_ = 0;    // the list revision memos_ follows
     AppendPoint appendPoint_;
+    const TagLeadSource* leads_ = nullptr;
     TagGeometry trial_;  // ContentHeight's layouts
     AppendPoint trialPoint_;  // how the last of them was made
 };

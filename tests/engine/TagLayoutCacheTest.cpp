@@ -52,23 +52,44 @@ LayoutParams Params(int32_t count) {
     return p;
 }
 
+/// Leads by the tag's text, so that they go where their tags go; counts what it is asked.
+class TableLeads final : public TagLeadSource {
+public:
+    explicit TableLeads(const TagList& tags) : tags_(tags) {}
+    int32_t LeadWidth(int32_t index) const override {
+        ++asked;
+        const auto found = byText.find(ToUtf8(tags_.View(index)));
+        return found == byText.end() ? 0 : found->second;
+    }
+
+    std::map<std::string, int32_t> byText;
+    mutable int asked = 0;
+
+private:
+    const TagList& tags_;
+};
+
 /// The widths straight from the measure, one caption at a time, nothing kept.
 class DirectWidths final : public TagWidthSource {
 public:
-    explicit DirectWidths(const TagList& tags) : tags_(tags) {}
+    explicit DirectWidths(const TagList& tags, const TagLeadSource* leads = nullptr) : tags_(tags), leads_(leads) {}
     int32_t MarkWidth() override { return measure_.Width(kRemoveMark); }
     int32_t CaptionWidth(int32_t index, bool withMark) override {
         return measure_.Width(std::u16string(tags_.View(index)) + std::u16string(withMark ? kRemoveMarkSuffix : u""));
     }
+    void LeadWidths(int32_t first, std::span<int32_t> out) override {
+        for (size_t i = 0; i < out.size(); ++i) out[i] = leads_ ? leads_->LeadWidth(first + static_cast<int32_t>(i)) : 0;
+    }
 
 private:
     const TagList& tags_;
+    const TagLeadSource* leads_;
     CountingMeasure measure_;
 };
 
 /// The geometry of a layout from scratch of the list as it is now.
-TagGeometry Fresh(const TagList& tags, const LayoutParams& params) {
-    DirectWidths widths(tags);
+TagGeometry Fresh(const TagList& tags, const LayoutParams& params, const TagLeadSource* leads = nullptr) {
+    DirectWidths widths(tags, leads);
     TagGeometry g;
     LayOutTags(params, widths, g);
     return g;
@@ -233,6 +254,104 @@ TEST(TagLayoutCache, ContentHeightLeavesTheLastLayout) {
     cache.Update(Params(tags.Count()), tags, measure);
     EXPECT_EQ(measure.Captions(), 1);
     ExpectSameGeometry(cache.Geometry(), Fresh(tags, Params(tags.Count())));
+}
+
+// A tag's lead is asked once, when the tag is first laid out, and goes where its tag goes; it
+// is asked again only where its caption is measured again.
+TEST(TagLayoutCache, AsksEachLeadOnceAndFollowsTheList) {
+    struct Case {
+        const char* name;
+        std::function<void(TestTags&, CountingMeasure&)> change;
+        int askedAgain;
+    };
+    const Case cases[] = {
+        {"nothing", [](TestTags&, CountingMeasure&) {}, 0},
+        {"a tag added at the end", [](TestTags& l, CountingMeasure&) { l.Add(u"new"); }, 1},
+        {"a tag inserted before the leading ones", [](TestTags& l, CountingMeasure&) { l.Insert(0, u"new"); }, 1},
+        {"a leading tag removed", [](TestTags& l, CountingMeasure&) { l.Delete(1); }, 0},
+        {"a leading tag moved first", [](TestTags& l, CountingMeasure&) { l.Move(3, 0); }, 0},
+        {"a tag renamed", [](TestTags& l, CountingMeasure&) { l.SetText(2, u"gamma-longer"); }, 1},
+        {"the list replaced by itself", [](TestTags& l, CountingMeasure&) { l.SetDelimitedText(u"alpha,be,gamma,delta"); },
+         4},
+        {"another stamp (a new font sizes the icons anew)", [](TestTags&, CountingMeasure& m) { m.stamp = 2; }, 4},
+        {"stamp 0 keeps nothing", [](TestTags&, CountingMeasure& m) { m.stamp = 0; }, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTags tags;
+        tags.SetDelimitedText(u"alpha,be,gamma,delta");
+        TableLeads leads(tags);
+        leads.byText = {{"be", 17}, {"delta", 40}};
+        CountingMeasure measure;
+        TagLayoutCache cache;
+        cache.SetLeadSource(&leads);
+        cache.Update(Params(tags.Count()), tags, measure);
+        ASSERT_EQ(leads.asked, 4);
+        leads.asked = 0;
+        c.change(tags, measure);
+        const TagGeometry& g = cache.Update(Params(tags.Count()), tags, measure);
+        EXPECT_EQ(leads.asked, c.askedAgain);
+        ExpectSameGeometry(g, Fresh(tags, Params(tags.Count()), &leads));
+        EXPECT_EQ(g.Lead(static_cast<size_t>(tags.IndexOf(u"delta"))), 40);
+    }
+}
+
+// NoteLead, one step after another, with list changes between: a lead that did not change asks
+// for no layout; one that did is kept (not asked again), and the next layout, taken up from that
+// tag, is the one from scratch, as is the content height at another width.
+TEST(TagLayoutCache, NotedLeadsLayOutAsFromScratch) {
+    struct Step {
+        const char* name;
+        std::function<void(TestTags&)> change;
+        std::vector<std::pair<const char*, int32_t>> noted;  // tag text, its new lead
+        bool changes;                                        // what NoteLead answers (the last)
+    };
+    const auto none = [](TestTags&) {};
+    const Step steps[] = {
+        {"the same lead", none, {{"gamma", 20}}, false},
+        {"a wider lead in the middle", none, {{"gamma", 60}}, true},
+        {"the first tag's lead", none, {{"alpha", 30}}, true},
+        {"the last tag's lead", none, {{"theta", 90}}, true},
+        {"two leads before one layout", none, {{"zeta", 5}, {"be", 44}}, true},
+        {"a tag removed before a noted one", [](TestTags& l) { l.Delete(1); }, {{"eta", 25}}, true},
+        {"a tag added, its lead noted", [](TestTags& l) { l.Add(u"omega"); }, {{"omega", 12}}, true},
+        {"a lead taken away", none, {{"gamma", 0}}, true},
+        {"taken away again: no change", none, {{"gamma", 0}}, false},
+    };
+    TestTags tags;
+    tags.SetDelimitedText(u"alpha,be,gamma,delta,epsilon,zeta,eta,theta");
+    TableLeads leads(tags);
+    leads.byText = {{"gamma", 20}, {"eta", 10}};
+    CountingMeasure measure;
+    TagLayoutCache cache;
+    cache.SetLeadSource(&leads);
+    cache.Update(Params(tags.Count()), tags, measure);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(tags);
+        if (static_cast<size_t>(tags.Count()) != cache.Geometry().Count()) cache.Update(Params(tags.Count()), tags, measure);
+        leads.asked = 0;
+        bool changes = false;
+        for (const auto& [text, width] : step.noted) {
+            leads.byText[text] = width;
+            changes = cache.NoteLead(tags, tags.IndexOf(std::u16string(text, text + std::char_traits<char>::length(text))),
+                                     width);
+        }
+        EXPECT_EQ(changes, step.changes);
+        LayoutParams narrower = Params(tags.Count());
+        narrower.ClientWidth = 90;
+        EXPECT_EQ(cache.ContentHeight(narrower, tags, measure), Fresh(tags, narrower, &leads).DesiredHeight);
+        const int askedByFresh = leads.asked;
+        ExpectSameGeometry(cache.Update(Params(tags.Count()), tags, measure), Fresh(tags, Params(tags.Count()), &leads));
+        EXPECT_EQ(leads.asked, 2 * askedByFresh) << "the noted leads are kept, none asked by the cache";
+    }
+    // Without a source every lead is 0, and one set again is asked for every tag.
+    cache.SetLeadSource(nullptr);
+    ExpectSameGeometry(cache.Update(Params(tags.Count()), tags, measure), Fresh(tags, Params(tags.Count())));
+    leads.asked = 0;
+    cache.SetLeadSource(&leads);
+    cache.Update(Params(tags.Count()), tags, measure);
+    EXPECT_EQ(leads.asked, tags.Count());
 }
 
 // More captions than the measure is handed at once: every one gets its own width, with the

@@ -479,6 +479,51 @@ TEST(TagLayoutEdited, AnOpenEditLaysOutFromScratchWhateverTheCursor) {
     }
 }
 
+// A tag's lead (its icon) widens its box by that much, in every mode; the marks stay at the
+// boxes' right edges and the tags after it move on.
+TEST(TagLayoutLeads, WidenTheirBoxesAndMoveTheTagsAfter) {
+    struct Case {
+        const char* name;
+        bool multiLine;
+        int32_t clientWidth;
+        std::vector<int32_t> leads;
+        std::vector<Box> boxes;
+        std::vector<int32_t> widths;
+        bool shrunk;
+    };
+    const Case cases[] = {
+        {"rows, no lead", true, 289, {}, {{8, 84, 8, 40, 69}, {92, 198, 8, 40, 183}, {8, 94, 48, 80, 79}},
+         {76, 106, 86}, false},
+        // 90 + 20 + 2 x 8: the second box ends at 218, and the third no longer fits the row.
+        {"rows, the second tag leads", true, 289, {0, 20, 0},
+         {{8, 84, 8, 40, 69}, {92, 218, 8, 40, 203}, {8, 94, 48, 80, 79}}, {76, 126, 86}, false},
+        // The first box's lead pushes the second onto the next row.
+        {"rows, the first tag's lead wraps the second", true, 220, {40, 0, 0},
+         {{8, 124, 8, 40, 109}, {8, 114, 48, 80, 99}, {122, 208, 48, 80, 193}}, {116, 106, 86}, false},
+        {"single row, every tag leads", false, 500, {18, 18, 18},
+         {{8, 102, 8, 40, 87}, {110, 234, 8, 40, 219}, {242, 346, 8, 40, 331}}, {94, 124, 104}, false},
+        // Without marks the row is 8 + (68 + 8) + (98 + 8) + (78 + 8) = 268 + 64 > 320 still:
+        // equal shares of (320 - 16 - 64) / 3 - 8 = 72, the leads inside them; the dropped marks
+        // stay where the pass without marks put them (rights 92, 214, 316).
+        {"single row narrowed, leads inside the share", false, 320, {18, 18, 18},
+         {{8, 80, 8, 40, 77}, {88, 160, 8, 40, 199}, {168, 240, 8, 40, 301}}, {72, 72, 72}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWidths widths({60, 90, 70}, {50, 80, 60});
+        widths.leads = c.leads;
+        const TagGeometry g = LayOut(Params(3, c.multiLine, c.clientWidth, 48), widths);
+        EXPECT_EQ(g.Widths, c.widths);
+        EXPECT_EQ(g.Shrunk, c.shrunk);
+        EXPECT_EQ(Boxes(g), c.boxes);
+        std::vector<int32_t> leads = c.leads;
+        leads.resize(3, 0);
+        EXPECT_EQ(g.Leads, leads);
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(g.Lead(i), leads[i]);
+        EXPECT_EQ(g.Lead(3), 0) << "past the end";
+    }
+}
+
 TEST(TagLayout, ArraysFollowTheTagCountOnEveryLayout) {
     TagGeometry g;
     FakeWidths three({60, 90, 70}, {50, 80, 60});
@@ -505,6 +550,7 @@ TEST(TagLayout, ContentTallerThanAnswersAsTheFullLayoutAndStopsEarly) {
         int32_t spacing;
         bool marks;
         int32_t edited = -1;  // a tag edited in place, its editor 150 wide
+        bool leads = false;   // every third tag leads with 30 pixels
     };
     const Case cases[] = {
         {"no tags", 0, true, 289, 32, 8, true},
@@ -518,6 +564,7 @@ TEST(TagLayout, ContentTallerThanAnswersAsTheFullLayoutAndStopsEarly) {
         {"rows that stay (zero advance)", 50, true, 289, -8, 8, true},
         {"single row", 500, false, 289, 32, 8, true},
         {"a tag edited in place", 12, true, 289, 32, 8, true, 3},
+        {"tags with leads", 500, true, 289, 32, 8, true, -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -527,10 +574,14 @@ TEST(TagLayout, ContentTallerThanAnswersAsTheFullLayoutAndStopsEarly) {
         p.Marks = c.marks;
         p.EditedIndex = c.edited;
         p.EditedWidth = c.edited >= 0 ? 150 : 0;
+        std::vector<int32_t> leads;
+        for (int32_t i = 0; c.leads && i < c.count; ++i) leads.push_back(i % 3 == 0 ? 30 : 0);
         FakeWidths full = FakeWidths::Random(7, static_cast<size_t>(std::max(c.count, 1)));
+        full.leads = leads;
         const int32_t desired = LayOut(p, full).DesiredHeight;
         for (const int32_t height : {desired - 41, desired - 40, desired - 1, desired, desired + 1, 0, -5}) {
             FakeWidths widths = FakeWidths::Random(7, static_cast<size_t>(std::max(c.count, 1)));
+            widths.leads = leads;
             EXPECT_EQ(ContentTallerThan(p, widths, height), desired > height) << "height " << height;
         }
     }

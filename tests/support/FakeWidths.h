@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <random>
+#include <span>
 #include <vector>
 
 namespace quoril::testing_support {
@@ -41,7 +42,16 @@ public:
         const int32_t w = withMark_.at(i);
         return withMark ? w : SaturatedPx(int64_t{w} - 10);
     }
+    /// Tag i's lead is leads[i]; 0 past its end.
+    void LeadWidths(int32_t first, std::span<int32_t> out) override {
+        for (size_t i = 0; i < out.size(); ++i) {
+            const auto index = static_cast<size_t>(first) + i;
+            out[i] = index < leads.size() ? leads[index] : 0;
+        }
+    }
     int Measured() const { return measuredWith + measuredWithout; }
+
+    std::vector<int32_t> leads;
 
     int measuredWith = 0;
     int measuredWithout = 0;

@@ -15,6 +15,7 @@ inline void ExpectSameGeometry(const TagGeometry& a, const TagGeometry& b) {
     EXPECT_EQ(a.Bottoms, b.Bottoms);
     EXPECT_EQ(a.CloseBtnLefts, b.CloseBtnLefts);
     EXPECT_EQ(a.CloseBtnTops, b.CloseBtnTops);
+    EXPECT_EQ(a.Leads, b.Leads);
     EXPECT_EQ(a.CloseBtnWidth, b.CloseBtnWidth);
     EXPECT_EQ(a.ActualTagHeight, b.ActualTagHeight);
     EXPECT_EQ(a.Shrunk, b.Shrunk);
