@@ -49,11 +49,21 @@ InPlaceVerdict InPlaceEdit::Commit(std::u16string& edited) {
     const InPlaceVerdict verdict = Check(edited);
     if (verdict.Outcome == InPlaceOutcome::Refused) return verdict;
     const int32_t index = Index();
+    const bool adding = adding_;
     // Closed before the list changes: whoever hears of the change finds no edit open.
     Cancel();
-    if (verdict.Outcome == InPlaceOutcome::Renamed) entry_.Tags().SetText(index, edited);
-    if (verdict.Outcome == InPlaceOutcome::Removed) entry_.Tags().Delete(index);
-    if (verdict.Outcome == InPlaceOutcome::Added) entry_.Tags().Insert(index, edited);
+    TagList& tags = entry_.Tags();
+    const uint64_t before = tags.Revision();
+    if (verdict.Outcome == InPlaceOutcome::Renamed) tags.SetText(index, edited);
+    if (verdict.Outcome == InPlaceOutcome::Removed) tags.Delete(index);
+    if (verdict.Outcome == InPlaceOutcome::Added) tags.Insert(index, edited);
+    // The list's gate refused the change: the edit opens again where it was, for the user.
+    const bool changes = verdict.Outcome == InPlaceOutcome::Renamed || verdict.Outcome == InPlaceOutcome::Removed ||
+                         verdict.Outcome == InPlaceOutcome::Added;
+    if (changes && tags.Revision() == before) {
+        adding ? BeginAfter(index - 1) : Begin(index);
+        return {InPlaceOutcome::Refused, AcceptResult::RefusedByOwner};
+    }
     return verdict;
 }
 

@@ -70,7 +70,7 @@ AcceptResult TagEntry::CheckReplacement(int32_t index, std::u16string& text) con
 
 AcceptResult TagEntry::Add(std::u16string& text) {
     const AcceptResult result = Check(text);
-    if (result == AcceptResult::Added) tags_.Add(text);
+    if (result == AcceptResult::Added && tags_.Add(text) < 0) return AcceptResult::RefusedByOwner;
     return result;
 }
 
@@ -184,8 +184,11 @@ PasteResult TagEntry::AddPasted(const std::vector<std::u16string>& pieces) {
     // One change for the whole paste: the owners lay out and tell once.
     tags_.BeginUpdate();
     try {
-        for (const RefusedPiece& piece : offered)
-            if (isAccepted(piece)) tags_.Add(piece.Text);
+        for (RefusedPiece& piece : offered) {
+            if (!isAccepted(piece) || tags_.Add(piece.Text) >= 0) continue;
+            piece.Reason = AcceptResult::RefusedByOwner;
+            --accepted;
+        }
     } catch (...) {
         tags_.EndUpdate();
         throw;

@@ -44,6 +44,7 @@ enum class AcceptResult {
     RefusedTooLong,    // longer than MaxTagLength
     RefusedInvalid,    // the judge refused its form (a validator's answer)
     RefusedUnknown,    // the judge did not find it among the known tags
+    RefusedByOwner,    // the rules let it through, but the list's gate (ListGate) refused it
 };
 
 /// The rules a face adds for what the engine cannot decide alone (a validator, a list of known

@@ -29,10 +29,31 @@ void ReserveOneMore(std::vector<T>& v) {
     if (v.size() == v.capacity()) v.reserve(std::max<size_t>(8, 2 * v.capacity()));
 }
 
+/// A change of one entry, for the gate.
+ProposedChange One(ProposedChange::Op op, int32_t index, int32_t to, std::u16string_view text = {}) {
+    ProposedChange change;
+    change.op = op;
+    change.Index = index;
+    change.To = to;
+    change.Text = text;
+    return change;
+}
+
+/// A change of many entries, for the gate.
+ProposedChange Many(ProposedChange::Op op, std::span<const int32_t> indexes, const StringColumn* texts, int32_t to = 0) {
+    ProposedChange change;
+    change.op = op;
+    change.Indexes = indexes;
+    change.Texts = texts;
+    change.To = to;
+    return change;
+}
+
 }  // namespace
 
 int32_t TagList::Add(std::u16string_view s) {
     const int32_t index = Count();
+    if (!Admitted(One(ProposedChange::Op::Insert, index, index, s))) return -1;
     Changing({ListChange::Kind::Added, index, index});
     ReserveOneMore(digests_);
     texts_.Append(s);  // the last step that can fail: the columns stay in step
@@ -43,6 +64,7 @@ int32_t TagList::Add(std::u16string_view s) {
 
 void TagList::Insert(int32_t index, std::u16string_view s) {
     if (index != Count()) CheckIndex(index);
+    if (!Admitted(One(ProposedChange::Op::Insert, index, index, s))) return;
     Changing({ListChange::Kind::Added, index, index});
     ReserveOneMore(digests_);
     texts_.Append(s);  // the last step that can fail: the columns stay in step
@@ -53,6 +75,7 @@ void TagList::Insert(int32_t index, std::u16string_view s) {
 
 void TagList::Delete(int32_t index) {
     CheckIndex(index);
+    if (!Admitted(One(ProposedChange::Op::Delete, index, index))) return;
     Changing({ListChange::Kind::Deleted, index, index});
     texts_.Erase(static_cast<size_t>(index));
     digests_.erase(digests_.begin() + index);
@@ -63,6 +86,7 @@ void TagList::Move(int32_t from, int32_t to) {
     CheckIndex(from);
     CheckIndex(to);
     if (from == to) return;
+    if (!Admitted(One(ProposedChange::Op::Move, from, to))) return;
     Changing({ListChange::Kind::Moved, from, to});
     const auto f = static_cast<size_t>(from), t = static_cast<size_t>(to);
     texts_.Move(f, t);
@@ -72,6 +96,10 @@ void TagList::Move(int32_t from, int32_t to) {
 
 void TagList::Clear() {
     if (texts_.Empty()) return;
+    if (gate_) {
+        const StringColumn none;
+        if (!Admitted(Many(ProposedChange::Op::Replace, {}, &none))) return;
+    }
     Changing({ListChange::Kind::Replaced});
     texts_.Clear();
     digests_ = std::vector<uint32_t>();
@@ -82,6 +110,7 @@ void TagList::Assign(const TagList& source) {
     // Copied before anything changes, so that assigning a list to itself keeps its entries.
     StringColumn texts = source.texts_;
     std::vector<uint32_t> digests = source.digests_;  // the same texts: the same digests
+    if (!Admitted(Many(ProposedChange::Op::Replace, {}, &texts))) return;
     Changing({ListChange::Kind::Replaced});
     texts_ = std::move(texts);
     digests_ = std::move(digests);
@@ -90,6 +119,7 @@ void TagList::Assign(const TagList& source) {
 
 void TagList::Replace(StringColumn texts) {
     std::vector<uint32_t> digests(texts.Count());
+    if (!Admitted(Many(ProposedChange::Op::Replace, {}, &texts))) return;
     Changing({ListChange::Kind::Replaced});
     texts_ = std::move(texts);
     digests_ = std::move(digests);
@@ -98,6 +128,7 @@ void TagList::Replace(StringColumn texts) {
 
 void TagList::SetText(int32_t index, std::u16string_view s) {
     CheckIndex(index);
+    if (!Admitted(One(ProposedChange::Op::SetText, index, index, s))) return;
     Changing({ListChange::Kind::Renamed, index, index});
     texts_.Set(static_cast<size_t>(index), s);  // the only step that can fail
     digests_[static_cast<size_t>(index)] = 0;
@@ -112,6 +143,7 @@ void TagList::DeleteMany(std::span<const int32_t> sortedIndexes) {
         CheckIndex(index);
         previous = index;
     }
+    if (!Admitted(Many(ProposedChange::Op::DeleteMany, sortedIndexes, nullptr))) return;
     Changing({ListChange::Kind::Replaced}, sortedIndexes);
     texts_.EraseMany(sortedIndexes);
     // The digests go the same way; nothing below allocates.
@@ -136,6 +168,7 @@ void TagList::InsertMany(std::span<const int32_t> sortedIndexes, const StringCol
         if (index <= previous || index >= Count() + added) throw ListError::Index(index);
         previous = index;
     }
+    if (!Admitted(Many(ProposedChange::Op::InsertMany, sortedIndexes, &texts))) return;
     digests_.reserve(digests_.size() + texts.Count());
     Changing({ListChange::Kind::Replaced});
     texts_.InsertMany(sortedIndexes, texts);  // the last step that can fail: the columns stay in step
@@ -162,6 +195,7 @@ void TagList::MoveMany(std::span<const int32_t> sortedIndexes, int32_t to) {
     if (to < 0 || to > Count() - moved) throw ListError::Index(to);
     // A run that would land where it starts leaves the order as it is.
     if (moved == 0 || (sortedIndexes.front() == to && sortedIndexes.back() == to + moved - 1)) return;
+    if (!Admitted(Many(ProposedChange::Op::MoveMany, sortedIndexes, nullptr, to))) return;
     // The new order: the others up to `to`, the block, the rest of the others.
     std::vector<size_t> order;
     order.reserve(texts_.Count());

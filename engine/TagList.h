@@ -47,6 +47,40 @@ protected:
     ~ListWatcher() = default;
 };
 
+/// A change about to be made, as the list is asked to make it, for a gate (ListGate) that
+/// carries it out elsewhere first. Which fields count depends on the operation.
+struct ProposedChange {
+    enum class Op : uint8_t {
+        Insert,      // Text inserted before entry Index (Add and Insert)
+        Delete,      // entry Index removed
+        Move,        // entry Index taken out and inserted at To
+        SetText,     // entry Index given Text
+        DeleteMany,  // the entries at Indexes removed
+        InsertMany,  // Texts->View(k) inserted to end as entry Indexes[k]
+        MoveMany,    // the entries at Indexes moved together so that the first ends at To
+        Replace,     // every entry replaced by Texts (Clear: an empty column; Assign)
+    };
+    Op op = Op::Replace;
+    int32_t Index = 0;
+    int32_t To = 0;
+    std::u16string_view Text;
+    std::span<const int32_t> Indexes;
+    const StringColumn* Texts = nullptr;
+};
+
+/// Asked before each change of a list whose entries mirror a store of their owner's (an item
+/// model): the gate makes the change in that store and answers whether it was made. A change
+/// refused leaves the list as it was and tells nothing; the operation returns as if asked to
+/// change nothing (Add returns -1). Asked after the arguments were checked, so a change asked
+/// for is one the list can make.
+class ListGate {
+public:
+    virtual bool Admit(const TagList& list, const ProposedChange& change) = 0;
+
+protected:
+    ~ListGate() = default;
+};
+
 /// Ordered, unsorted list of UTF-16 texts, kept as one compact column (StringColumn).
 ///
 /// Every change is told twice, both after the list holds its new contents (and to a watcher, if
@@ -89,7 +123,8 @@ public:
     /// (A rename is a rewrite: it makes this false as any change but an append does.)
     bool OnlyAppendedSince(uint64_t revision) const { return lastRewrite_ <= revision && revision <= revision_; }
 
-    /// Adds s at the end and returns its index; s may be a view of one of the list's own entries.
+    /// Adds s at the end and returns its index (-1 when the gate refused it); s may be a view of
+    /// one of the list's own entries.
     int32_t Add(std::u16string_view s);
     /// Inserts s before entry `index` (0..Count: Count appends, as Add does).
     void Insert(int32_t index, std::u16string_view s);
@@ -146,6 +181,9 @@ public:
     /// The watcher (see ListWatcher); one at a time, nullptr: none. The list does not own it.
     void SetWatcher(ListWatcher* watcher) { watcher_ = watcher; }
     ListWatcher* Watcher() const { return watcher_; }
+    /// The gate (see ListGate); one at a time, nullptr: none. The list does not own it.
+    void SetGate(ListGate* gate) { gate_ = gate; }
+
 
 private:
     /// Tells the watcher of a change about to be made.
@@ -156,6 +194,8 @@ private:
         watcher_->BeforeChange(*this, pending, removed);
     }
     void Changed(ListChange change);
+    /// Whether the gate, if any, lets the change through.
+    bool Admitted(const ProposedChange& change) { return !gate_ || gate_->Admit(*this, change); }
     void CheckIndex(int32_t index) const {
         if (index < 0 || index >= Count()) throw ListError::Index(index);
     }
@@ -169,6 +209,7 @@ private:
     std::function<void()> onChange_;
     std::function<void(const ListChange&)> onEachChange_;
     ListWatcher* watcher_ = nullptr;
+    ListGate* gate_ = nullptr;
 };
 
 /// Keeps `column`, one value per entry of `list` in list order as of revision `followed`, in

@@ -128,6 +128,7 @@ void TagEditPrivate::ListChanged() {
     emit q->tagsChanged(mirror);
     NoteContentHeight();
     TellHistory();  // the program's change cleared it; a user's is told once its action ends
+    if (std::exchange(modelReadPending, false)) ReadModel();
 }
 
 void TagEditPrivate::ReplaceMirror() {
@@ -264,19 +265,23 @@ QStringList TagEdit::tags() const { return d->mirror; }
 void TagEdit::setTags(const QStringList& tags) {
     if (tags == d->mirror) return;
     TagEditPrivate::ProgramCall call(*d);
+    d->ReplaceList(tags);
+}
+
+void TagEditPrivate::ReplaceList(const QStringList& tags) {
     StringColumn texts;
     texts.AppendEach(static_cast<size_t>(tags.size()), [&tags](size_t i) {
         const QString& tag = tags[static_cast<qsizetype>(i)];
         return std::u16string_view(reinterpret_cast<const char16_t*>(tag.constData()), static_cast<size_t>(tag.size()));
     });
-    d->replacing = &tags;
+    replacing = &tags;
     try {
-        d->list.Replace(std::move(texts));
+        list.Replace(std::move(texts));
     } catch (...) {
-        d->replacing = nullptr;
+        replacing = nullptr;
         throw;
     }
-    d->replacing = nullptr;
+    replacing = nullptr;
 }
 
 int TagEdit::count() const { return static_cast<int>(d->mirror.size()); }
@@ -472,8 +477,9 @@ bool TagEdit::insertTag(int index, const QString& tag) {
     std::u16string offered = d->Offered(tag);
     if (d->entry.Check(offered) != AcceptResult::Added) return false;
     TagEditPrivate::ProgramCall call(*d);
+    const uint64_t before = d->list.Revision();
     d->list.Insert(index, offered);
-    return true;
+    return d->list.Revision() != before;  // a model may refuse the row
 }
 
 void TagEdit::removeTag(int index) {

@@ -231,6 +231,7 @@ void TagEditPrivate::AnnounceRejection(const QString& text, TagEdit::RejectReaso
                                 .arg(text));
         case TagEdit::InvalidTag: return Announce(TagEdit::tr("%1 is not a valid tag").arg(text));
         case TagEdit::UnknownTag: return Announce(TagEdit::tr("%1 is not a known tag").arg(text));
+        case TagEdit::RefusedByModel: return Announce(TagEdit::tr("%1 not changed, the list refused it").arg(text));
     }
 }
 

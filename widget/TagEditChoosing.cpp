@@ -24,6 +24,7 @@ TagEdit::RejectReason ReasonOf(AcceptResult result) {
         case AcceptResult::RefusedTooLong: return TagEdit::TagTooLong;
         case AcceptResult::RefusedInvalid: return TagEdit::InvalidTag;
         case AcceptResult::RefusedUnknown: return TagEdit::UnknownTag;
+        case AcceptResult::RefusedByOwner: return TagEdit::RefusedByModel;
         case AcceptResult::RefusedEmpty:
         case AcceptResult::Added: break;
     }

@@ -23,9 +23,10 @@ bool IsRedo(const QKeyEvent* event) {
 
 }  // namespace
 
-bool TagEditPrivate::UndoAvailable() const { return !readOnly && history.CanUndo(); }
+// A model's rows are the program's: a step taken back could find them changed under it.
+bool TagEditPrivate::UndoAvailable() const { return !readOnly && !model && history.CanUndo(); }
 
-bool TagEditPrivate::RedoAvailable() const { return !readOnly && history.CanRedo(); }
+bool TagEditPrivate::RedoAvailable() const { return !readOnly && !model && history.CanRedo(); }
 
 void TagEditPrivate::TellHistory() {
     if (historyNewsHeld > 0) return;

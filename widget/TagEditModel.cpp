@@ -1,9 +1,18 @@
-// The tags as the rows of a program's item model: reading a tag's data and flags.
+// The tags as the rows of a program's item model. The engine's list keeps the rows' captions,
+// so that the layout, the selection, the mark and the signals follow the rows as they follow the
+// widget's own list: each signal of the model becomes the one change of the list it stands for.
+// The other way, the list's gate turns every change asked of the list (the user's gestures, the
+// program's calls) into calls of the model first; only a change the model made is made.
 #include "TagEditPrivate.h"
 
 #include <QAbstractItemModel>
 
+#include <algorithm>
+#include <numeric>
+
 namespace quoril {
+
+// ---- Reading the rows ----------------------------------------------------------------------------
 
 QModelIndex TagEditPrivate::ModelIndex(int tag) const {
     if (!model) return {};
@@ -20,5 +29,350 @@ Qt::ItemFlags TagEditPrivate::TagFlags(int tag) const {
     const QModelIndex index = ModelIndex(tag);
     return index.isValid() ? model->flags(index) : Qt::ItemFlags();
 }
+
+bool TagEditPrivate::TagAllows(int tag, Qt::ItemFlag flag) const {
+    if (!model) return true;
+    const Qt::ItemFlags flags = TagFlags(tag);
+    return flags.testFlag(Qt::ItemIsEnabled) && flags.testFlag(flag);
+}
+
+QString TagEditPrivate::ModelText(int row) const { return TagData(row, Qt::DisplayRole).toString(); }
+
+QString TagEditPrivate::EditText(int tag) const {
+    if (!model) return tagText(tag);
+    const QVariant edit = TagData(tag, Qt::EditRole);
+    return edit.isValid() ? edit.toString() : ModelText(tag);
+}
+
+bool TagEditPrivate::AtRoot(const QModelIndex& parent) const { return parent == rootIndex; }
+
+bool TagEditPrivate::InColumn(const QModelIndex& topLeft, const QModelIndex& bottomRight) const {
+    return AtRoot(topLeft.parent()) && topLeft.column() <= modelColumn && modelColumn <= bottomRight.column();
+}
+
+void TagEditPrivate::ReadModel() {
+    QStringList rows;
+    const int count = model ? model->rowCount(rootIndex) : 0;
+    rows.reserve(count);
+    for (int row = 0; row < count; ++row) rows.append(ModelText(row));
+    if (rows == mirror && list.Count() == count) return;
+    FollowModel follow(*this);
+    ReplaceList(rows);
+}
+
+// ---- Following the model's signals -------------------------------------------------------------
+
+void TagEditPrivate::WatchModel() {
+    for (const QMetaObject::Connection& connection : modelConnections) QObject::disconnect(connection);
+    modelConnections.clear();
+    if (!model) return;
+    QAbstractItemModel* m = model;
+    using M = QAbstractItemModel;
+    modelConnections = {
+        QObject::connect(m, &M::rowsInserted, q, [this](const QModelIndex& p, int f, int l) { RowsInserted(p, f, l); }),
+        QObject::connect(m, &M::rowsRemoved, q, [this](const QModelIndex& p, int f, int l) { RowsRemoved(p, f, l); }),
+        QObject::connect(m, &M::rowsMoved, q,
+                         [this](const QModelIndex& from, int s, int e, const QModelIndex& to, int row) {
+                             RowsMoved(from, s, e, to, row);
+                         }),
+        QObject::connect(m, &M::dataChanged, q,
+                         [this](const QModelIndex& tl, const QModelIndex& br, const QList<int>& roles) {
+                             DataChanged(tl, br, roles);
+                         }),
+        QObject::connect(m, &M::layoutChanged, q,
+                         [this](const QList<QPersistentModelIndex>& parents) { LayoutChanged(parents); }),
+        QObject::connect(m, &M::modelReset, q, [this] { LayoutChanged({}); }),
+        // A column added or taken away before modelColumn shifts the captions.
+        QObject::connect(m, &M::columnsInserted, q, [this](const QModelIndex& p) { LayoutChanged({p}); }),
+        QObject::connect(m, &M::columnsRemoved, q, [this](const QModelIndex& p) { LayoutChanged({p}); }),
+        QObject::connect(m, &M::columnsMoved, q, [this] { LayoutChanged({}); }),
+        QObject::connect(m, &QObject::destroyed, q, [this] { ModelGone(); }),
+    };
+}
+
+void TagEditPrivate::ModelGone() {
+    model = nullptr;
+    rootIndex = QPersistentModelIndex();
+    modelConnections.clear();
+    list.SetGate(nullptr);
+    ReadModel();
+}
+
+void TagEditPrivate::RowsInserted(const QModelIndex& parent, int first, int last) {
+    if (!AtRoot(parent)) return;
+    if (modelCalls > 0) {
+        if (insertedRow < 0) insertedRow = first;
+        return;
+    }
+    if (first < 0 || first > list.Count() || last < first) return ReadModel();
+    FollowModel follow(*this);
+    if (first == last) return list.Insert(first, FromQString(ModelText(first)));
+    std::vector<int32_t> rows(static_cast<size_t>(last - first + 1));
+    std::iota(rows.begin(), rows.end(), first);
+    StringColumn texts;
+    std::u16string text;
+    texts.AppendEach(rows.size(), [&](size_t k) {
+        text = FromQString(ModelText(rows[k]));
+        return std::u16string_view(text);
+    });
+    list.InsertMany(rows, texts);
+}
+
+void TagEditPrivate::RowsRemoved(const QModelIndex& parent, int first, int last) {
+    if (!AtRoot(parent) || modelCalls > 0) return;
+    if (first < 0 || last >= list.Count() || last < first) return ReadModel();
+    FollowModel follow(*this);
+    if (first == last) return list.Delete(first);
+    std::vector<int32_t> rows(static_cast<size_t>(last - first + 1));
+    std::iota(rows.begin(), rows.end(), first);
+    list.DeleteMany(rows);
+}
+
+void TagEditPrivate::RowsMoved(const QModelIndex& from, int start, int end, const QModelIndex& to, int row) {
+    if (!AtRoot(from) && !AtRoot(to)) return;
+    if (modelCalls > 0) return;
+    const int count = end - start + 1;
+    if (!AtRoot(from) || !AtRoot(to) || start < 0 || end >= list.Count() || count <= 0) return ReadModel();
+    // The destination counts rows as they were before the move.
+    const int target = row > start ? row - count : row;
+    if (target < 0 || target > list.Count() - count) return ReadModel();
+    FollowModel follow(*this);
+    if (count == 1) return list.Move(start, target);
+    std::vector<int32_t> rows(static_cast<size_t>(count));
+    std::iota(rows.begin(), rows.end(), start);
+    list.MoveMany(rows, target);
+}
+
+void TagEditPrivate::DataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+    if (!topLeft.isValid() || !InColumn(topLeft, bottomRight) || modelCalls > 0) return;
+    const int first = std::max(0, topLeft.row());
+    const int last = std::min(bottomRight.row(), static_cast<int>(list.Count()) - 1);
+    const bool text = roles.isEmpty() || roles.contains(Qt::DisplayRole);
+    for (int row = first; row <= last; ++row) {
+        if (text) {
+            const QString caption = ModelText(row);
+            if (QStringView(caption) != QStringView(ToQString(list.View(row)))) {
+                FollowModel follow(*this);
+                list.SetText(row, FromQString(caption));
+                continue;
+            }
+        }
+        // Only the look of the tag: its box is painted again, nothing moves.
+        q->update(q->tagRect(row));
+    }
+}
+
+void TagEditPrivate::LayoutChanged(const QList<QPersistentModelIndex>& parents) {
+    if (!parents.isEmpty() && std::none_of(parents.begin(), parents.end(), [this](const QPersistentModelIndex& p) {
+            return p == rootIndex;
+        }))
+        return;
+    if (modelCalls > 0) {
+        modelStrayed = true;
+        return;
+    }
+    ReadModel();
+}
+
+// ---- The list's changes as calls of the model --------------------------------------------------
+
+bool TagEditPrivate::Admit(const TagList& tags, const ProposedChange& change) {
+    if (!model || followingModel > 0) return true;
+    if (programmatic == 0 && !FlagsAdmit(change)) {
+        TellModelRefusal(change);
+        return false;
+    }
+    const int32_t countBefore = tags.Count();
+    ++modelCalls;
+    modelStrayed = false;
+    insertedRow = -1;
+    bool made = false;
+    try {
+        made = CallModel(change);
+    } catch (...) {
+        --modelCalls;
+        throw;
+    }
+    --modelCalls;
+    if (!made) {
+        // A call refused halfway may have changed some rows: the list reads them again (the
+        // change asked for is not made, so the list is free to change here).
+        if (modelStrayed || (model && model->rowCount(rootIndex) != countBefore)) ReadModel();
+        if (programmatic == 0) TellModelRefusal(change);
+        return false;
+    }
+    // A sorting proxy put the row elsewhere, or the model rewrote the text: the list makes the
+    // change asked for, then reads the rows as the model holds them.
+    if (modelStrayed || !ModelMatches(change, countBefore)) modelReadPending = true;
+    return true;
+}
+
+bool TagEditPrivate::FlagsAdmit(const ProposedChange& change) const {
+    using Op = ProposedChange::Op;
+    switch (change.op) {
+        case Op::Insert:
+        case Op::InsertMany: return true;
+        case Op::Delete: return TagAllows(change.Index);
+        case Op::SetText: return TagAllows(change.Index, Qt::ItemIsEditable);
+        case Op::Move: return TagAllows(change.Index, Qt::ItemIsDragEnabled);
+        case Op::DeleteMany:
+            return std::all_of(change.Indexes.begin(), change.Indexes.end(), [this](int32_t i) { return TagAllows(i); });
+        case Op::MoveMany:
+            return std::all_of(change.Indexes.begin(), change.Indexes.end(),
+                               [this](int32_t i) { return TagAllows(i, Qt::ItemIsDragEnabled); });
+        case Op::Replace:
+            for (int32_t i = 0; i < list.Count(); ++i)
+                if (!TagAllows(i)) return false;
+            return true;
+    }
+    return true;
+}
+
+bool TagEditPrivate::CallModel(const ProposedChange& change) {
+    using Op = ProposedChange::Op;
+    switch (change.op) {
+        case Op::Insert: return InsertRow(change.Index, ToQString(change.Text));
+        case Op::Delete: return model->removeRows(change.Index, 1, rootIndex);
+        case Op::Move: return MoveRow(change.Index, change.To);
+        case Op::SetText: return model->setData(ModelIndex(change.Index), ToQString(change.Text), Qt::EditRole);
+        case Op::DeleteMany: return RemoveRows(change.Indexes);
+        case Op::InsertMany:
+            for (size_t k = 0; k < change.Indexes.size(); ++k)
+                if (!InsertRow(change.Indexes[k], ToQString(change.Texts->View(k)))) return false;
+            return true;
+        case Op::MoveMany: {
+            // One row at a time into its place: row k of the block ends at To + k.
+            std::vector<int32_t> order(static_cast<size_t>(list.Count()));
+            std::iota(order.begin(), order.end(), 0);
+            for (size_t k = 0; k < change.Indexes.size(); ++k) {
+                const auto at = static_cast<int32_t>(std::find(order.begin(), order.end(), change.Indexes[k]) - order.begin());
+                const int32_t target = change.To + static_cast<int32_t>(k);
+                if (at == target) continue;
+                if (!MoveRow(at, target)) return false;
+                MoveElement(order, static_cast<size_t>(at), static_cast<size_t>(target));
+            }
+            return true;
+        }
+        case Op::Replace: {
+            if (list.Count() > 0 && !model->removeRows(0, list.Count(), rootIndex)) return false;
+            for (size_t k = 0; k < change.Texts->Count(); ++k)
+                if (!InsertRow(static_cast<int>(k), ToQString(change.Texts->View(k)))) return false;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TagEditPrivate::InsertRow(int row, const QString& text) {
+    insertedRow = -1;
+    if (!model->insertRows(row, 1, rootIndex)) return false;
+    const QPersistentModelIndex added = model->index(insertedRow >= 0 ? insertedRow : row, modelColumn, rootIndex);
+    if (model->setData(added, text, Qt::EditRole)) return true;
+    // The text refused: the empty row goes again, so that nothing is left of the attempt.
+    if (added.isValid()) model->removeRows(added.row(), 1, rootIndex);
+    return false;
+}
+
+bool TagEditPrivate::MoveRow(int from, int to) {
+    // moveRows names the destination in the numbering before the move.
+    if (model->moveRows(rootIndex, from, 1, rootIndex, to > from ? to + 1 : to)) return true;
+    // A model that cannot move rows: the row is taken out and put back with all its data, so
+    // that its colours and icons travel with it.
+    const int columns = model->columnCount(rootIndex);
+    QList<QMap<int, QVariant>> data;
+    for (int column = 0; column < columns; ++column) data.append(model->itemData(model->index(from, column, rootIndex)));
+    if (!model->removeRows(from, 1, rootIndex)) return false;
+    if (!model->insertRows(to, 1, rootIndex)) {
+        model->insertRows(from, 1, rootIndex);
+        for (int column = 0; column < columns; ++column) model->setItemData(model->index(from, column, rootIndex), data[column]);
+        modelStrayed = true;
+        return false;
+    }
+    for (int column = 0; column < columns; ++column) model->setItemData(model->index(to, column, rootIndex), data[column]);
+    return true;
+}
+
+bool TagEditPrivate::RemoveRows(std::span<const int32_t> sorted) {
+    // From the last run of neighbours to the first, so that each run's rows keep their numbers.
+    size_t end = sorted.size();
+    while (end > 0) {
+        size_t begin = end - 1;
+        while (begin > 0 && sorted[begin - 1] + 1 == sorted[begin]) --begin;
+        const int first = sorted[begin];
+        if (!model->removeRows(first, static_cast<int>(end - begin), rootIndex)) return false;
+        end = begin;
+    }
+    return true;
+}
+
+bool TagEditPrivate::ModelMatches(const ProposedChange& change, int32_t countBefore) const {
+    using Op = ProposedChange::Op;
+    const int rows = model->rowCount(rootIndex);
+    switch (change.op) {
+        case Op::Insert: return rows == countBefore + 1 && ModelText(change.Index) == ToQString(change.Text);
+        case Op::Delete: return rows == countBefore - 1;
+        case Op::Move: return rows == countBefore && ModelText(change.To) == ToQString(list.View(change.Index));
+        case Op::SetText: return rows == countBefore && ModelText(change.Index) == ToQString(change.Text);
+        case Op::DeleteMany: return rows == countBefore - static_cast<int>(change.Indexes.size());
+        case Op::InsertMany:
+            if (rows != countBefore + static_cast<int>(change.Indexes.size())) return false;
+            for (size_t k = 0; k < change.Indexes.size(); ++k)
+                if (ModelText(change.Indexes[k]) != ToQString(change.Texts->View(k))) return false;
+            return true;
+        case Op::MoveMany: return rows == countBefore;
+        case Op::Replace:
+            if (rows != static_cast<int>(change.Texts->Count())) return false;
+            for (int row = 0; row < rows; ++row)
+                if (ModelText(row) != ToQString(change.Texts->View(static_cast<size_t>(row)))) return false;
+            return true;
+    }
+    return false;
+}
+
+void TagEditPrivate::TellModelRefusal(const ProposedChange& change) {
+    using Op = ProposedChange::Op;
+    // What the typing rules refuse is told where the text was offered (the editor, a paste).
+    if (change.op == Op::Insert || change.op == Op::SetText) return;
+    int32_t tag = change.Index;
+    if (change.op == Op::DeleteMany || change.op == Op::MoveMany) tag = change.Indexes.empty() ? -1 : change.Indexes.front();
+    if (change.op == Op::Replace || change.op == Op::InsertMany) tag = list.Count() > 0 ? 0 : -1;
+    Beep();
+    emit q->tagRejected(tag >= 0 && tag < list.Count() ? ToQString(list.View(tag)) : QString(), TagEdit::RefusedByModel);
+}
+
+// ---- TagEdit -----------------------------------------------------------------------------------
+
+void TagEdit::setModel(QAbstractItemModel* model) {
+    if (model == d->model) return;
+    d->FinishInPlace(TagEditPrivate::InPlaceEnd::Leaving);
+    d->model = model;
+    d->rootIndex = QPersistentModelIndex();
+    d->list.SetGate(model ? d.get() : nullptr);
+    d->WatchModel();
+    d->ReadModel();
+    d->history.Clear();  // steps of either list mean nothing to the other
+    d->TellHistory();
+}
+
+QAbstractItemModel* TagEdit::model() const { return d->model; }
+
+void TagEdit::setModelColumn(int column) {
+    column = std::max(0, column);
+    if (column == d->modelColumn) return;
+    d->modelColumn = column;
+    if (d->model) d->ReadModel();
+}
+
+int TagEdit::modelColumn() const { return d->modelColumn; }
+
+void TagEdit::setRootIndex(const QModelIndex& index) {
+    if (index == d->rootIndex) return;
+    // An index of another model names no rows of this one.
+    if (index.isValid() && index.model() != d->model) return;
+    d->rootIndex = index;
+    if (d->model) d->ReadModel();
+}
+
+QModelIndex TagEdit::rootIndex() const { return d->rootIndex; }
 
 }  // namespace quoril

@@ -46,7 +46,7 @@ inline constexpr int kEditorMargin = 3;
 // The colours, each either set by the program or taken from the palette.
 enum ColorSlot { Background, Border, Tag, TagBorder, TagText, Editor, kColorSlots };
 
-class TagEditPrivate final : public AccessibleTagSource {
+class TagEditPrivate final : public AccessibleTagSource, public ListGate {
 public:
     explicit TagEditPrivate(TagEdit* owner);
     ~TagEditPrivate();
@@ -88,6 +88,59 @@ public:
     QVariant TagData(int tag, int role) const;
     /// The model's flags of tag i. Without a model every tag is enabled, editable and draggable.
     Qt::ItemFlags TagFlags(int tag) const;
+    /// Whether the user may act on tag i in a way that needs `flag` besides Qt::ItemIsEnabled.
+    bool TagAllows(int tag, Qt::ItemFlag flag = Qt::ItemIsEnabled) const;
+    /// The caption of row `row` (its Qt::DisplayRole), and the text an edit in place starts from
+    /// (its Qt::EditRole, else the caption).
+    QString ModelText(int row) const;
+    QString EditText(int tag) const;
+
+    std::vector<QMetaObject::Connection> modelConnections;
+    /// The widget's own calls of the model under way: the rows they add, remove or move are
+    /// the change the list is about to make, not the model's own.
+    int modelCalls = 0;
+    /// The model's signals being followed into the list: the gate lets those changes through.
+    int followingModel = 0;
+    /// During own calls, where the model's rowsInserted put the first new row (a sorting proxy
+    /// puts it elsewhere than asked), and whether the model did something else than asked.
+    int insertedRow = -1;
+    bool modelStrayed = false;
+    /// The model holds something else than the change the list just made: read once it is told.
+    bool modelReadPending = false;
+    /// The rows of the model under rootIndex, read again in full: the list takes them as the
+    /// program's change.
+    void ReadModel();
+    /// Replaces the list by `tags` in one change (setTags, the model read again).
+    void ReplaceList(const QStringList& tags);
+    void WatchModel();
+    void ModelGone();
+    bool AtRoot(const QModelIndex& parent) const;
+    bool InColumn(const QModelIndex& topLeft, const QModelIndex& bottomRight) const;
+    void RowsInserted(const QModelIndex& parent, int first, int last);
+    void RowsRemoved(const QModelIndex& parent, int first, int last);
+    void RowsMoved(const QModelIndex& from, int start, int end, const QModelIndex& to, int row);
+    void DataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
+    void LayoutChanged(const QList<QPersistentModelIndex>& parents);
+    /// ListGate: a change of the list, made first as calls of the model.
+    bool Admit(const TagList& tags, const ProposedChange& change) override;
+    /// Whether the user's gesture may make the change, by the rows' flags.
+    bool FlagsAdmit(const ProposedChange& change) const;
+    bool CallModel(const ProposedChange& change);
+    /// Whether the model now holds what the list will after `change`, at what the change costs.
+    bool ModelMatches(const ProposedChange& change, int32_t countBefore) const;
+    bool InsertRow(int row, const QString& text);
+    bool MoveRow(int from, int to);
+    bool RemoveRows(std::span<const int32_t> sorted);
+    /// A user's change the model or the rows' flags refused: told as the rules' refusals are.
+    void TellModelRefusal(const ProposedChange& change);
+
+    /// The model's own change being carried into the list: the program's, not the user's.
+    struct FollowModel {
+        explicit FollowModel(TagEditPrivate& d) : call_(d), d_(d) { ++d_.followingModel; }
+        ~FollowModel() { --d_.followingModel; }
+        ProgramCall call_;
+        TagEditPrivate& d_;
+    };
 
     // ---- Undo and redo (TagEditHistory.cpp) ----
     TagHistory history{list};

@@ -4,12 +4,14 @@
 #include "quoril/quoril_widgets_export.h"
 
 #include <QColor>
+#include <QModelIndex>
 #include <QRect>
 #include <QStringList>
 #include <QWidget>
 
 #include <memory>
 
+class QAbstractItemModel;
 class QCompleter;
 class QValidator;
 
@@ -102,6 +104,7 @@ public:
         TagTooLong,       // longer than maximumTagLength
         InvalidTag,       // the validator does not call it Acceptable, even after fixup
         UnknownTag,       // completionsOnly, and no entry of the completer's model
+        RefusedByModel,   // the item model (setModel) answered false to the call that adds it
     };
     Q_ENUM(RejectReason)
 
@@ -114,6 +117,34 @@ public:
     /// an equal list changes nothing.
     void setTags(const QStringList& tags);
     int count() const;
+
+    /// The tags as the rows of an item model, as Qt's item views show one: row i under
+    /// rootIndex, in modelColumn, is tag i, its Qt::DisplayRole the caption. The model is the
+    /// list: the widget shows its rows in order and follows its signals (rows inserted, removed
+    /// and moved, data changed, the layout changed, a reset) at what each change costs; a change
+    /// of a role other than the text repaints that tag alone. The user's changes become calls of
+    /// the model: a typed, pasted or picked tag insertRows at its place and setData of its
+    /// Qt::EditRole, a removal removeRows, a drag moveRows (or, where the model cannot move rows,
+    /// removeRows and insertRows carrying the row's itemData), an edit in place setData of the
+    /// Qt::EditRole, which is also the text the edit starts from. A call the model refuses
+    /// (answers false) changes nothing on screen and is told as the rules' refusals are
+    /// (tagRejected with RefusedByModel, the beep); a refused typed tag stays in the editor.
+    /// A row without Qt::ItemIsEnabled cannot be removed, moved or edited by the user, one
+    /// without Qt::ItemIsEditable cannot be edited in place, one without Qt::ItemIsDragEnabled
+    /// cannot be dragged. tags(), setTags() and the program's calls (addTag, removeTag, ...)
+    /// read and change the rows. Undo and redo are off while a model is set (isUndoAvailable is
+    /// false): the model is the program's, and its rows may change under any step. The widget
+    /// does not take ownership; a model deleted while set leaves the widget with an empty list
+    /// of its own, as null does.
+    void setModel(QAbstractItemModel* model);
+    QAbstractItemModel* model() const;
+    /// The model's column whose rows are the tags; 0 by default.
+    void setModelColumn(int column);
+    int modelColumn() const;
+    /// The parent of the rows that are the tags; the model's top level (an invalid index) by
+    /// default. Rows under other parents are not the widget's.
+    void setRootIndex(const QModelIndex& index);
+    QModelIndex rootIndex() const;
 
     /// Shown where the user types while there are no tags.
     QString placeholderText() const;
