@@ -156,6 +156,8 @@ public:
             case AccessibleTagChange::Reordered: ForgetItems(); break;
             case AccessibleTagChange::Marked:
             case AccessibleTagChange::Renamed:
+            case AccessibleTagChange::Described:
+            case AccessibleTagChange::StateChanged:
             case AccessibleTagChange::Selection: break;
         }
     }
@@ -275,9 +277,16 @@ QString AccessibleTagItem::text(QAccessible::Text t) const {
     const AccessibleTagSource* source = LiveSource();
     if (!source) return {};
     switch (t) {
-        case QAccessible::Name: return source->tagText(index_);
-        // The place in the list, as screen readers say it.
-        case QAccessible::Description: return QCoreApplication::translate("quoril::TagEdit", "%1 of %2").arg(index_ + 1).arg(source->tagCount());
+        case QAccessible::Name: {
+            const QString name = source->tagName(index_);
+            return name.isEmpty() ? source->tagText(index_) : name;
+        }
+        case QAccessible::Description: {
+            const QString description = source->tagDescription(index_);
+            if (!description.isEmpty()) return description;
+            // The place in the list, as screen readers say it.
+            return QCoreApplication::translate("quoril::TagEdit", "%1 of %2").arg(index_ + 1).arg(source->tagCount());
+        }
         default: return {};
     }
 }
@@ -305,7 +314,7 @@ QAccessible::State AccessibleTagItem::state() const {
     // Scrolled out of the frame, or not laid out yet (an empty box meets nothing).
     if (!widget->isVisible() || !widget->contentsRect().intersects(source->tagRect(index_)))
         state.offscreen = state.invisible = true;
-    if (!widget->isEnabled()) state.disabled = true;
+    if (!widget->isEnabled() || !source->isTagEnabled(index_)) state.disabled = true;
     return state;
 }
 
@@ -313,7 +322,7 @@ QStringList AccessibleTagItem::actionNames() const {
     const AccessibleTagSource* source = LiveSource();
     if (!source) return {};
     QStringList names{pressAction()};
-    if (source->tagsRemovable()) names.append(RemoveActionName());
+    if (source->tagsRemovable() && source->isTagEnabled(index_)) names.append(RemoveActionName());
     return names;
 }
 
@@ -467,6 +476,17 @@ void NotifyAccessibleTagChange(QWidget* widget, AccessibleTagChange change, int 
             break;
         case AccessibleTagChange::Renamed:
             if (index >= 0 && index < count) Tell(list->Item(index), QAccessible::NameChanged);
+            break;
+        case AccessibleTagChange::Described:
+            if (index >= 0 && index < count) Tell(list->Item(index), QAccessible::DescriptionChanged);
+            break;
+        case AccessibleTagChange::StateChanged:
+            if (index >= 0 && index < count) {
+                QAccessible::State changed;
+                changed.disabled = true;
+                QAccessibleStateChangeEvent event(list->Item(index), changed);
+                QAccessible::updateAccessibility(&event);
+            }
             break;
         case AccessibleTagChange::Selection:
             // One event for the list, however many tags changed: a selection of every tag of a

@@ -17,6 +17,12 @@ public:
     virtual int tagCount() const = 0;
     /// The text of tag index (0 <= index < tagCount()).
     virtual QString tagText(int index) const = 0;
+    /// The tag's accessible name and description when the program gave them; empty: its text,
+    /// and its place in the list.
+    virtual QString tagName(int /*index*/) const { return {}; }
+    virtual QString tagDescription(int /*index*/) const { return {}; }
+    /// Whether the user may act on tag index at all (a disabled row of a model is not).
+    virtual bool isTagEnabled(int /*index*/) const { return true; }
     /// Where tag index is drawn, in the widget's coordinates (mirrored right to left); it may lie
     /// outside the visible area, where the tag counts as off screen. Empty while not laid out.
     virtual QRect tagRect(int index) const = 0;
@@ -46,7 +52,9 @@ enum class AccessibleTagChange {
     Removed,    // index: where the tag was
     Reordered,  // tags moved or were replaced as a whole (index unused)
     Marked,     // index: the tag that took the keyboard's mark
-    Renamed,    // index: the tag whose text changed
+    Renamed,    // index: the tag whose text (or accessible name) changed
+    Described,  // index: the tag whose accessible description changed
+    StateChanged,  // index: the tag whose state (enabled) may have changed
     Selection,  // which tags are selected changed (index unused)
 };
 

@@ -68,6 +68,7 @@ TagEditPrivate::TagEditPrivate(TagEdit* owner) : q(owner) {
     q->setCursor(Qt::IBeamCursor);
     InstallAccessibleTagList(&TagEditPrivate::SourceOf);
     SetUpAnnouncements();
+    SetUpLook();
     FontChanged();
     ColorsChanged();
 }
@@ -173,9 +174,8 @@ void TagEditPrivate::NotifyAccessible() {
 
 // ---- Look --------------------------------------------------------------------------------------
 
-QColor TagEditPrivate::PaletteColor(ColorSlot slot) const {
+QColor TagEditPrivate::PaletteColor(ColorSlot slot, QPalette::ColorGroup group) const {
     const QPalette& palette = q->palette();
-    const QPalette::ColorGroup group = q->isEnabled() ? QPalette::Active : QPalette::Disabled;
     switch (slot) {
         case Background:
         case Editor: return palette.color(group, QPalette::Base);

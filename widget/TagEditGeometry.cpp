@@ -62,10 +62,12 @@ LayoutParams TagEditPrivate::ParamsFor(int clientWidth, int clientHeight) const 
 }
 
 int TagEditPrivate::ContentHeightAt(int clientWidth) {
+    FollowLeadTerms();
     return layout.ContentHeight(ParamsFor(clientWidth, ClientRect().height()), list, *measure);
 }
 
 void TagEditPrivate::Relayout() {
+    FollowLeadTerms();
     const QRect viewport = ViewportRect();
     // The bar shows only while the content is taller than the viewport at its full width: a
     // widget given its height for width shows none.

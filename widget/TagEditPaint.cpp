@@ -133,7 +133,10 @@ void TagEditPrivate::PaintTags(QPainter& painter, const QRect& area) {
     const int64_t top = int64_t{area.top()} - client.top() + scrollY;
     const auto [first, last] = TagsReaching(SaturatedPx(top), SaturatedPx(top + area.height()));
     const bool rightToLeft = RightToLeft();
-    const QColor fill = Color(Tag), border = Color(TagBorder), text = Color(TagText);
+    // A model's rows may colour their own boxes; without one every box has the widget's look,
+    // and no row is asked anything.
+    const TagLook widgets{QBrush(Color(Tag)), Color(TagBorder), Color(TagText), true};
+    const bool rowsLook = !model.isNull();
     // Selected tags in the palette's selection colours, framed in its text colour: tags take
     // the highlight by default, and the frame tells the selected ones from the others then.
     const QPalette::ColorGroup group = q->isEnabled() ? QPalette::Active : QPalette::Disabled;
@@ -144,12 +147,13 @@ void TagEditPrivate::PaintTags(QPainter& painter, const QRect& area) {
     const QFontMetrics& metrics = measure->Metrics();
     const std::u16string_view suffix = g.ShowsMarks() ? kRemoveMarkSuffix : std::u16string_view();
     painter.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    painter.setPen(text);
     const size_t edited = inPlaceOpen && !inPlace.Adding() ? static_cast<size_t>(inPlace.Index()) : SIZE_MAX;
     for (size_t i = first; i < last; ++i) {
         if (i == edited) continue;  // the editor's box stands there
         const QRect box = TagBox(i);
         if (!box.intersects(area) && !multiLine) continue;  // a single row passes off the sides
+        const auto tag = static_cast<int>(i);
+        const TagLook look = rowsLook ? LookOf(tag, widgets) : widgets;
         // The border as one pixel of the widget at any device pixel ratio: the box in the
         // border's colour, its inside in the fill.
         const bool selected = anySelected && selection.IsSelected(static_cast<int32_t>(i));
@@ -158,13 +162,16 @@ void TagEditPrivate::PaintTags(QPainter& painter, const QRect& area) {
             painter.fillRect(box.adjusted(kSelectedFrame, kSelectedFrame, -kSelectedFrame, -kSelectedFrame), selectedFill);
             painter.setPen(selectedText);
         } else {
-            painter.fillRect(box, border);
-            painter.fillRect(box.adjusted(1, 1, -1, -1), fill);
+            painter.fillRect(box, look.border);
+            painter.fillRect(box.adjusted(1, 1, -1, -1), look.fill);
+            painter.setPen(look.text);
         }
+        const int lead = g.Lead(i);
+        if (lead > 0) PaintDecoration(painter, tag, box, look.enabled);
         // A caption drawn from its baseline, as wide as it was measured for the layout; only one
         // that does not fit its box is elided (laying text out costs more than drawing it).
         const std::u16string_view view = list.View(static_cast<int32_t>(i));
-        const int room = std::max(0, box.width() - spacing);
+        const int room = std::max(0, box.width() - spacing - lead);
         QString caption = DrawnCaption(view, g.ShowsMarks(), rightToLeft);
         int width = measure->Width(view, suffix);
         if (width > room) {
@@ -172,9 +179,8 @@ void TagEditPrivate::PaintTags(QPainter& painter, const QRect& area) {
             width = metrics.horizontalAdvance(caption);
         }
         const int baseline = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
-        const int x = rightToLeft ? box.right() + 1 - spacing - width : box.left() + spacing;
+        const int x = rightToLeft ? box.right() + 1 - spacing - lead - width : box.left() + spacing + lead;
         painter.drawText(QPoint(x, baseline), caption);
-        if (selected) painter.setPen(text);
     }
 }
 

@@ -19,6 +19,8 @@
 
 #include <QHash>
 #include <QPersistentModelIndex>
+#include <QBrush>
+#include <QPalette>
 #include <QPixmap>
 #include <QStyleOptionFrame>
 #include <QPointer>
@@ -29,6 +31,8 @@
 #include <memory>
 
 class QAbstractItemModel;
+class QHelpEvent;
+class QPainter;
 class QCompleter;
 class QKeyEvent;
 class QLineEdit;
@@ -46,7 +50,7 @@ inline constexpr int kEditorMargin = 3;
 // The colours, each either set by the program or taken from the palette.
 enum ColorSlot { Background, Border, Tag, TagBorder, TagText, Editor, kColorSlots };
 
-class TagEditPrivate final : public AccessibleTagSource, public ListGate {
+class TagEditPrivate final : public AccessibleTagSource, public ListGate, public TagLeadSource {
 public:
     explicit TagEditPrivate(TagEdit* owner);
     ~TagEditPrivate();
@@ -142,6 +146,39 @@ public:
         TagEditPrivate& d_;
     };
 
+    // ---- A tag's own look, from its row's roles (TagEditLook.cpp) ----
+    /// The model, column and root the kept leads were read under: leads read under others are
+    /// forgotten before the next layout.
+    struct LeadTerms {
+        const QAbstractItemModel* model = nullptr;
+        int column = 0;
+        QPersistentModelIndex root;
+    } leadTerms;
+    void FollowLeadTerms();
+    /// TagLeadSource: the room tag `index`'s Qt::DecorationRole takes before its caption.
+    int32_t LeadWidth(int32_t index) const override;
+    /// The side of a decoration's square: the caption's line height.
+    int DecorationSide() const;
+    /// The decoration of a row as a pixmap no larger than the square (greyed for a disabled row);
+    /// null without one.
+    QPixmap DecorationPixmap(int tag, qreal pixelRatio, bool enabled) const;
+    /// How one tag is drawn: the widget's colours, with its row's colours over them.
+    struct TagLook {
+        QBrush fill;
+        QColor border;
+        QColor text;
+        bool enabled = true;
+    };
+    TagLook LookOf(int tag, const TagLook& widgets) const;
+    void PaintDecoration(QPainter& painter, int tag, const QRect& box, bool enabled);
+    /// A row's roles changed (the model's dataChanged, `roles` empty: any): a decoration of
+    /// another width lays out again from that tag, any other change repaints its box, and
+    /// assistive technology hears of a new name, description or state.
+    void TagLookChanged(int tag, const QList<int>& roles);
+    /// Shows the tooltip of the tag under a help event's point; false where there is none.
+    bool ShowTagToolTip(const QHelpEvent& event);
+    void SetUpLook();
+
     // ---- Undo and redo (TagEditHistory.cpp) ----
     TagHistory history{list};
     int historyNewsHeld = 0;  // HistoryNews open: undoAvailable and redoAvailable wait
@@ -207,7 +244,8 @@ public:
     std::array<QColor, kColorSlots> explicitColor;  // invalid: from the palette
     std::array<QColor, kColorSlots> shownColor;     // what the signals last told
 
-    QColor PaletteColor(ColorSlot slot) const;
+    QColor PaletteColor(ColorSlot slot) const { return PaletteColor(slot, q->isEnabled() ? QPalette::Active : QPalette::Disabled); }
+    QColor PaletteColor(ColorSlot slot, QPalette::ColorGroup group) const;
     QColor Color(ColorSlot slot) const {
         return explicitColor[slot].isValid() ? explicitColor[slot] : PaletteColor(slot);
     }
@@ -512,6 +550,9 @@ public:
     int markedTag() const override { return q->hasFocus() ? marked : -1; }
     bool isTagSelected(int index) const override { return TagSelected(index); }
     bool tagsRemovable() const override { return !readOnly; }
+    QString tagName(int index) const override;
+    QString tagDescription(int index) const override;
+    bool isTagEnabled(int index) const override;
     void clickTagAsUser(int index, const QString& text) override;
     void removeTagAsUser(int index, const QString& text) override;
 };

@@ -1,0 +1,190 @@
+// A tag's own look, from its row when the tags are a model's: the icon before the caption
+// (Qt::DecorationRole, room the layout keeps as the tag's lead), the box and text colours over
+// the widget's, a disabled row drawn in the palette's Disabled group, the tooltip, and what
+// assistive technology reads. Only the rows being painted, laid out for the first time or
+// changed are asked.
+#include "TagEditPrivate.h"
+
+#include <QAbstractItemModel>
+#include <QEvent>
+#include <QHelpEvent>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+#include <QToolTip>
+
+namespace quoril {
+
+namespace {
+
+/// Whether a DecorationRole value is one the widget draws.
+bool Drawable(const QVariant& value) {
+    switch (value.typeId()) {
+        case QMetaType::QIcon: return !value.value<QIcon>().isNull();
+        case QMetaType::QPixmap: return !value.value<QPixmap>().isNull();
+        case QMetaType::QImage: return !value.value<QImage>().isNull();
+        case QMetaType::QColor: return value.value<QColor>().isValid();
+        default: return false;
+    }
+}
+
+/// A brush from a BackgroundRole or ForegroundRole value (QBrush or QColor); none otherwise.
+QBrush BrushOf(const QVariant& value) {
+    if (value.typeId() == QMetaType::QBrush) return value.value<QBrush>();
+    if (value.typeId() == QMetaType::QColor) {
+        const QColor color = value.value<QColor>();
+        if (color.isValid()) return QBrush(color);
+    }
+    return QBrush();
+}
+
+/// The widget hears its own help events before its event handler: a tag's tooltip wins over
+/// the widget's.
+class TagToolTips final : public QObject {
+public:
+    TagToolTips(TagEditPrivate& d, QObject* parent) : QObject(parent), d_(d) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip || watched != d_.q) return false;
+        return d_.ShowTagToolTip(*static_cast<QHelpEvent*>(event));
+    }
+
+private:
+    TagEditPrivate& d_;
+};
+
+}  // namespace
+
+void TagEditPrivate::SetUpLook() { q->installEventFilter(new TagToolTips(*this, q)); }
+
+// ---- Leads -------------------------------------------------------------------------------------
+
+void TagEditPrivate::FollowLeadTerms() {
+    const QAbstractItemModel* now = model.data();
+    if (now == leadTerms.model && modelColumn == leadTerms.column && rootIndex == leadTerms.root) return;
+    leadTerms = {now, modelColumn, rootIndex};
+    // Without a model no tag has an icon, and the layout asks nobody.
+    layout.SetLeadSource(now ? this : nullptr);
+    layout.ForgetLeads();
+    barNeed = {};
+}
+
+int TagEditPrivate::DecorationSide() const { return measure->Metrics().height(); }
+
+int32_t TagEditPrivate::LeadWidth(int32_t index) const {
+    if (!Drawable(TagData(index, Qt::DecorationRole))) return 0;
+    // The icon, then a blank's gap, as a blank parts the caption from its remove mark.
+    return DecorationSide() + measure->Metrics().horizontalAdvance(QLatin1Char(' '));
+}
+
+QPixmap TagEditPrivate::DecorationPixmap(int tag, qreal pixelRatio, bool enabled) const {
+    const QVariant value = TagData(tag, Qt::DecorationRole);
+    const int side = DecorationSide();
+    QPixmap pixmap;
+    switch (value.typeId()) {
+        case QMetaType::QIcon:
+            return value.value<QIcon>().pixmap(QSize(side, side), pixelRatio, enabled ? QIcon::Normal : QIcon::Disabled);
+        case QMetaType::QPixmap: pixmap = value.value<QPixmap>(); break;
+        case QMetaType::QImage: pixmap = QPixmap::fromImage(value.value<QImage>()); break;
+        case QMetaType::QColor:
+            // A swatch, as an item view draws a colour decoration.
+            pixmap = QPixmap(QSize(side, side) * pixelRatio);
+            pixmap.setDevicePixelRatio(pixelRatio);
+            pixmap.fill(value.value<QColor>());
+            break;
+        default: return {};
+    }
+    if (enabled || pixmap.isNull()) return pixmap;
+    QStyleOption option;
+    option.initFrom(q);
+    return q->style()->generatedIconPixmap(QIcon::Disabled, pixmap, &option);
+}
+
+void TagEditPrivate::PaintDecoration(QPainter& painter, int tag, const QRect& box, bool enabled) {
+    const int side = DecorationSide();
+    const QPixmap pixmap = DecorationPixmap(tag, painter.device()->devicePixelRatio(), enabled);
+    if (pixmap.isNull()) return;
+    // At the start of the box, where the caption would begin, on the caption's line; an image
+    // of another shape keeps it, fitted into the square and centred there.
+    const int left = RightToLeft() ? box.right() + 1 - spacing - side : box.left() + spacing;
+    const QRect square(left, box.top() + (box.height() - side) / 2, side, side);
+    const QSizeF size = (QSizeF(pixmap.size()) / pixmap.devicePixelRatio()).scaled(QSizeF(square.size()), Qt::KeepAspectRatio);
+    QRectF target(QPointF(), size);
+    target.moveCenter(QRectF(square).center());
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);  // a box narrowed below its lead
+    painter.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
+    painter.restore();
+}
+
+// ---- Colours -----------------------------------------------------------------------------------
+
+TagEditPrivate::TagLook TagEditPrivate::LookOf(int tag, const TagLook& widgets) const {
+    TagLook look = widgets;
+    if (!TagFlags(tag).testFlag(Qt::ItemIsEnabled)) {
+        // A row the user cannot act on looks as the whole widget does when disabled.
+        look.fill = PaletteColor(Tag, QPalette::Disabled);
+        look.border = PaletteColor(TagBorder, QPalette::Disabled);
+        look.text = PaletteColor(TagText, QPalette::Disabled);
+        look.enabled = false;
+        return look;
+    }
+    const QBrush fill = BrushOf(TagData(tag, Qt::BackgroundRole));
+    if (fill.style() != Qt::NoBrush) {
+        look.fill = fill;
+        // The border goes with the row's colour as the palette's goes with the highlight,
+        // unless the program chose a border of its own.
+        if (!explicitColor[TagBorder].isValid()) look.border = fill.color().darker(125);
+    }
+    const QBrush text = BrushOf(TagData(tag, Qt::ForegroundRole));
+    if (text.style() != Qt::NoBrush) look.text = text.color();
+    return look;
+}
+
+// ---- Changes of a row's look -------------------------------------------------------------------
+
+void TagEditPrivate::TagLookChanged(int tag, const QList<int>& roles) {
+    if (tag < 0 || tag >= list.Count()) return;
+    const auto changed = [&roles](int role) { return roles.isEmpty() || roles.contains(role); };
+    const bool laidOut = static_cast<size_t>(tag) < LaidOutCount();
+    FollowLeadTerms();
+    if (laidOut && changed(Qt::DecorationRole) && layout.NoteLead(list, tag, LeadWidth(tag))) {
+        // Another width: the rows from this tag on move; an icon swapped for one as wide does not.
+        barNeed = {};
+        Relayout();
+        NoteContentHeight();
+        q->update();
+    } else if (laidOut) {
+        q->update(TagBox(static_cast<size_t>(tag)));
+    }
+    if (changed(Qt::AccessibleTextRole)) NotifyAccessibleTagChange(q, AccessibleTagChange::Renamed, tag);
+    if (changed(Qt::AccessibleDescriptionRole)) NotifyAccessibleTagChange(q, AccessibleTagChange::Described, tag);
+    // Flags have no role of their own: a change of any role may come with other flags.
+    if (roles.isEmpty()) NotifyAccessibleTagChange(q, AccessibleTagChange::StateChanged, tag);
+}
+
+// ---- The tooltip -------------------------------------------------------------------------------
+
+bool TagEditPrivate::ShowTagToolTip(const QHelpEvent& event) {
+    const int tag = q->tagAt(event.pos());
+    if (tag < 0) return false;
+    const QString tip = TagData(tag, Qt::ToolTipRole).toString();
+    if (tip.isEmpty()) return false;  // the widget's own tooltip, if it has one
+    // Kept while the pointer stays on the tag's box.
+    QToolTip::showText(event.globalPos(), tip, q, q->tagRect(tag));
+    return true;
+}
+
+// ---- What assistive technology reads -----------------------------------------------------------
+
+QString TagEditPrivate::tagName(int index) const { return TagData(index, Qt::AccessibleTextRole).toString(); }
+
+QString TagEditPrivate::tagDescription(int index) const {
+    return TagData(index, Qt::AccessibleDescriptionRole).toString();
+}
+
+bool TagEditPrivate::isTagEnabled(int index) const { return TagFlags(index).testFlag(Qt::ItemIsEnabled); }
+
+}  // namespace quoril
