@@ -165,6 +165,16 @@ void TagEditPrivate::TagLookChanged(int tag, const QList<int>& roles) {
     if (roles.isEmpty()) NotifyAccessibleTagChange(q, AccessibleTagChange::StateChanged, tag);
 }
 
+void TagEditPrivate::TagLooksChanged() {
+    FollowLeadTerms();
+    layout.ForgetLeads();
+    barNeed = {};
+    Relayout();
+    NoteContentHeight();
+    q->update();
+    NotifyAccessibleTagChange(q, AccessibleTagChange::Reordered);
+}
+
 // ---- The tooltip -------------------------------------------------------------------------------
 
 bool TagEditPrivate::ShowTagToolTip(const QHelpEvent& event) {

@@ -175,6 +175,9 @@ public:
     /// another width lays out again from that tag, any other change repaints its box, and
     /// assistive technology hears of a new name, description or state.
     void TagLookChanged(int tag, const QList<int>& roles);
+    /// Every row's look may have changed (another model, column or root with the same texts, a
+    /// reset, a layout change): every lead is asked again and everything repainted.
+    void TagLooksChanged();
     /// Shows the tooltip of the tag under a help event's point; false where there is none.
     bool ShowTagToolTip(const QHelpEvent& event);
     void SetUpLook();
