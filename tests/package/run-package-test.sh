@@ -88,6 +88,8 @@ run_and_check "basic example --print" $'kiwi\nmango\npapaya\npassion fruit' \
     "$WORK/examples/basic/quoril-basic" --print
 run_and_check "designer example --print" $'qt\ndesigner\nwidgets' \
     "$WORK/examples/designer/quoril-designer-form" --print
+run_and_check "model example --print" $'bug: Something does not work\nfeature: A new capability\ndocs: Documentation only\nneeds review: Waiting for a reviewer\ngood first issue: Easy to start with\nreleased: Shipped: the label stays (disabled)\nquestion: Added here' \
+    "$WORK/examples/model/quoril-model" --print
 run_and_check "suggestions example --print" $'Python\n"Cobra" refused: UnknownTag' \
     "$WORK/examples/suggestions/quoril-suggestions" --print
 

@@ -1,0 +1,176 @@
+// A tag edit whose tags are the rows of a QStandardItemModel: each row brings its own colours,
+// icon and tooltip, and a row that is not enabled cannot be removed, moved or edited.
+//
+//   quoril-model                              the window
+//   quoril-model --print                      types a tag as the user would, prints every row
+//                                             of the model with its tooltip, exits
+//   quoril-model --screenshot FILE [--dark]   saves a PNG of the window in the Fusion style,
+//                                             light or dark (offscreen without a display)
+#include <quoril/TagEdit.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct Label {
+    const char* text;
+    QColor background;  // invalid: the widget's tag colour
+    QColor foreground;
+    QStyle::StandardPixmap icon;  // SP_CustomBase: a colour swatch of `swatch`
+    QColor swatch;
+    const char* toolTip;
+    bool enabled = true;
+};
+
+QStandardItem* itemFor(const Label& label, const QStyle* style) {
+    auto* item = new QStandardItem(QString::fromUtf8(label.text));
+    if (label.background.isValid()) item->setBackground(label.background);
+    if (label.foreground.isValid()) item->setForeground(label.foreground);
+    if (label.icon != QStyle::SP_CustomBase) {
+        item->setIcon(style->standardIcon(label.icon));
+    } else if (label.swatch.isValid()) {
+        item->setData(label.swatch, Qt::DecorationRole);
+    }
+    item->setToolTip(QString::fromUtf8(label.toolTip));
+    item->setEnabled(label.enabled);
+    return item;
+}
+
+/// An issue tracker's labels: colours, icons, tooltips, and one label the user may not touch.
+void fillLabels(QStandardItemModel& model, const QStyle* style) {
+    const Label labels[] = {
+        {"bug", QColor(0xfd, 0xd8, 0xdb), QColor(0x86, 0x18, 0x1d), QStyle::SP_MessageBoxCritical, {}, "Something does not work"},
+        {"feature", QColor(0xa2, 0xee, 0xef), QColor(0x0b, 0x3d, 0x40), QStyle::SP_CustomBase, QColor(0x0e, 0x8a, 0x16),
+         "A new capability"},
+        {"docs", {}, {}, QStyle::SP_FileIcon, {}, "Documentation only"},
+        {"needs review", QColor(0xfb, 0xca, 0x04), Qt::black, QStyle::SP_MessageBoxWarning, {}, "Waiting for a reviewer"},
+        {"good first issue", QColor(0x70, 0x57, 0xff), Qt::white, QStyle::SP_CustomBase, QColor(0xff, 0xd3, 0x3d),
+         "Easy to start with"},
+        {"released", {}, {}, QStyle::SP_DialogApplyButton, {}, "Shipped: the label stays", false},
+    };
+    for (const Label& label : labels) model.appendRow(itemFor(label, style));
+}
+
+class Window : public QWidget {
+public:
+    Window() {
+        setWindowTitle(QStringLiteral("Quoril: tags from a model"));
+        auto* caption = new QLabel(QStringLiteral("&Labels"), this);
+        fillLabels(model, style());
+        tagEdit = new quoril::TagEdit(this);
+        tagEdit->setModel(&model);
+        tagEdit->setPlaceholderText(QStringLiteral("Type a label, then Enter"));
+        caption->setBuddy(tagEdit);
+        // A label the user types becomes a row of the model; give it a look of its own.
+        connect(&model, &QStandardItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+            for (int row = first; row <= last; ++row)
+                model.setData(model.index(row, 0), QStringLiteral("Added here"), Qt::ToolTipRole);
+        });
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(caption);
+        layout->addWidget(tagEdit);
+        layout->addStretch(1);
+    }
+
+    QStandardItemModel model;
+    quoril::TagEdit* tagEdit;
+};
+
+bool hasArgument(int argc, char** argv, const char* name) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return true;
+    return false;
+}
+
+const char* argumentAfter(int argc, char** argv, const char* name) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
+    return nullptr;
+}
+
+void type(QWidget* widget, const QString& text, int key = 0) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+}
+
+int printRows(Window& window) {
+    window.tagEdit->setFocus();
+    for (const QChar c : QStringLiteral("question")) type(window.tagEdit, QString(c));
+    type(window.tagEdit, QStringLiteral("\r"), Qt::Key_Return);
+    const QStandardItemModel& model = window.model;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row, 0);
+        std::printf("%s: %s%s\n", index.data().toString().toUtf8().constData(),
+                    index.data(Qt::ToolTipRole).toString().toUtf8().constData(),
+                    model.flags(index).testFlag(Qt::ItemIsEnabled) ? "" : " (disabled)");
+    }
+    return 0;
+}
+
+// Fusion's own colours for the light picture; for the dark one, the usual dark Fusion palette.
+QPalette screenshotPalette(bool dark) {
+    QPalette palette = QApplication::style()->standardPalette();
+    if (!dark) return palette;
+    const QColor window(0x2d, 0x2f, 0x33), base(0x1f, 0x21, 0x24), text(0xe8, 0xea, 0xed);
+    const QColor highlight(0x3d, 0x7b, 0xd9), disabled(0x80, 0x84, 0x8a);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::PlaceholderText, disabled);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, window.lighter(115));
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::Light, window.lighter(150));
+    palette.setColor(QPalette::Midlight, window.lighter(125));
+    palette.setColor(QPalette::Mid, window.darker(120));
+    palette.setColor(QPalette::Dark, window.darker(150));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    palette.setColor(QPalette::Highlight, highlight);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0x45, 0x48, 0x4d));
+    palette.setColor(QPalette::Disabled, QPalette::HighlightedText, disabled);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabled);
+    return palette;
+}
+
+int saveScreenshot(Window& window, const char* path) {
+    window.show();
+    QApplication::processEvents();
+    const int width = 440;
+    window.resize(width, window.heightForWidth(width));
+    QApplication::processEvents();
+    if (!window.grab().save(QString::fromLocal8Bit(path), "PNG")) {
+        std::fprintf(stderr, "quoril-model: cannot write %s\n", path);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const char* screenshot = argumentAfter(argc, argv, "--screenshot");
+    if (screenshot) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setPalette(screenshotPalette(hasArgument(argc, argv, "--dark")));
+    }
+
+    Window window;
+    if (hasArgument(argc, argv, "--print")) return printRows(window);
+    if (screenshot) return saveScreenshot(window, screenshot);
+    window.show();
+    return app.exec();
+}
