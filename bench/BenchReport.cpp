@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
 
 namespace quoril::bench {
 
@@ -156,6 +158,14 @@ bool PrintRatios(const CollectingReporter& r, const std::vector<long>& sizes) {
                  Ratio(r.Counter("BM_WidgetSelectAllDelete", large, "delete_us"),
                        r.Counter("BM_WidgetSelectAllDelete", small, "delete_us")),
                  3.0);
+    const std::pair<const char*, const char*> modelRows[] = {{"add one typed tag", "add_us"},
+                                                             {"one keystroke into the editor", "key_us"},
+                                                             {"one repaint", "paint_us"},
+                                                             {"one row's dataChanged", "data_us"}};
+    for (const auto& [what, counter] : modelRows) {
+        ok &= Report(Text("widget on an item model: %s: time at %s / time at %s", std::string(what), Grouped(large), Grouped(small)),
+                     Ratio(r.Counter("BM_WidgetModel", large, counter), r.Counter("BM_WidgetModel", small, counter)), 3.0);
+    }
     for (long n : sizes) {
         ok &= Report(Text("widget / control, add one typed tag at %s, by turns (medians)", Grouped(n)),
                      Ratio(r.Counter("BM_WidgetVsControlTypedTag", n, "widget_us"),

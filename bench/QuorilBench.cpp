@@ -15,6 +15,7 @@
 #include <QCompleter>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QWidget>
 
@@ -502,6 +503,46 @@ void BM_WidgetEditInPlace(benchmark::State& state) {
     if (!edited || renamed != next) state.SkipWithError("an edit in place did not rename the last tag");
 }
 
+// The widget over a QStandardItemModel of N rows, by turns in each round: a typed tag (a row
+// inserted and its text set, then the list's change, its signals and the repaint), a keystroke
+// into the open editor with the repaint, a repaint alone, and one row's background changed (the
+// model's dataChanged of one row) with the repaint. Each should cost what it costs at 100 rows.
+void BM_WidgetModel(benchmark::State& state) {
+    const long n = state.range(0);
+    WidgetHarness h;
+    QStandardItemModel model;
+    for (const QString& tag : WidgetTags(n, 't')) model.appendRow(new QStandardItem(tag));
+    h.edit->setModel(&model);
+    if (!OpenWidgetEditor(h, state)) return;
+    long next = 0;
+    bool followed = true;
+    std::vector<double> adds, keys, paints, changes;
+    for (auto _ : state) {
+        adds.push_back(SecondsOf([&] { followed &= TypeWidgetTag(h, next++); }));
+        followed &= model.rowCount() == n + 1 && model.item(static_cast<int>(n))->text() == h.edit->tags().constLast();
+        model.removeRow(static_cast<int>(n));
+        QWidget* focus = WidgetFocus(h);
+        if (!focus) break;
+        keys.push_back(SecondsOf([&] {
+            QTest::keyClick(focus, Qt::Key_K);
+            h.edit->repaint();
+        }));
+        QTest::keyClick(focus, Qt::Key_Backspace);
+        paints.push_back(SecondsOf([&] { h.edit->repaint(); }));
+        QStandardItem* last = model.item(static_cast<int>(n - 1));
+        changes.push_back(SecondsOf([&] {
+            last->setBackground(next % 2 ? Qt::darkCyan : Qt::darkMagenta);
+            h.edit->repaint();
+        }));
+    }
+    state.counters["add_us"] = MedianMicroseconds(adds);
+    state.counters["key_us"] = MedianMicroseconds(keys);
+    state.counters["paint_us"] = MedianMicroseconds(paints);
+    state.counters["data_us"] = MedianMicroseconds(changes);
+    h.edit->setModel(nullptr);
+    if (!followed || !WidgetFocus(h)) state.SkipWithError("a typed tag did not reach the model, or the focus went");
+}
+
 // Ctrl+Z taking back a tag just typed, through the Qt widget: the key to the focus widget, the
 // list's one change, its signals and the repaint. Typing the tag is outside the timing.
 void BM_WidgetUndoTypedTag(benchmark::State& state) {
@@ -823,6 +864,7 @@ BENCHMARK(BM_WidgetAddTypedTag)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(b
 BENCHMARK(BM_WidgetEditInPlace)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_WidgetUndoTypedTag)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_WidgetSelectAllDelete)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_WidgetModel)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_WidgetSetTags)->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_WidgetVsControlTypedTag)->Apply(Sizes);
 BENCHMARK(BM_WidgetVsControlKeystroke)->Apply(Sizes);
@@ -853,6 +895,10 @@ const std::vector<quoril::bench::Scenario> kScenarios = {
     {"BM_WidgetEditInPlace", "Qt widget: edit one tag in place (open, type, Enter, repaint; median)", "edit_us", "µs"},
     {"BM_WidgetUndoTypedTag", "Qt widget: undo a typed tag (Ctrl+Z, events, repaint; median)", "undo_us", "µs"},
     {"BM_WidgetSelectAllDelete", "Qt widget: select all then delete (Ctrl+A, Delete, events, repaint; median)", "delete_us", "µs"},
+    {"BM_WidgetModel", "Qt widget on a QStandardItemModel: add one typed tag (rows inserted, repaint; median)", "add_us", "µs"},
+    {"BM_WidgetModel", "Qt widget on a QStandardItemModel: one keystroke into the editor, repainted (median)", "key_us", "µs"},
+    {"BM_WidgetModel", "Qt widget on a QStandardItemModel: one repaint (median)", "paint_us", "µs"},
+    {"BM_WidgetModel", "Qt widget on a QStandardItemModel: one row's background changed, repainted (median)", "data_us", "µs"},
 };
 
 /// Holds the allocator's thresholds fixed. glibc raises them as the rows before free their large

@@ -84,6 +84,8 @@ QString TagEditPrivate::tagText(int index) const {
 }
 
 void TagEditPrivate::ListChanged() {
+    // An update that changed nothing (a paste whose every piece the model refused) tells nothing.
+    if (list.Revision() == mirrorRevision) return;
     FollowInPlace();
     AnnounceListChange();
     FollowAskedTags();

@@ -28,7 +28,7 @@ int TagEditPrivate::InPlaceTextWidth() const {
 }
 
 void TagEditPrivate::EditInPlace(int index) {
-    if (readOnly || index < 0 || index >= list.Count()) return;
+    if (readOnly || index < 0 || index >= list.Count() || !TagAllows(index, Qt::ItemIsEditable)) return;
     if (inPlaceOpen && inPlace.Index() == index && !inPlace.Adding()) {
         editor->selectAll();
         return;
@@ -41,7 +41,7 @@ void TagEditPrivate::EditInPlace(int index) {
     target.Follow(list);
     if (editing || target.Index < 0) return;  // a refused typed text keeps the editor, or the tag went
     inPlace.Begin(target.Index);
-    ShowInPlace(ToQString(inPlace.Text()), true);
+    ShowInPlace(EditText(target.Index), true);
 }
 
 void TagEditPrivate::ShowInPlace(const QString& text, bool selectAll) {

@@ -521,7 +521,7 @@ void TagEdit::mousePressEvent(QMouseEvent* event) {
 
 void TagEdit::mouseMoveEvent(QMouseEvent* event) {
     const QPoint content = d->ContentPoint(event->position().toPoint());
-    if (!d->readOnly && d->drag.Step(event->buttons() & Qt::LeftButton, d->LaidOutCount())) {
+    if (!d->readOnly && d->PressedTagDraggable() && d->drag.Step(event->buttons() & Qt::LeftButton, d->LaidOutCount())) {
         const int drop = InsertionIndexAt(d->Geometry(), content.x(), content.y(), d->LaidOutCount());
         if (cursor().shape() != Qt::DragMoveCursor) setCursor(Qt::DragMoveCursor);
         if (drop != d->dropIndex) {

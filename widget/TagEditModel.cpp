@@ -178,8 +178,8 @@ void TagEditPrivate::LayoutChanged(const QList<QPersistentModelIndex>& parents) 
 
 bool TagEditPrivate::Admit(const TagList& tags, const ProposedChange& change) {
     if (!model || followingModel > 0) return true;
-    if (programmatic == 0 && !FlagsAdmit(change)) {
-        TellModelRefusal(change);
+    if (const int32_t forbidden = programmatic == 0 ? FlagsForbid(change) : -1; forbidden >= 0) {
+        TellModelRefusal(change, forbidden);
         return false;
     }
     const int32_t countBefore = tags.Count();
@@ -207,25 +207,32 @@ bool TagEditPrivate::Admit(const TagList& tags, const ProposedChange& change) {
     return true;
 }
 
-bool TagEditPrivate::FlagsAdmit(const ProposedChange& change) const {
+int32_t TagEditPrivate::FlagsForbid(const ProposedChange& change) const {
     using Op = ProposedChange::Op;
+    const auto first = [this](std::span<const int32_t> tags, Qt::ItemFlag flag) -> int32_t {
+        const auto found = std::find_if(tags.begin(), tags.end(), [&](int32_t tag) { return !TagAllows(tag, flag); });
+        return found == tags.end() ? -1 : *found;
+    };
+    const auto one = [this](int32_t tag, Qt::ItemFlag flag) { return TagAllows(tag, flag) ? -1 : tag; };
     switch (change.op) {
         case Op::Insert:
-        case Op::InsertMany: return true;
-        case Op::Delete: return TagAllows(change.Index);
-        case Op::SetText: return TagAllows(change.Index, Qt::ItemIsEditable);
-        case Op::Move: return TagAllows(change.Index, Qt::ItemIsDragEnabled);
-        case Op::DeleteMany:
-            return std::all_of(change.Indexes.begin(), change.Indexes.end(), [this](int32_t i) { return TagAllows(i); });
-        case Op::MoveMany:
-            return std::all_of(change.Indexes.begin(), change.Indexes.end(),
-                               [this](int32_t i) { return TagAllows(i, Qt::ItemIsDragEnabled); });
+        case Op::InsertMany: return -1;
+        case Op::Delete: return one(change.Index, Qt::ItemIsEnabled);
+        case Op::SetText: return one(change.Index, Qt::ItemIsEditable);
+        case Op::Move: return one(change.Index, Qt::ItemIsDragEnabled);
+        case Op::DeleteMany: return first(change.Indexes, Qt::ItemIsEnabled);
+        case Op::MoveMany: return first(change.Indexes, Qt::ItemIsDragEnabled);
         case Op::Replace:
-            for (int32_t i = 0; i < list.Count(); ++i)
-                if (!TagAllows(i)) return false;
-            return true;
+            for (int32_t tag = 0; tag < list.Count(); ++tag)
+                if (!TagAllows(tag)) return tag;
+            return -1;
     }
-    return true;
+    return -1;
+}
+
+bool TagEditPrivate::PressedTagDraggable() const {
+    const uint32_t tag = HitIndex(drag.PressedHit());
+    return tag >= LaidOutCount() || TagAllows(static_cast<int>(tag), Qt::ItemIsDragEnabled);
 }
 
 bool TagEditPrivate::CallModel(const ProposedChange& change) {
@@ -275,21 +282,20 @@ bool TagEditPrivate::InsertRow(int row, const QString& text) {
 
 bool TagEditPrivate::MoveRow(int from, int to) {
     // moveRows names the destination in the numbering before the move.
-    if (model->moveRows(rootIndex, from, 1, rootIndex, to > from ? to + 1 : to)) return true;
-    // A model that cannot move rows: the row is taken out and put back with all its data, so
-    // that its colours and icons travel with it.
+    const int before = to > from ? to + 1 : to;
+    if (model->moveRows(rootIndex, from, 1, rootIndex, before)) return true;
+    // A model that cannot move rows: a row with all the data of the moved one (its colours and
+    // icons travel with it) is put in place, and only then the moved one taken out, so that a
+    // refusal at either step leaves every row there.
     const int columns = model->columnCount(rootIndex);
     QList<QMap<int, QVariant>> data;
     for (int column = 0; column < columns; ++column) data.append(model->itemData(model->index(from, column, rootIndex)));
-    if (!model->removeRows(from, 1, rootIndex)) return false;
-    if (!model->insertRows(to, 1, rootIndex)) {
-        model->insertRows(from, 1, rootIndex);
-        for (int column = 0; column < columns; ++column) model->setItemData(model->index(from, column, rootIndex), data[column]);
-        modelStrayed = true;
-        return false;
-    }
-    for (int column = 0; column < columns; ++column) model->setItemData(model->index(to, column, rootIndex), data[column]);
-    return true;
+    if (!model->insertRows(before, 1, rootIndex)) return false;
+    const int source = from < before ? from : from + 1;
+    for (int column = 0; column < columns; ++column) model->setItemData(model->index(before, column, rootIndex), data[column]);
+    if (model->removeRows(source, 1, rootIndex)) return true;
+    model->removeRows(before, 1, rootIndex);
+    return false;
 }
 
 bool TagEditPrivate::RemoveRows(std::span<const int32_t> sorted) {
@@ -329,13 +335,12 @@ bool TagEditPrivate::ModelMatches(const ProposedChange& change, int32_t countBef
     return false;
 }
 
-void TagEditPrivate::TellModelRefusal(const ProposedChange& change) {
+void TagEditPrivate::TellModelRefusal(const ProposedChange& change, int32_t tag) {
     using Op = ProposedChange::Op;
     // What the typing rules refuse is told where the text was offered (the editor, a paste).
     if (change.op == Op::Insert || change.op == Op::SetText) return;
-    int32_t tag = change.Index;
-    if (change.op == Op::DeleteMany || change.op == Op::MoveMany) tag = change.Indexes.empty() ? -1 : change.Indexes.front();
-    if (change.op == Op::Replace || change.op == Op::InsertMany) tag = list.Count() > 0 ? 0 : -1;
+    if (tag < 0) tag = change.op == Op::DeleteMany || change.op == Op::MoveMany ? change.Indexes.front() : change.Index;
+    if (change.op == Op::Replace || change.op == Op::InsertMany) tag = std::max(tag, 0);
     Beep();
     emit q->tagRejected(tag >= 0 && tag < list.Count() ? ToQString(list.View(tag)) : QString(), TagEdit::RefusedByModel);
 }

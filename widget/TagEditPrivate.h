@@ -127,16 +127,19 @@ public:
     void LayoutChanged(const QList<QPersistentModelIndex>& parents);
     /// ListGate: a change of the list, made first as calls of the model.
     bool Admit(const TagList& tags, const ProposedChange& change) override;
-    /// Whether the user's gesture may make the change, by the rows' flags.
-    bool FlagsAdmit(const ProposedChange& change) const;
+    /// The first tag whose flags forbid the user's change, or -1.
+    int32_t FlagsForbid(const ProposedChange& change) const;
+    /// Whether the tag a press landed on may be dragged (a press elsewhere drags nothing).
+    bool PressedTagDraggable() const;
     bool CallModel(const ProposedChange& change);
     /// Whether the model now holds what the list will after `change`, at what the change costs.
     bool ModelMatches(const ProposedChange& change, int32_t countBefore) const;
     bool InsertRow(int row, const QString& text);
     bool MoveRow(int from, int to);
     bool RemoveRows(std::span<const int32_t> sorted);
-    /// A user's change the model or the rows' flags refused: told as the rules' refusals are.
-    void TellModelRefusal(const ProposedChange& change);
+    /// A user's change the model or the rows' flags refused (at tag `tag`, -1: the change's
+    /// first): told as the rules' refusals are.
+    void TellModelRefusal(const ProposedChange& change, int32_t tag = -1);
 
     /// The model's own change being carried into the list: the program's, not the user's.
     struct FollowModel {

@@ -42,6 +42,7 @@ const char* Name(AcceptResult result) {
         case AcceptResult::RefusedTooLong: return "too long";
         case AcceptResult::RefusedInvalid: return "invalid";
         case AcceptResult::RefusedUnknown: return "unknown";
+        case AcceptResult::RefusedByOwner: return "refused by the owner";
     }
     return "?";
 }

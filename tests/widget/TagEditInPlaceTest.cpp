@@ -41,6 +41,7 @@ const char* ReasonName(TagEdit::RejectReason reason) {
         case TagEdit::TagTooLong: return "too long";
         case TagEdit::InvalidTag: return "invalid";
         case TagEdit::UnknownTag: return "unknown";
+        case TagEdit::RefusedByModel: return "refused by the model";
     }
     return "?";
 }

@@ -1,0 +1,465 @@
+// The tags as an item model's rows: each gesture of the user becomes the model's calls, in order,
+// and the model ends as the widget shows it; each change the model makes itself reaches the
+// screen; a call the model refuses changes nothing and is told; the rows' flags gate the
+// gestures; a sorting proxy, a tree's branch, a second column, and the model deleted while set.
+// Every model here is watched by Qt's QAbstractItemModelTester.
+#include "widget/TagEditField.h"
+
+#include <QAbstractItemModelTester>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QStringListModel>
+
+#include <QSignalSpy>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using namespace tagedit_testing;
+
+std::string Join(const QStringList& list) { return Text(list.join(u',')); }
+
+/// A model that writes down the calls the widget makes of it, and refuses those it is told to.
+template <class Base>
+class Recording : public Base {
+public:
+    bool insertRows(int row, int count, const QModelIndex& parent = {}) override {
+        calls.push_back("insertRows " + std::to_string(row) + "+" + std::to_string(count));
+        return !refuse.contains("insertRows") && Base::insertRows(row, count, parent);
+    }
+    bool removeRows(int row, int count, const QModelIndex& parent = {}) override {
+        calls.push_back("removeRows " + std::to_string(row) + "+" + std::to_string(count));
+        return !refuse.contains("removeRows") && Base::removeRows(row, count, parent);
+    }
+    bool moveRows(const QModelIndex& from, int row, int count, const QModelIndex& to, int child) override {
+        calls.push_back("moveRows " + std::to_string(row) + "+" + std::to_string(count) + ">" + std::to_string(child));
+        return !refuse.contains("moveRows") && Base::moveRows(from, row, count, to, child);
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override {
+        calls.push_back("setData " + std::to_string(index.row()) + " " + Text(value.toString()) +
+                        (role == Qt::EditRole ? "" : " role " + std::to_string(role)));
+        return !refuse.contains("setData") && Base::setData(index, value, role);
+    }
+    bool setItemData(const QModelIndex& index, const QMap<int, QVariant>& roles) override {
+        calls.push_back("setItemData " + std::to_string(index.row()) + " " + Text(roles.value(Qt::DisplayRole).toString()));
+        return Base::setItemData(index, roles);
+    }
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override {
+        if (role == Qt::DisplayRole) ++displayReads;
+        return Base::data(index, role);
+    }
+
+    Log calls;
+    QSet<std::string> refuse;
+    mutable int displayReads = 0;
+};
+
+using ListModel = Recording<QStringListModel>;
+using ItemModel = Recording<QStandardItemModel>;
+
+void Fill(QStandardItemModel& model, const QStringList& texts) {
+    model.clear();
+    for (const QString& text : texts) model.appendRow(new QStandardItem(text));
+}
+
+QStringList Rows(const QAbstractItemModel& model, const QModelIndex& parent = {}, int column = 0) {
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(parent); ++row) rows << model.index(row, column, parent).data().toString();
+    return rows;
+}
+
+/// A shown field over a model of a, b, c; the model watched by Qt's tester, its calls and the
+/// widget's signals and refusals logged.
+template <class Model>
+class ModelField : public Field {
+public:
+    ModelField() : Field(QStringList()) {
+        if constexpr (std::is_same_v<Model, ListModel>) {
+            model.setStringList({"a", "b", "c"});
+        } else {
+            Fill(model, {"a", "b", "c"});
+        }
+        tester = std::make_unique<QAbstractItemModelTester>(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        edit->setModel(&model);
+        Listen();
+        QObject::connect(edit, &TagEdit::tagRejected, [this](const QString& text, TagEdit::RejectReason reason) {
+            log.push_back("rejected " + Text(text) + (reason == TagEdit::RefusedByModel ? " by the model" : " by the rules"));
+        });
+        model.calls.clear();
+        log.clear();
+    }
+    ~ModelField() { edit->setModel(nullptr); }
+
+    Model model;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+struct Gesture {
+    const char* name;
+    std::function<void(Field&)> act;
+    Log listCalls;  // of a QStringListModel
+    Log itemCalls;  // of a QStandardItemModel, which moves no rows itself
+    const char* tags;
+};
+
+std::vector<Gesture> Gestures() {
+    return {
+        {"a typed tag: a row at the end, then its text",
+         [](Field& f) {
+             f.Type("kiwi");
+             f.Key(Qt::Key_Return);
+         },
+         {"insertRows 3+1", "setData 3 kiwi"}, {"insertRows 3+1", "setData 3 kiwi"}, "a,b,c,kiwi"},
+        {"a paste: a row for each piece",
+         [](Field& f) {
+             QApplication::clipboard()->setText("x, y");
+             f.Key(Qt::CTRL | Qt::Key_V);
+         },
+         {"insertRows 3+1", "setData 3 x", "insertRows 4+1", "setData 4 y"},
+         {"insertRows 3+1", "setData 3 x", "insertRows 4+1", "setData 4 y"}, "a,b,c,x,y"},
+        {"Backspace in the empty editor removes the last row", [](Field& f) { f.Keys({Qt::Key_End, Qt::Key_Backspace}); },
+         {"removeRows 2+1"}, {"removeRows 2+1"}, "a,b"},
+        {"Delete on the marked tag", [](Field& f) { f.Keys({Qt::Key_Home, Qt::Key_Right, Qt::Key_Delete}); },
+         {"removeRows 1+1"}, {"removeRows 1+1"}, "a,c"},
+        {"the remove mark", [](Field& f) { f.Click(f.RemoveMark(0), Qt::LeftButton); }, {"removeRows 0+1"},
+         {"removeRows 0+1"}, "b,c"},
+        {"the selection deleted: the rows of each run of neighbours at once, the last run first",
+         [](Field& f) {
+             f.edit->setSelectedIndexes({0, 2});
+             f.Key(Qt::Key_Delete);
+         },
+         {"removeRows 2+1", "removeRows 0+1"}, {"removeRows 2+1", "removeRows 0+1"}, "b"},
+        {"a cut of every tag", [](Field& f) { f.edit->cut(); }, {"removeRows 0+3"}, {"removeRows 0+3"}, ""},
+        {"a drag: moveRows, or the row taken out and put back with its data",
+         [](Field& f) { f.Drag(0, 2); },
+         {"moveRows 0+1>2"}, {"moveRows 0+1>2", "insertRows 2+1", "setItemData 2 a", "removeRows 0+1"}, "b,a,c"},
+        {"an edit in place: the row's text", [](Field& f) {
+             f.edit->editTag(1);
+             f.Type("beta");
+             f.Key(Qt::Key_Return);
+         },
+         {"setData 1 beta"}, {"setData 1 beta"}, "a,beta,c"},
+        {"an edit in place emptied removes the row", [](Field& f) {
+             f.edit->editTag(1);
+             f.Key(Qt::Key_Backspace);
+             f.Key(Qt::Key_Return);
+         },
+         {"removeRows 1+1"}, {"removeRows 1+1"}, "a,c"},
+    };
+}
+
+TEST(TagEditModel, EachGestureBecomesTheModelsCallsAndTheModelHoldsWhatIsShown) {
+    for (const Gesture& g : Gestures()) {
+        SCOPED_TRACE(g.name);
+        {
+            ModelField<ListModel> f;
+            g.act(f);
+            EXPECT_EQ(f.model.calls, g.listCalls) << "QStringListModel";
+            EXPECT_EQ(Join(f.model.stringList()), g.tags);
+            EXPECT_EQ(Join(f.edit->tags()), g.tags);
+            // The user's change, told as without a model.
+            EXPECT_NE(std::find(f.log.begin(), f.log.end(), "edited"), f.log.end());
+        }
+        {
+            ModelField<ItemModel> f;
+            g.act(f);
+            EXPECT_EQ(f.model.calls, g.itemCalls) << "QStandardItemModel";
+            EXPECT_EQ(Join(Rows(f.model)), g.tags);
+            EXPECT_EQ(Join(f.edit->tags()), g.tags);
+        }
+    }
+}
+
+TEST(TagEditModel, AMoveWithoutMoveRowsCarriesTheRowsData) {
+    ModelField<ItemModel> f;
+    f.model.item(0)->setBackground(Qt::red);
+    f.model.item(0)->setToolTip("first");
+    f.Drag(0, 2);
+    ASSERT_EQ(Join(Rows(f.model)), "b,a,c");
+    EXPECT_EQ(f.model.item(1)->background().color(), QColor(Qt::red));
+    EXPECT_EQ(f.model.item(1)->toolTip(), "first");
+    EXPECT_EQ(f.model.item(0)->toolTip(), "");
+}
+
+TEST(TagEditModel, ARefusedCallChangesNothingAndIsTold) {
+    struct Case {
+        const char* name;
+        const char* refused;
+        std::function<void(Field&)> act;
+        const char* told;
+        const char* editor;
+    };
+    const std::vector<Case> cases = {
+        {"no new row: the typed text stays, selected", "insertRows",
+         [](Field& f) {
+             f.Type("kiwi");
+             f.Key(Qt::Key_Return);
+         },
+         "rejected kiwi by the model", "open:kiwi[kiwi]"},
+        {"the new row's text refused: the empty row goes again", "setData",
+         [](Field& f) {
+             f.Type("kiwi");
+             f.Key(Qt::Key_Return);
+         },
+         "rejected kiwi by the model", "open:kiwi[kiwi]"},
+        {"a removal", "removeRows", [](Field& f) { f.Keys({Qt::Key_End, Qt::Key_Backspace}); }, "rejected c by the model",
+         "open:"},
+        {"a move, neither moved nor put in place", "moveRows insertRows", [](Field& f) { f.Drag(0, 2); },
+         "rejected a by the model", "closed"},
+
+        {"a rename: the edit stays open", "setData",
+         [](Field& f) {
+             f.edit->editTag(1);
+             f.Type("beta");
+             f.Key(Qt::Key_Return);
+         },
+         "rejected beta by the model", "open:beta[beta]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelField<ListModel> f;
+        for (const QString& call : QString(c.refused).split(u' ')) f.model.refuse.insert(Text(call));
+        QSignalSpy changed(f.edit, &TagEdit::tagsChanged);
+        c.act(f);
+        EXPECT_EQ(Join(f.model.stringList()), "a,b,c");
+        EXPECT_EQ(Join(f.edit->tags()), "a,b,c");
+        EXPECT_EQ(changed.count(), 0);
+        EXPECT_EQ(f.log, Log{c.told});
+        EXPECT_EQ(Text(f.Read().editor), c.editor);
+    }
+}
+
+TEST(TagEditModel, AMoveWhoseOldRowCannotGoLosesNoTag) {
+    // The row is put in its new place before the old one goes: a model that then refuses the
+    // removal holds the tag twice, never nowhere, and the widget shows what the model holds.
+    ModelField<ListModel> f;
+    f.model.refuse = {"moveRows", "removeRows"};
+    f.Drag(0, 2);
+    EXPECT_EQ(Join(f.model.stringList()), "a,b,a,c");
+    EXPECT_EQ(Join(f.edit->tags()), "a,b,a,c");
+    EXPECT_EQ(f.log.back(), "rejected a by the model");
+}
+
+TEST(TagEditModel, ThePastesRefusedPiecesAreTold) {
+    ModelField<ListModel> f;
+    f.model.refuse.insert("setData");
+    QApplication::clipboard()->setText("x,y");
+    f.Key(Qt::CTRL | Qt::Key_V);
+    EXPECT_EQ(Join(f.model.stringList()), "a,b,c");
+    EXPECT_EQ(f.log, (Log{"rejected x by the model", "rejected y by the model"}));
+}
+
+TEST(TagEditModel, TheProgramsCallsGoToTheModelAndARefusalAnswersFalse) {
+    ModelField<ListModel> f;
+    EXPECT_TRUE(f.edit->addTag("d"));
+    f.edit->insertTag(0, "z");
+    f.edit->moveTag(0, 4);
+    f.edit->removeTag(1);
+    EXPECT_EQ(Join(f.model.stringList()), "a,c,d,z");
+    f.edit->setTags({"p", "q"});
+    EXPECT_EQ(Join(f.model.stringList()), "p,q");
+    EXPECT_EQ(Join(f.edit->tags()), "p,q");
+    f.model.refuse.insert("insertRows");
+    EXPECT_FALSE(f.edit->addTag("r"));
+    EXPECT_EQ(Join(f.edit->tags()), "p,q");
+    // The program hears its own refusals by the answer, not as the user's.
+    EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "edited"), 0);
+    EXPECT_EQ(std::count_if(f.log.begin(), f.log.end(), [](const std::string& s) { return s.starts_with("rejected"); }), 0);
+    f.edit->clear();
+    EXPECT_EQ(f.model.rowCount(), 0);
+}
+
+TEST(TagEditModel, TheModelsOwnChangesReachTheScreen) {
+    struct Case {
+        const char* name;
+        std::function<void(QStringListModel&)> change;
+        const char* tags;
+        Log told;  // empty: not compared (a change of many rows tells them as a list replaced)
+    };
+    const std::vector<Case> cases = {
+        {"a row inserted", [](QStringListModel& m) {
+             m.insertRows(1, 1);
+             m.setData(m.index(1), "x");
+         },
+         "a,x,b,c", {"added ", "changed a,,b,c", "changed a,x,b,c"}},
+        {"rows inserted", [](QStringListModel& m) {
+             m.insertRows(3, 2);
+             m.setData(m.index(3), "x");
+             m.setData(m.index(4), "y");
+         },
+         "a,b,c,x,y", {}},
+        {"a row removed", [](QStringListModel& m) { m.removeRows(0, 1); }, "b,c", {"removed a", "changed b,c"}},
+        {"rows removed", [](QStringListModel& m) { m.removeRows(0, 2); }, "c", {}},
+        {"a row moved", [](QStringListModel& m) { m.moveRows({}, 2, 1, {}, 0); }, "c,a,b", {"moved 2>0", "changed c,a,b"}},
+        {"rows moved", [](QStringListModel& m) { m.moveRows({}, 0, 2, {}, 3); }, "c,a,b", {}},
+        {"a caption changed", [](QStringListModel& m) { m.setData(m.index(1), "bee"); }, "a,bee,c", {"changed a,bee,c"}},
+        {"sorted: the layout changed", [](QStringListModel& m) { m.sort(0, Qt::DescendingOrder); }, "c,b,a", {}},
+        {"reset", [](QStringListModel& m) { m.setStringList({"a", "q"}); }, "a,q",
+         {"removed b", "removed c", "added q", "changed a,q"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelField<ListModel> f;
+        c.change(f.model);
+        EXPECT_EQ(Join(f.edit->tags()), c.tags);
+        if (!c.told.empty()) {
+            EXPECT_EQ(f.log, c.told);
+        }
+        // The model's changes are the program's: never the user's edits.
+        EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "edited"), 0);
+        ASSERT_FALSE(f.log.empty());
+        EXPECT_EQ(f.log.back(), "changed " + Join(f.edit->tags()));
+        for (int i = 0; i < f.edit->count(); ++i) EXPECT_FALSE(f.edit->tagRect(i).isEmpty()) << i;
+    }
+}
+
+TEST(TagEditModel, ALookChangedRepaintsTheTagAndMovesNothing) {
+    ModelField<ItemModel> f;
+    const QRect before = f.edit->tagRect(1);
+    QSignalSpy changed(f.edit, &TagEdit::tagsChanged);
+    f.model.item(1)->setBackground(Qt::green);
+    f.model.item(1)->setToolTip("tip");
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(f.edit->tagRect(1), before);
+    // A longer caption moves the tags after it.
+    const QRect third = f.edit->tagRect(2);
+    f.model.item(1)->setText("a much longer caption");
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_NE(f.edit->tagRect(2), third);
+}
+
+TEST(TagEditModel, OnlyTheRowsUnderTheRootInTheColumnAreTags) {
+    QStandardItemModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto* fruit = new QStandardItem("fruit");
+    fruit->appendRow({new QStandardItem("apple"), new QStandardItem("red")});
+    fruit->appendRow({new QStandardItem("lime"), new QStandardItem("green")});
+    model.appendRow({fruit, new QStandardItem("-")});
+    model.appendRow({new QStandardItem("veg"), new QStandardItem("-")});
+    Field f{QStringList()};
+    f.edit->setModel(&model);
+    EXPECT_EQ(Join(f.edit->tags()), "fruit,veg");
+    f.edit->setRootIndex(fruit->index());
+    EXPECT_EQ(Join(f.edit->tags()), "apple,lime");
+    f.edit->setModelColumn(1);
+    EXPECT_EQ(Join(f.edit->tags()), "red,green");
+    // Rows of other parents change nothing here; a row under the root does.
+    model.appendRow(new QStandardItem("nuts"));
+    fruit->child(0, 1)->setText("crimson");
+    fruit->appendRow({new QStandardItem("plum"), new QStandardItem("purple")});
+    EXPECT_EQ(Join(f.edit->tags()), "crimson,green,purple");
+    f.Type("blue");
+    f.Key(Qt::Key_Return);
+    EXPECT_EQ(Join(Rows(model, fruit->index(), 1)), "crimson,green,purple,blue");
+    EXPECT_EQ(model.rowCount(), 3);
+    f.edit->setModel(nullptr);
+}
+
+TEST(TagEditModel, ASortingProxyPlacesTheTypedTagAndTheWidgetFollows) {
+    for (const bool standard : {false, true}) {
+        SCOPED_TRACE(standard ? "over QStandardItemModel" : "over QStringListModel");
+        QStringListModel list({"apple", "melon"});
+        QStandardItemModel items;
+        Fill(items, {"apple", "melon"});
+        QSortFilterProxyModel proxy;
+        proxy.setSourceModel(standard ? static_cast<QAbstractItemModel*>(&items) : &list);
+        proxy.sort(0);
+        QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        Field f{QStringList()};
+        f.edit->setModel(&proxy);
+        f.Type("kiwi");
+        f.Key(Qt::Key_Return);
+        EXPECT_EQ(Join(f.edit->tags()), "apple,kiwi,melon");
+        EXPECT_EQ(Join(Rows(proxy)), "apple,kiwi,melon");
+        f.Key(Qt::Key_Backspace);  // the editor is empty: the last tag goes
+        EXPECT_EQ(Join(f.edit->tags()), "apple,kiwi");
+        EXPECT_EQ(Join(standard ? Rows(items) : list.stringList()).find("melon"), std::string::npos);
+        f.edit->setModel(nullptr);
+    }
+}
+
+TEST(TagEditModel, TheRowsFlagsGateTheUsersGestures) {
+    ModelField<ItemModel> f;
+    f.model.item(2)->setEnabled(false);     // c: neither removed, moved nor edited
+    f.model.item(0)->setEditable(false);    // a: not edited
+    f.model.item(1)->setDragEnabled(false);  // b: not dragged
+    f.Keys({Qt::Key_End, Qt::Key_Backspace});
+    f.edit->editTag(0);
+    f.Key(Qt::Key_Escape);
+    f.Drag(1, 0);
+    f.edit->selectAll();
+    f.Key(Qt::Key_Delete);
+    EXPECT_EQ(Join(Rows(f.model)), "a,b,c");
+    EXPECT_TRUE(f.model.calls.empty()) << Join([&] {
+        QStringList calls;
+        for (const std::string& call : f.model.calls) calls << QString::fromStdString(call);
+        return calls;
+    }());
+    EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "rejected c by the model"), 2);
+    // The program is not the user: its calls reach the model whatever the flags.
+    f.edit->removeTag(2);
+    EXPECT_EQ(Join(Rows(f.model)), "a,b");
+}
+
+TEST(TagEditModel, ADeletedModelLeavesAnEmptyListOfTheWidgetsOwn) {
+    Field f{QStringList()};
+    auto model = std::make_unique<QStringListModel>(QStringList{"a", "b"});
+    new QAbstractItemModelTester(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal, model.get());
+    f.edit->setModel(model.get());
+    f.Type("c");
+    f.Key(Qt::Key_Return);
+    EXPECT_EQ(Join(model->stringList()), "a,b,c");
+    EXPECT_FALSE(f.edit->isUndoAvailable());  // off while a model is set
+    model.reset();
+    EXPECT_EQ(f.edit->model(), nullptr);
+    EXPECT_TRUE(f.edit->tags().isEmpty());
+    f.Type("d");
+    f.Key(Qt::Key_Return);
+    EXPECT_EQ(Join(f.edit->tags()), "d");
+    EXPECT_TRUE(f.edit->isUndoAvailable());
+}
+
+TEST(TagEditModel, AnAppendedRowReadsOnlyItsOwnCaption) {
+    Field f{QStringList()};
+    ListModel model;
+    QStringList many;
+    for (int i = 0; i < 5000; ++i) many << QString::number(i);
+    model.setStringList(many);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    f.edit->setModel(&model);
+    model.displayReads = 0;
+    model.insertRows(5000, 1);
+    model.setData(model.index(5000), "last");
+    EXPECT_EQ(f.edit->tags().last(), "last");
+    EXPECT_EQ(f.edit->count(), 5001);
+    // The rows before it are not read again (the tester reads a few rows of its own).
+    EXPECT_LT(model.displayReads, 100);
+    f.edit->setModel(nullptr);
+}
+
+TEST(TagEditModel, AnEditInPlaceStartsFromTheEditRole) {
+    Field f{QStringList()};
+    // A model whose captions are not the editable texts.
+    class Captioned : public QStringListModel {
+    public:
+        using QStringListModel::QStringListModel;
+        QVariant data(const QModelIndex& index, int role) const override {
+            const QVariant text = QStringListModel::data(index, Qt::EditRole);
+            return role == Qt::DisplayRole ? QVariant("#" + text.toString()) : QStringListModel::data(index, role);
+        }
+    } captioned({"one", "two"});
+    QAbstractItemModelTester tester(&captioned, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    f.edit->setModel(&captioned);
+    EXPECT_EQ(Join(f.edit->tags()), "#one,#two");
+    f.edit->editTag(1);
+    EXPECT_EQ(Text(f.Read().editor), "open:two[two]");
+    f.Type("three");
+    f.Key(Qt::Key_Return);
+    EXPECT_EQ(Join(captioned.stringList()), "one,three");
+    EXPECT_EQ(Join(f.edit->tags()), "#one,#three");
+    f.edit->setModel(nullptr);
+}
+
+}  // namespace
