@@ -6,6 +6,8 @@
 //                                             light or dark (offscreen without a display)
 #include <quoril/TagEdit.h>
 
+#include "ExampleOptions.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -22,6 +24,10 @@
 #include <cstring>
 
 namespace {
+
+using examples::argumentAfter;
+using examples::hasArgument;
+using examples::screenshotPalette;
 
 class Window : public QWidget {
 public:
@@ -57,18 +63,6 @@ public:
     QLabel* shown;
 };
 
-bool hasArgument(int argc, char** argv, const char* name) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return true;
-    return false;
-}
-
-const char* argumentAfter(int argc, char** argv, const char* name) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
-    return nullptr;
-}
-
 int printTags(Window& window) {
     for (const char* tag : {"kiwi", "mango", "papaya", "passion fruit"}) {
         if (!window.tagEdit->addTag(QString::fromUtf8(tag))) {
@@ -83,36 +77,6 @@ int printTags(Window& window) {
     }
     for (const QString& tag : tags) std::printf("%s\n", tag.toUtf8().constData());
     return 0;
-}
-
-// Fusion's own colours for the light picture; for the dark one, the usual dark Fusion palette.
-QPalette screenshotPalette(bool dark) {
-    QPalette palette = QApplication::style()->standardPalette();
-    if (!dark) return palette;
-    const QColor window(0x2d, 0x2f, 0x33), base(0x1f, 0x21, 0x24), text(0xe8, 0xea, 0xed);
-    const QColor highlight(0x3d, 0x7b, 0xd9), disabled(0x80, 0x84, 0x8a);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::AlternateBase, window);
-    palette.setColor(QPalette::ToolTipBase, base);
-    palette.setColor(QPalette::ToolTipText, text);
-    palette.setColor(QPalette::PlaceholderText, disabled);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Button, window.lighter(115));
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::BrightText, Qt::red);
-    palette.setColor(QPalette::Light, window.lighter(150));
-    palette.setColor(QPalette::Midlight, window.lighter(125));
-    palette.setColor(QPalette::Mid, window.darker(120));
-    palette.setColor(QPalette::Dark, window.darker(150));
-    palette.setColor(QPalette::Shadow, Qt::black);
-    palette.setColor(QPalette::Highlight, highlight);
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Link, highlight.lighter(130));
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, disabled);
-    return palette;
 }
 
 int saveScreenshot(Window& window, const char* path) {
