@@ -69,6 +69,21 @@ private:
     const TagList& tags_;
 };
 
+/// A list laid out once by a cache that takes its leads from a table.
+struct LaidOutWithLeads {
+    LaidOutWithLeads(std::u16string_view texts, std::map<std::string, int32_t> byText) {
+        tags.SetDelimitedText(texts);
+        leads.byText = std::move(byText);
+        cache.SetLeadSource(&leads);
+        cache.Update(Params(tags.Count()), tags, measure);
+    }
+
+    TestTags tags;
+    TableLeads leads{tags};
+    CountingMeasure measure;
+    TagLayoutCache cache;
+};
+
 /// The widths straight from the measure, one caption at a time, nothing kept.
 class DirectWidths final : public TagWidthSource {
 public:
@@ -278,14 +293,8 @@ TEST(TagLayoutCache, AsksEachLeadOnceAndFollowsTheList) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestTags tags;
-        tags.SetDelimitedText(u"alpha,be,gamma,delta");
-        TableLeads leads(tags);
-        leads.byText = {{"be", 17}, {"delta", 40}};
-        CountingMeasure measure;
-        TagLayoutCache cache;
-        cache.SetLeadSource(&leads);
-        cache.Update(Params(tags.Count()), tags, measure);
+        LaidOutWithLeads f(u"alpha,be,gamma,delta", {{"be", 17}, {"delta", 40}});
+        auto& [tags, leads, measure, cache] = f;
         ASSERT_EQ(leads.asked, 4);
         leads.asked = 0;
         c.change(tags, measure);
@@ -318,14 +327,8 @@ TEST(TagLayoutCache, NotedLeadsLayOutAsFromScratch) {
         {"a lead taken away", none, {{"gamma", 0}}, true},
         {"taken away again: no change", none, {{"gamma", 0}}, false},
     };
-    TestTags tags;
-    tags.SetDelimitedText(u"alpha,be,gamma,delta,epsilon,zeta,eta,theta");
-    TableLeads leads(tags);
-    leads.byText = {{"gamma", 20}, {"eta", 10}};
-    CountingMeasure measure;
-    TagLayoutCache cache;
-    cache.SetLeadSource(&leads);
-    cache.Update(Params(tags.Count()), tags, measure);
+    LaidOutWithLeads f(u"alpha,be,gamma,delta,epsilon,zeta,eta,theta", {{"gamma", 20}, {"eta", 10}});
+    auto& [tags, leads, measure, cache] = f;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.change(tags);
