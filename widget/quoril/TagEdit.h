@@ -37,6 +37,17 @@ class TagEditPrivate;
 /// marks on the left of the captions, the scroll bar on the left, and Left and Right among the
 /// tags swapped; tagAt and tagRect answer in the mirrored places.
 ///
+/// Tags that are a model's rows (setModel) bring their own look: Qt::DecorationRole (a QIcon,
+/// QPixmap, QImage or a QColor swatch) is drawn at the start of the box, in a square as tall as
+/// the caption's line with a blank after it, and widens the box (tagRect) by as much;
+/// Qt::BackgroundRole and Qt::ForegroundRole (QBrush or QColor) colour the box and its caption
+/// over tagColor and tagTextColor (a selected tag keeps the selection's look); a row without
+/// Qt::ItemIsEnabled is drawn in the palette's Disabled colours; Qt::ToolTipRole is the tooltip
+/// over the tag; Qt::AccessibleTextRole and Qt::AccessibleDescriptionRole are what assistive
+/// technology reads as the tag's name and description when set. Only the tags being painted
+/// are asked for their colours, and a row's icon is measured when the row is first laid out or
+/// its decoration changes.
+///
 /// A tag's text is edited where it stands: a double-click on the tag, F2 on the tag the keyboard
 /// marks, or editTag turns its box into an editor holding its text, all selected, and the rows
 /// flow around the editor as it grows. Enter or the focus leaving ends the edit by the rules of
