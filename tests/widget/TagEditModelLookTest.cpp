@@ -128,6 +128,11 @@ TEST_F(ModelLook, EachRoleDrawsTheTagsBox) {
              i->setBackground(red);
              i->setForeground(yellow);
          }, disabledFill, disabledText, {}},
+        {"selected: the selection's look over the row's", [&](QStandardItem* i) {
+             i->setBackground(red);
+             i->setForeground(yellow);
+             edit.setSelectedIndexes({1});
+         }, palette.color(QPalette::Active, QPalette::Highlight), palette.color(QPalette::Active, QPalette::HighlightedText), {}},
     };
     for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
         edit.setLayoutDirection(direction);
@@ -137,6 +142,7 @@ TEST_F(ModelLook, EachRoleDrawsTheTagsBox) {
             beta()->setData(QVariant(), Qt::ForegroundRole);
             beta()->setData(QVariant(), Qt::DecorationRole);
             beta()->setEnabled(true);
+            edit.setSelectedIndexes({});
             c.set(beta());
             QApplication::processEvents();
             const QImage image = edit.grab().toImage();
