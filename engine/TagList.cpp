@@ -29,23 +29,17 @@ void ReserveOneMore(std::vector<T>& v) {
     if (v.size() == v.capacity()) v.reserve(std::max<size_t>(8, 2 * v.capacity()));
 }
 
-/// A change of one entry, for the gate.
-ProposedChange One(ProposedChange::Op op, int32_t index, int32_t to, std::u16string_view text = {}) {
+/// A change as the gate hears of it: one entry's (index, to, text) or many entries' (indexes,
+/// texts, and `to` for a block moved).
+ProposedChange Proposed(ProposedChange::Op op, int32_t index, int32_t to, std::u16string_view text,
+                        std::span<const int32_t> indexes = {}, const StringColumn* texts = nullptr) {
     ProposedChange change;
     change.op = op;
     change.Index = index;
     change.To = to;
     change.Text = text;
-    return change;
-}
-
-/// A change of many entries, for the gate.
-ProposedChange Many(ProposedChange::Op op, std::span<const int32_t> indexes, const StringColumn* texts, int32_t to = 0) {
-    ProposedChange change;
-    change.op = op;
     change.Indexes = indexes;
     change.Texts = texts;
-    change.To = to;
     return change;
 }
 
@@ -53,7 +47,7 @@ ProposedChange Many(ProposedChange::Op op, std::span<const int32_t> indexes, con
 
 int32_t TagList::Add(std::u16string_view s) {
     const int32_t index = Count();
-    if (!Admitted(One(ProposedChange::Op::Insert, index, index, s))) return -1;
+    if (!Admitted(Proposed(ProposedChange::Op::Insert, index, index, s))) return -1;
     Changing({ListChange::Kind::Added, index, index});
     ReserveOneMore(digests_);
     texts_.Append(s);  // the last step that can fail: the columns stay in step
@@ -64,7 +58,7 @@ int32_t TagList::Add(std::u16string_view s) {
 
 void TagList::Insert(int32_t index, std::u16string_view s) {
     if (index != Count()) CheckIndex(index);
-    if (!Admitted(One(ProposedChange::Op::Insert, index, index, s))) return;
+    if (!Admitted(Proposed(ProposedChange::Op::Insert, index, index, s))) return;
     Changing({ListChange::Kind::Added, index, index});
     ReserveOneMore(digests_);
     texts_.Append(s);  // the last step that can fail: the columns stay in step
@@ -75,7 +69,7 @@ void TagList::Insert(int32_t index, std::u16string_view s) {
 
 void TagList::Delete(int32_t index) {
     CheckIndex(index);
-    if (!Admitted(One(ProposedChange::Op::Delete, index, index))) return;
+    if (!Admitted(Proposed(ProposedChange::Op::Delete, index, index, {}))) return;
     Changing({ListChange::Kind::Deleted, index, index});
     texts_.Erase(static_cast<size_t>(index));
     digests_.erase(digests_.begin() + index);
@@ -86,7 +80,7 @@ void TagList::Move(int32_t from, int32_t to) {
     CheckIndex(from);
     CheckIndex(to);
     if (from == to) return;
-    if (!Admitted(One(ProposedChange::Op::Move, from, to))) return;
+    if (!Admitted(Proposed(ProposedChange::Op::Move, from, to, {}))) return;
     Changing({ListChange::Kind::Moved, from, to});
     const auto f = static_cast<size_t>(from), t = static_cast<size_t>(to);
     texts_.Move(f, t);
@@ -98,7 +92,7 @@ void TagList::Clear() {
     if (texts_.Empty()) return;
     if (gate_) {
         const StringColumn none;
-        if (!Admitted(Many(ProposedChange::Op::Replace, {}, &none))) return;
+        if (!Admitted(Proposed(ProposedChange::Op::Replace, 0, 0, {}, {}, &none))) return;
     }
     Changing({ListChange::Kind::Replaced});
     texts_.Clear();
@@ -110,7 +104,7 @@ void TagList::Assign(const TagList& source) {
     // Copied before anything changes, so that assigning a list to itself keeps its entries.
     StringColumn texts = source.texts_;
     std::vector<uint32_t> digests = source.digests_;  // the same texts: the same digests
-    if (!Admitted(Many(ProposedChange::Op::Replace, {}, &texts))) return;
+    if (!Admitted(Proposed(ProposedChange::Op::Replace, 0, 0, {}, {}, &texts))) return;
     Changing({ListChange::Kind::Replaced});
     texts_ = std::move(texts);
     digests_ = std::move(digests);
@@ -119,7 +113,7 @@ void TagList::Assign(const TagList& source) {
 
 void TagList::Replace(StringColumn texts) {
     std::vector<uint32_t> digests(texts.Count());
-    if (!Admitted(Many(ProposedChange::Op::Replace, {}, &texts))) return;
+    if (!Admitted(Proposed(ProposedChange::Op::Replace, 0, 0, {}, {}, &texts))) return;
     Changing({ListChange::Kind::Replaced});
     texts_ = std::move(texts);
     digests_ = std::move(digests);
@@ -128,7 +122,7 @@ void TagList::Replace(StringColumn texts) {
 
 void TagList::SetText(int32_t index, std::u16string_view s) {
     CheckIndex(index);
-    if (!Admitted(One(ProposedChange::Op::SetText, index, index, s))) return;
+    if (!Admitted(Proposed(ProposedChange::Op::SetText, index, index, s))) return;
     Changing({ListChange::Kind::Renamed, index, index});
     texts_.Set(static_cast<size_t>(index), s);  // the only step that can fail
     digests_[static_cast<size_t>(index)] = 0;
@@ -143,7 +137,7 @@ void TagList::DeleteMany(std::span<const int32_t> sortedIndexes) {
         CheckIndex(index);
         previous = index;
     }
-    if (!Admitted(Many(ProposedChange::Op::DeleteMany, sortedIndexes, nullptr))) return;
+    if (!Admitted(Proposed(ProposedChange::Op::DeleteMany, 0, 0, {}, sortedIndexes))) return;
     Changing({ListChange::Kind::Replaced}, sortedIndexes);
     texts_.EraseMany(sortedIndexes);
     // The digests go the same way; nothing below allocates.
@@ -168,7 +162,7 @@ void TagList::InsertMany(std::span<const int32_t> sortedIndexes, const StringCol
         if (index <= previous || index >= Count() + added) throw ListError::Index(index);
         previous = index;
     }
-    if (!Admitted(Many(ProposedChange::Op::InsertMany, sortedIndexes, &texts))) return;
+    if (!Admitted(Proposed(ProposedChange::Op::InsertMany, 0, 0, {}, sortedIndexes, &texts))) return;
     digests_.reserve(digests_.size() + texts.Count());
     Changing({ListChange::Kind::Replaced});
     texts_.InsertMany(sortedIndexes, texts);  // the last step that can fail: the columns stay in step
@@ -195,7 +189,7 @@ void TagList::MoveMany(std::span<const int32_t> sortedIndexes, int32_t to) {
     if (to < 0 || to > Count() - moved) throw ListError::Index(to);
     // A run that would land where it starts leaves the order as it is.
     if (moved == 0 || (sortedIndexes.front() == to && sortedIndexes.back() == to + moved - 1)) return;
-    if (!Admitted(Many(ProposedChange::Op::MoveMany, sortedIndexes, nullptr, to))) return;
+    if (!Admitted(Proposed(ProposedChange::Op::MoveMany, 0, to, {}, sortedIndexes))) return;
     // The new order: the others up to `to`, the block, the rest of the others.
     std::vector<size_t> order;
     order.reserve(texts_.Count());

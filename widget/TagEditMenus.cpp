@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace quoril {
 
 namespace {
@@ -40,6 +42,9 @@ void TagEditPrivate::OpenTagMenu(int index, const QPoint& widgetPoint) {
     menuTag.Start(index, list);
     QAction* remove = tagMenu->addAction(many ? TagEdit::tr("Delete %n tags", nullptr, selection.Count())
                                               : TagEdit::tr("Delete tag \"%1\"").arg(tagText(index)));
+    // A model's row the user may not remove (or edit) offers the item greyed out, as a view does.
+    const std::vector<int32_t> removed = many ? selection.Indexes() : std::vector<int32_t>{index};
+    remove->setEnabled(std::all_of(removed.begin(), removed.end(), [this](int32_t tag) { return TagAllows(tag); }));
     QObject::connect(remove, &QAction::triggered, q, [this, many] {
         UserAction action(*this);
         if (many) {
@@ -53,6 +58,7 @@ void TagEditPrivate::OpenTagMenu(int index, const QPoint& widgetPoint) {
         // F2 does the same on the marked tag; the menu names the key as menus name shortcuts.
         const QString f2 = QKeySequence(Qt::Key_F2).toString(QKeySequence::NativeText);
         QAction* edit = tagMenu->addAction(TagEdit::tr("&Edit") + u'\t' + f2);
+        edit->setEnabled(TagAllows(index, Qt::ItemIsEditable));
         QObject::connect(edit, &QAction::triggered, q, [this] {
             if (menuTag.Index >= 0 && menuTag.Index < list.Count()) q->editTag(menuTag.Index);
         });

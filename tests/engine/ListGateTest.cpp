@@ -18,12 +18,6 @@ namespace {
 
 using namespace testing_support;
 
-std::string TagsOf(const TagList& list) {
-    std::string out;
-    for (int i = 0; i < list.Count(); ++i) out += (i ? "|" : "") + ToUtf8(list.View(i));
-    return out;
-}
-
 std::string Numbers(std::span<const int32_t> numbers) {
     std::string out;
     for (const int32_t n : numbers) out += (out.empty() ? "" : ",") + std::to_string(n);
@@ -35,7 +29,7 @@ class RecordingGate : public ListGate {
 public:
     bool Admit(const TagList& list, const ProposedChange& change) override {
         // Asked before the change: the list still holds what it held.
-        std::string text = "[" + TagsOf(list) + "] ";
+        std::string text = "[" + Joined(list) + "] ";
         using Op = ProposedChange::Op;
         switch (change.op) {
             case Op::Insert: text += "insert " + std::to_string(change.Index) + " " + ToUtf8(change.Text); break;
@@ -103,7 +97,7 @@ TEST(ListGate, EachChangeIsAskedAboutBeforeItIsMadeAndARefusalChangesNothing) {
             const uint64_t revision = list.Revision();
             c.change(list);
             EXPECT_EQ(gate.asked, std::vector<std::string>{c.asked});
-            EXPECT_EQ(TagsOf(list), admit ? c.admitted : "a|b|c");
+            EXPECT_EQ(Joined(list), admit ? c.admitted : "a|b|c");
             EXPECT_EQ(told.size(), admit ? 1u : 0u);
             EXPECT_EQ(list.Revision(), admit ? revision + 1 : revision);
         }
@@ -170,7 +164,7 @@ TEST(ListGate, TypingAPasteAndAnEditInPlaceReportTheRefusal) {
     EXPECT_EQ(half.Added, 2);
     ASSERT_EQ(half.Refusals.size(), 1u);
     EXPECT_EQ(ToUtf8(half.Refusals[0].Text), "q");
-    EXPECT_EQ(TagsOf(list), "a|b|p|r");
+    EXPECT_EQ(Joined(list), "a|b|p|r");
 }
 
 }  // namespace

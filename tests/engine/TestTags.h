@@ -36,6 +36,13 @@ inline std::string ToUtf8(std::u16string_view s) {
     return out;
 }
 
+/// The list's entries joined by `separator`: "a|b|c".
+inline std::string Joined(const TagList& list, std::string_view separator = "|") {
+    std::string out;
+    for (int32_t i = 0; i < list.Count(); ++i) out += (i ? std::string(separator) : "") + ToUtf8(list.View(i));
+    return out;
+}
+
 /// ASCII names only: the tests' tag names.
 inline std::u16string FromUtf8(std::string_view s) { return std::u16string(s.begin(), s.end()); }
 

@@ -398,6 +398,17 @@ TEST(TagEditModel, TheRowsFlagsGateTheUsersGestures) {
         return calls;
     }());
     EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "rejected c by the model"), 2);
+    // The tag's menu offers what the row allows, greyed out otherwise.
+    f.Click(f.Body(1), Qt::RightButton);
+    EXPECT_EQ(Text(Field::MenuItems()), "Delete 3 tags-|Copy");
+    f.Read();
+    f.edit->setSelectedIndexes({});
+    f.Click(f.Body(2), Qt::RightButton);
+    EXPECT_EQ(Text(Field::MenuItems()), "Delete tag \"c\"-|Edit-|Copy");
+    f.Read();  // closes the menu
+    f.Click(f.Body(1), Qt::RightButton);
+    EXPECT_EQ(Text(Field::MenuItems()), "Delete tag \"b\"|Edit|Copy");
+    f.Read();
     // The program is not the user: its calls reach the model whatever the flags.
     f.edit->removeTag(2);
     EXPECT_EQ(Join(Rows(f.model)), "a,b");

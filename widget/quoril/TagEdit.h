@@ -153,7 +153,8 @@ public:
     void setModelColumn(int column);
     int modelColumn() const;
     /// The parent of the rows that are the tags; the model's top level (an invalid index) by
-    /// default. Rows under other parents are not the widget's.
+    /// default, and again whenever setModel sets a model. Rows under other parents are not the
+    /// widget's; an index of another model than model() is ignored.
     void setRootIndex(const QModelIndex& index);
     QModelIndex rootIndex() const;
 
