@@ -16,7 +16,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -25,9 +24,7 @@
 
 namespace {
 
-using examples::argumentAfter;
 using examples::hasArgument;
-using examples::screenshotPalette;
 
 class Window : public QWidget {
 public:
@@ -93,25 +90,14 @@ int saveScreenshot(Window& window, const char* path) {
         if (QWidget* focus = QApplication::focusWidget()) QApplication::sendEvent(focus, &press);
     }
     // As tall as the tags' rows need at this width.
-    const int width = 460;
-    window.resize(width, window.heightForWidth(width));
-    QApplication::processEvents();
-    if (!window.grab().save(QString::fromLocal8Bit(path), "PNG")) {
-        std::fprintf(stderr, "quoril-basic: cannot write %s\n", path);
-        return 1;
-    }
-    return 0;
+    return examples::savePicture(window, 460, path, "quoril-basic");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const char* screenshot = argumentAfter(argc, argv, "--screenshot");
-    if (screenshot) {
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        QApplication::setPalette(screenshotPalette(hasArgument(argc, argv, "--dark")));
-    }
+    const char* screenshot = examples::pictureOption(argc, argv);
 
     Window window;
     if (hasArgument(argc, argv, "--print")) return printTags(window);

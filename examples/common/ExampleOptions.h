@@ -6,6 +6,10 @@
 #include <QColor>
 #include <QPalette>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QWidget>
+
+#include <cstdio>
 
 #include <cstring>
 
@@ -54,6 +58,28 @@ inline QPalette screenshotPalette(bool dark) {
     palette.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0x45, 0x48, 0x4d));
     palette.setColor(QPalette::Disabled, QPalette::HighlightedText, disabled);
     return palette;
+}
+
+/// With --screenshot FILE: the application takes the Fusion style and the pictures' palette
+/// (the dark one with --dark), and FILE is returned; null without the option.
+inline const char* pictureOption(int argc, char** argv) {
+    const char* path = argumentAfter(argc, argv, "--screenshot");
+    if (path) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setPalette(screenshotPalette(hasArgument(argc, argv, "--dark")));
+    }
+    return path;
+}
+
+/// Saves a PNG of `window` at `width`, as tall as its rows need there; the exit status.
+inline int savePicture(QWidget& window, int width, const char* path, const char* program) {
+    window.resize(width, window.heightForWidth(width));
+    QApplication::processEvents();
+    if (!window.grab().save(QString::fromLocal8Bit(path), "PNG")) {
+        std::fprintf(stderr, "%s: cannot write %s\n", program, path);
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace examples

@@ -16,7 +16,6 @@
 #include <QPalette>
 #include <QStandardItemModel>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -25,9 +24,7 @@
 
 namespace {
 
-using examples::argumentAfter;
 using examples::hasArgument;
-using examples::screenshotPalette;
 
 struct Label {
     const char* text;
@@ -115,25 +112,14 @@ int printRows(Window& window) {
 int saveScreenshot(Window& window, const char* path) {
     window.show();
     QApplication::processEvents();
-    const int width = 440;
-    window.resize(width, window.heightForWidth(width));
-    QApplication::processEvents();
-    if (!window.grab().save(QString::fromLocal8Bit(path), "PNG")) {
-        std::fprintf(stderr, "quoril-model: cannot write %s\n", path);
-        return 1;
-    }
-    return 0;
+    return examples::savePicture(window, 440, path, "quoril-model");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const char* screenshot = argumentAfter(argc, argv, "--screenshot");
-    if (screenshot) {
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        QApplication::setPalette(screenshotPalette(hasArgument(argc, argv, "--dark")));
-    }
+    const char* screenshot = examples::pictureOption(argc, argv);
 
     Window window;
     if (hasArgument(argc, argv, "--print")) return printRows(window);
