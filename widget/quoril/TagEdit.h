@@ -143,7 +143,8 @@ public:
     int modelColumn() const;
     /// The parent of the rows that are the tags; the model's top level (an invalid index) by
     /// default, and again whenever setModel sets a model. Rows under other parents are not the
-    /// widget's; an index of another model than model() is ignored.
+    /// widget's; an index of another model than model() is ignored. When the root's row is
+    /// removed, the top level is shown again.
     void setRootIndex(const QModelIndex& index);
     QModelIndex rootIndex() const;
 
