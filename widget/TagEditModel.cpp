@@ -165,7 +165,8 @@ void TagEditPrivate::DataChanged(const QModelIndex& topLeft, const QModelIndex& 
     if (!topLeft.isValid() || !InColumn(topLeft, bottomRight) || modelCalls > 0) return;
     const int first = std::max(0, topLeft.row());
     const int last = std::min(bottomRight.row(), static_cast<int>(list.Count()) - 1);
-    const bool text = roles.isEmpty() || roles.contains(Qt::DisplayRole);
+    // A model may tell only the role it was given (EditRole) of a change that shows as the caption.
+    const bool text = roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole);
     for (int row = first; row <= last; ++row) {
         if (text) {
             const QString caption = ModelText(row);

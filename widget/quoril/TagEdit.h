@@ -287,8 +287,8 @@ public:
     /// Whether undo() has a change of the tags to take back, or redo() one to do again: the
     /// user's changes, each a step, until the program changes the tags itself (setTags, addTag,
     /// insertTag, removeTag, moveTag, clear), which clears them, as QLineEdit::setText does.
-    /// Never while readOnly. undoAvailable and redoAvailable tell of the changes, once each
-    /// action of the user's has ended.
+    /// Never while readOnly, nor while a model is set (setModel). undoAvailable and
+    /// redoAvailable tell of the changes, once each action of the user's has ended.
     bool isUndoAvailable() const;
     bool isRedoAvailable() const;
 
