@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace quoril {
 
@@ -70,6 +71,8 @@ void TagEditPrivate::WatchModel() {
     using M = QAbstractItemModel;
     modelConnections = {
         QObject::connect(m, &M::rowsInserted, q, [this](const QModelIndex& p, int f, int l) { RowsInserted(p, f, l); }),
+        QObject::connect(m, &M::rowsAboutToBeRemoved, q,
+                         [this](const QModelIndex& p, int f, int l) { RootAboutToGo(p, f, l); }),
         QObject::connect(m, &M::rowsRemoved, q, [this](const QModelIndex& p, int f, int l) { RowsRemoved(p, f, l); }),
         QObject::connect(m, &M::rowsMoved, q,
                          [this](const QModelIndex& from, int s, int e, const QModelIndex& to, int row) {
@@ -118,7 +121,22 @@ void TagEditPrivate::RowsInserted(const QModelIndex& parent, int first, int last
     list.InsertMany(rows, texts);
 }
 
+void TagEditPrivate::RootAboutToGo(const QModelIndex& parent, int first, int last) {
+    for (QModelIndex at = rootIndex; at.isValid(); at = at.parent()) {
+        if (at.parent() == parent && at.row() >= first && at.row() <= last) {
+            rootGoing = true;
+            return;
+        }
+    }
+}
+
 void TagEditPrivate::RowsRemoved(const QModelIndex& parent, int first, int last) {
+    if (std::exchange(rootGoing, false)) {
+        // The root's row went, with the rows that were the tags: the top level is shown, as
+        // rootIndex() now answers.
+        rootIndex = QPersistentModelIndex();
+        return ReadModel();
+    }
     if (!AtRoot(parent) || modelCalls > 0) return;
     if (first < 0 || last >= list.Count() || last < first) return ReadModel();
     FollowModel follow(*this);
@@ -147,7 +165,8 @@ void TagEditPrivate::DataChanged(const QModelIndex& topLeft, const QModelIndex& 
     if (!topLeft.isValid() || !InColumn(topLeft, bottomRight) || modelCalls > 0) return;
     const int first = std::max(0, topLeft.row());
     const int last = std::min(bottomRight.row(), static_cast<int>(list.Count()) - 1);
-    const bool text = roles.isEmpty() || roles.contains(Qt::DisplayRole);
+    // A model may tell only the role it was given (EditRole) of a change that shows as the caption.
+    const bool text = roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole);
     for (int row = first; row <= last; ++row) {
         if (text) {
             const QString caption = ModelText(row);

@@ -122,6 +122,10 @@ public:
     bool InColumn(const QModelIndex& topLeft, const QModelIndex& bottomRight) const;
     void RowsInserted(const QModelIndex& parent, int first, int last);
     void RowsRemoved(const QModelIndex& parent, int first, int last);
+    /// Rows about to go that hold rootIndex, or a parent of it: noted, as the persistent index
+    /// no longer tells which rows it named once they have gone.
+    void RootAboutToGo(const QModelIndex& parent, int first, int last);
+    bool rootGoing = false;
     void RowsMoved(const QModelIndex& from, int start, int end, const QModelIndex& to, int row);
     void DataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
     void LayoutChanged(const QList<QPersistentModelIndex>& parents);

@@ -354,6 +354,10 @@ TEST(TagEditModel, OnlyTheRowsUnderTheRootInTheColumnAreTags) {
     f.Key(Qt::Key_Return);
     EXPECT_EQ(Join(Rows(model, fruit->index(), 1)), "crimson,green,purple,blue");
     EXPECT_EQ(model.rowCount(), 3);
+    // The root's row removed: its rows go with it, and the top level is shown.
+    model.removeRow(0);
+    EXPECT_FALSE(f.edit->rootIndex().isValid());
+    EXPECT_EQ(Join(f.edit->tags()), "-,");  // veg, and nuts without a second column
     f.edit->setModel(nullptr);
 }
 

@@ -154,7 +154,8 @@ public:
     int modelColumn() const;
     /// The parent of the rows that are the tags; the model's top level (an invalid index) by
     /// default, and again whenever setModel sets a model. Rows under other parents are not the
-    /// widget's; an index of another model than model() is ignored.
+    /// widget's; an index of another model than model() is ignored. When the root's row is
+    /// removed, the top level is shown again.
     void setRootIndex(const QModelIndex& index);
     QModelIndex rootIndex() const;
 
@@ -297,8 +298,8 @@ public:
     /// Whether undo() has a change of the tags to take back, or redo() one to do again: the
     /// user's changes, each a step, until the program changes the tags itself (setTags, addTag,
     /// insertTag, removeTag, moveTag, clear), which clears them, as QLineEdit::setText does.
-    /// Never while readOnly. undoAvailable and redoAvailable tell of the changes, once each
-    /// action of the user's has ended.
+    /// Never while readOnly, nor while a model is set (setModel). undoAvailable and
+    /// redoAvailable tell of the changes, once each action of the user's has ended.
     bool isUndoAvailable() const;
     bool isRedoAvailable() const;
 
