@@ -56,7 +56,7 @@ void TagEditPrivate::ReadModel() {
     const int count = model ? model->rowCount(rootIndex) : 0;
     rows.reserve(count);
     for (int row = 0; row < count; ++row) rows.append(ModelText(row));
-    if (rows == mirror && list.Count() == count) return;
+    if (rows == mirror && list.Count() == count) return TagLooksChanged();
     FollowModel follow(*this);
     ReplaceList(rows);
 }
@@ -177,7 +177,7 @@ void TagEditPrivate::DataChanged(const QModelIndex& topLeft, const QModelIndex& 
             }
         }
         // Only the look of the tag: its box is painted again, nothing moves.
-        q->update(q->tagRect(row));
+        TagLookChanged(row, roles);
     }
 }
 
