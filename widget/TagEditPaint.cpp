@@ -25,19 +25,6 @@ constexpr int kPlaceholderIndent = 2;   // where an empty line edit shows its pl
 constexpr int kDropCaretWidth = 2;
 constexpr int kSelectedFrame = 2;       // the frame round a selected tag
 
-/// A caption as it is drawn. Right to left, the caption is isolated in the right-to-left
-/// paragraph: it keeps its own direction (the "++" of a Latin "C++" stays after the C) and the
-/// remove mark goes to the paragraph's end, on the left.
-QString DrawnCaption(std::u16string_view caption, bool withMark, bool rightToLeft) {
-    QString text;
-    text.reserve(static_cast<qsizetype>(caption.size()) + 4);
-    if (rightToLeft) text += QChar(0x2068);  // first strong isolate
-    text += QStringView(caption.data(), static_cast<qsizetype>(caption.size()));
-    if (rightToLeft) text += QChar(0x2069);  // pop directional isolate
-    if (withMark) text += QStringView(kRemoveMarkSuffix.data(), static_cast<qsizetype>(kRemoveMarkSuffix.size()));
-    return text;
-}
-
 }  // namespace
 
 void TagEditPrivate::Paint(QPainter& painter, const QRect& area) {
@@ -110,19 +97,7 @@ void TagEditPrivate::DrawFrame(QPainter& painter, const QStyleOptionFrame& optio
 }
 
 std::pair<size_t, size_t> TagEditPrivate::TagsReaching(int top, int bottom) const {
-    const TagGeometry& g = Geometry();
-    const size_t count = LaidOutCount();
-    if (!g.TopsAscend) return {0, count};
-    // A box covers the rows from its top to its top + ActualTagHeight, whichever is lower.
-    const int64_t below = std::max(0, g.ActualTagHeight);
-    const int64_t above = std::min(0, g.ActualTagHeight);
-    const auto tops = g.Tops.begin();
-    const auto end = tops + static_cast<ptrdiff_t>(count);
-    const auto first = std::upper_bound(tops, end, int64_t{top} - below,
-                                        [](int64_t value, int32_t t) { return value < t; });
-    const auto last = std::lower_bound(first, end, int64_t{bottom} - above,
-                                       [](int32_t t, int64_t value) { return t < value; });
-    return {static_cast<size_t>(first - tops), static_cast<size_t>(last - tops)};
+    return quoril::TagsReaching(Geometry(), top, bottom, LaidOutCount());
 }
 
 void TagEditPrivate::PaintTags(QPainter& painter, const QRect& area) {

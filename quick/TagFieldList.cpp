@@ -1,0 +1,99 @@
+// TagFieldView: the list's changes told to QML, and the refusals of the user's input.
+#include "TagFieldView.h"
+
+#include "engine/TagFocus.h"
+#include "qtgui/QtTerms.h"
+
+#include <utility>
+
+namespace quoril {
+
+namespace {
+
+// A refusal's reason is the engine's answer shifted past Added: the two enums keep one order.
+static_assert(static_cast<int>(AcceptResult::RefusedEmpty) - 1 == TagFieldView::EmptyTag);
+static_assert(static_cast<int>(AcceptResult::RefusedDuplicate) - 1 == TagFieldView::DuplicateTag);
+static_assert(static_cast<int>(AcceptResult::RefusedFull) - 1 == TagFieldView::TagLimitReached);
+static_assert(static_cast<int>(AcceptResult::RefusedTooLong) - 1 == TagFieldView::TagTooLong);
+static_assert(static_cast<int>(AcceptResult::RefusedInvalid) - 1 == TagFieldView::InvalidTag);
+static_assert(static_cast<int>(AcceptResult::RefusedUnknown) - 1 == TagFieldView::UnknownTag);
+
+}  // namespace
+
+void TagFieldView::ListChanged() {
+    Relayout();
+    FollowMark();
+    ReplayChange();
+    emit tagsChanged();
+}
+
+void TagFieldView::ReplayChange() {
+    // One change since the last one told is replayed on the QStringList the program reads, at
+    // the cost of that change; anything else (a list replaced, several changes at once) makes
+    // the list again and tells no single tag.
+    const ListChange& change = list_.LastChange();
+    const bool single = change.Revision == mirrorRevision_ + 1;
+    mirrorRevision_ = list_.Revision();  // first: a slot may change the list again
+    const auto at = static_cast<qsizetype>(change.Index);
+    switch (single ? change.kind : ListChange::Kind::Replaced) {
+        case ListChange::Kind::Added:
+            mirror_.insert(at, ToQString(list_.View(change.Index)));
+            emit tagAdded(mirror_.at(at));
+            return;
+        case ListChange::Kind::Deleted:
+            emit tagRemoved(mirror_.takeAt(at));
+            return;
+        case ListChange::Kind::Moved:
+            mirror_.move(at, change.To);
+            emit tagMoved(change.Index, change.To);
+            return;
+        case ListChange::Kind::Renamed:
+            mirror_[at] = ToQString(list_.View(change.Index));
+            return;
+        case ListChange::Kind::Replaced: break;
+    }
+    mirror_.clear();
+    mirror_.reserve(list_.Count());
+    for (int32_t i = 0; i < list_.Count(); ++i) mirror_.append(ToQString(list_.View(i)));
+}
+
+void TagFieldView::FollowMark() {
+    const FollowedMark followed = quoril::FollowMark(marked_, markRevision_, list_);
+    if (followed.SameTag) {
+        marked_ = followed.Index;
+        markRevision_ = list_.Revision();
+        update();
+        return;
+    }
+    MarkTag(followed.Index);
+}
+
+void TagFieldView::Reject(const std::u16string& text, AcceptResult reason) {
+    emit tagRejected(ToQString(text), static_cast<RejectReason>(static_cast<int>(reason) - 1));
+}
+
+void TagFieldView::TellRefusals(const PasteResult& result) {
+    for (const RefusedPiece& piece : result.Refusals) Reject(piece.Text, piece.Reason);
+}
+
+bool TagFieldView::addTag(const QString& tag) {
+    std::u16string text = entry_.Offered(FromQString(tag));
+    // The user's length limit is no rule of the program's.
+    const int32_t length = std::exchange(entry_.Options().MaxTagLength, 0);
+    const AcceptResult result = entry_.Add(text);
+    entry_.Options().MaxTagLength = length;
+    return result == AcceptResult::Added;
+}
+
+void TagFieldView::removeTag(int index) {
+    if (index < 0 || index >= list_.Count()) return;
+    list_.Delete(index);
+}
+
+void TagFieldView::moveTag(int from, int to) {
+    const int count = list_.Count();
+    if (from < 0 || from >= count || to < 0 || to >= count || from == to) return;
+    list_.Move(from, to);
+}
+
+}  // namespace quoril

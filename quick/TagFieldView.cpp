@@ -1,0 +1,168 @@
+// TagFieldView: construction and the properties, each a setter that returns early when nothing
+// changes.
+#include "TagFieldView.h"
+
+#include "qtgui/QtTerms.h"
+
+#include <QQmlInfo>
+
+#include <algorithm>
+
+namespace quoril {
+
+TagFieldView::TagFieldView(QQuickItem* parent) : QQuickPaintedItem(parent) {
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setFlag(ItemIsFocusScope, false);
+    setActiveFocusOnTab(false);  // the editor takes the focus on Tab; the item only for the mark
+    measure_ = std::make_unique<FontTextMeasure>(CaptionFont(font_));
+    list_.SetOnChange([this] { ListChanged(); });
+}
+
+TagFieldView::~TagFieldView() {
+    if (editor_) editor_->removeEventFilter(this);
+}
+
+void TagFieldView::setTags(const QStringList& tags) {
+    if (tags == mirror_) return;
+    StringColumn texts;
+    try {
+        for (const QString& tag : tags) texts.Append(FromQString(tag));
+        list_.Replace(std::move(texts));
+    } catch (const ListError& error) {
+        // More text than the list can address: the list stays as it was, and the program is told.
+        qmlWarning(this) << "TagField: tags not set: " << error.what();
+    }
+}
+
+int TagFieldView::count() const { return list_.Count(); }
+
+void TagFieldView::setReadOnly(bool readOnly) {
+    if (readOnly_ == readOnly) return;
+    readOnly_ = readOnly;
+    if (readOnly_) drag_.Cancel();
+    Relayout();  // read-only tags are laid out without their marks
+    emit readOnlyChanged();
+}
+
+int TagFieldView::maximumTagCount() const { return entry_.Options().MaxTagCount; }
+
+void TagFieldView::setMaximumTagCount(int count) {
+    count = std::max(0, count);
+    if (entry_.Options().MaxTagCount == count) return;
+    entry_.Options().MaxTagCount = count;
+    emit maximumTagCountChanged();
+}
+
+int TagFieldView::maximumTagLength() const { return entry_.Options().MaxTagLength; }
+
+void TagFieldView::setMaximumTagLength(int length) {
+    length = std::max(0, length);
+    if (entry_.Options().MaxTagLength == length) return;
+    entry_.Options().MaxTagLength = length;
+    emit maximumTagLengthChanged();
+}
+
+bool TagFieldView::duplicatesEnabled() const { return entry_.Options().AllowDuplicates; }
+
+void TagFieldView::setDuplicatesEnabled(bool enabled) {
+    if (entry_.Options().AllowDuplicates == enabled) return;
+    entry_.Options().AllowDuplicates = enabled;
+    emit duplicatesEnabledChanged();
+}
+
+bool TagFieldView::trimInput() const { return entry_.Options().TrimInput; }
+
+void TagFieldView::setTrimInput(bool trim) {
+    if (entry_.Options().TrimInput == trim) return;
+    entry_.Options().TrimInput = trim;
+    emit trimInputChanged();
+}
+
+void TagFieldView::setDelimiters(Delimiters delimiters) {
+    if (delimiters_ == delimiters) return;
+    delimiters_ = delimiters;
+    TagEntryOptions& options = entry_.Options();
+    options.SpaceAccepts = delimiters.testFlag(Space);
+    options.CommaAccepts = delimiters.testFlag(Comma);
+    options.SemicolonAccepts = delimiters.testFlag(Semicolon);
+    emit delimitersChanged();
+}
+
+void TagFieldView::setEditor(QQuickItem* editor) {
+    if (editor_ == editor) return;
+    if (editor_) editor_->removeEventFilter(this);
+    editor_ = editor;
+    // The item sees the editor's keys before it does, as the widget sees its line edit's.
+    if (editor_) editor_->installEventFilter(this);
+    PlaceEditor();
+    emit editorChanged();
+}
+
+void TagFieldView::setMirrored(bool mirrored) {
+    if (mirrored_ == mirrored) return;
+    mirrored_ = mirrored;
+    PlaceEditor();
+    update();
+    emit mirroredChanged();
+}
+
+void TagFieldView::setFont(const QFont& font) {
+    if (font_ == font) return;
+    font_ = font;
+    // A new measure has a new stamp: every width kept under the old font is measured again.
+    measure_ = std::make_unique<FontTextMeasure>(CaptionFont(font_));
+    Relayout();
+    emit fontChanged();
+}
+
+void TagFieldView::setSpacing(int spacing) {
+    spacing = std::max(0, spacing);
+    if (spacing_ == spacing) return;
+    spacing_ = spacing;
+    Relayout();
+    emit spacingChanged();
+}
+
+void TagFieldView::setTagHeight(int height) {
+    height = std::max(0, height);
+    if (tagHeight_ == height) return;
+    tagHeight_ = height;
+    Relayout();
+    emit tagHeightChanged();
+}
+
+namespace {
+
+bool SetColor(QColor& slot, const QColor& color) {
+    if (slot == color) return false;
+    slot = color;
+    return true;
+}
+
+}  // namespace
+
+void TagFieldView::setTagColor(const QColor& color) {
+    if (!SetColor(tagColor_, color)) return;
+    update();
+    emit colorsChanged();
+}
+
+void TagFieldView::setTagBorderColor(const QColor& color) {
+    if (!SetColor(tagBorderColor_, color)) return;
+    update();
+    emit colorsChanged();
+}
+
+void TagFieldView::setTagTextColor(const QColor& color) {
+    if (!SetColor(tagTextColor_, color)) return;
+    update();
+    emit colorsChanged();
+}
+
+void TagFieldView::setMarkColor(const QColor& color) {
+    if (!SetColor(markColor_, color)) return;
+    update();
+    emit colorsChanged();
+}
+
+}  // namespace quoril
