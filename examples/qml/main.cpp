@@ -1,0 +1,73 @@
+// A Qt Quick window with a TagField, loaded from Main.qml by a QQmlApplicationEngine that imports
+// the module Quoril from where the package installed it.
+//
+//   quoril-qml                        the window
+//   quoril-qml --self-test            types "lime" and Enter into the field, prints its tags one
+//                                     per line, exits (non-zero when lime did not become a tag)
+//   quoril-qml --screenshot FILE      saves a PNG of the window in the Fusion style (offscreen
+//                                     without a display)
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool hasArgument(int argc, char** argv, const char* name) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return true;
+    return false;
+}
+
+const char* argumentAfter(int argc, char** argv, const char* name) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
+    return nullptr;
+}
+
+/// Types text and Enter as the keyboard would, to whatever has the window's focus.
+void type(QQuickWindow* window, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QGuiApplication::sendEvent(window, &press);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QGuiApplication::sendEvent(window, &enter);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* screenshot = argumentAfter(argc, argv, "--screenshot");
+    const bool selfTest = hasArgument(argc, argv, "--self-test");
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Fusion"));
+
+    QQmlApplicationEngine engine;
+    // Where `cmake --install` put the module: the package tells it (QUORIL_QML_IMPORT_PATH).
+    engine.addImportPath(QStringLiteral(QUORIL_QML_IMPORT_PATH));
+    engine.load(QUrl(QStringLiteral("qrc:/Main.qml")));
+    if (engine.rootObjects().isEmpty()) return 1;
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    if (!window) return 1;
+
+    if (selfTest) {
+        window->requestActivate();
+        type(window, QStringLiteral("lime"));
+        const QStringList tags = window->findChild<QObject*>(QStringLiteral("field"))->property("tags").toStringList();
+        for (const QString& tag : tags) std::printf("%s\n", qPrintable(tag));
+        return tags.endsWith(QStringLiteral("lime")) ? 0 : 1;
+    }
+    if (screenshot) {
+        window->requestActivate();
+        type(window, QStringLiteral("passion\u00a0fruit"));
+        const QImage image = window->grabWindow();
+        return image.save(QString::fromLocal8Bit(screenshot)) ? 0 : 1;
+    }
+    return app.exec();
+}
