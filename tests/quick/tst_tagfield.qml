@@ -257,6 +257,35 @@ Item {
             compare(field.editText, "")
         }
 
+        // What is drawn where the geometry says: a tag's fill inside its box, its border on its
+        // edge, the field's background beside it; mirrored, the same at the mirrored place.
+        function test_paint_data() {
+            return [ { tag: "left to right", mirrored: false }, { tag: "right to left", mirrored: true } ]
+        }
+
+        function test_paint(data) {
+            field.tags = ["one", "two"]
+            field.LayoutMirroring.enabled = data.mirrored
+            const view = field.view
+            // A fill no style uses, so that a pixel of it can only come from a tag.
+            view.tagColor = "#12ab34"
+            view.tagBorderColor = "#a01020"
+            waitForRendering(view)
+            const image = grabImage(root)
+            // The view's pixel (x, y), read from the window's picture.
+            const at = (x, y) => { const p = view.mapToItem(root, x, y); return image.pixel(p.x, p.y) }
+            const box = view.tagRect(1)
+            verify(Qt.colorEqual(at(box.x + 2, box.y + box.height - 3), view.tagColor), "fill")
+            verify(Qt.colorEqual(at(box.x, box.y + box.height / 2), view.tagBorderColor), "border")
+            // Between the two tags, past the gap's middle: neither fill nor border.
+            const first = view.tagRect(0)
+            const gapX = data.mirrored ? box.x + box.width + 1 : first.x + first.width + 1
+            const gap = at(gapX, box.y + box.height / 2)
+            verify(!Qt.colorEqual(gap, view.tagColor) && !Qt.colorEqual(gap, view.tagBorderColor), "gap at " + gapX)
+            if (data.mirrored) verify(box.x < first.x)
+            else verify(box.x > first.x)
+        }
+
         function test_rowsWrapAndHeightFollows() {
             const one = field.implicitHeight
             const many = []
