@@ -52,7 +52,7 @@ bool TagFieldView::EditorKeyPress(QKeyEvent* event) {
     const bool empty = EditorText().isEmpty();
     // Only the empty editor leads into the tags.
     if (empty && KeyOfTheMark(event, -1)) return true;
-    if (event->matches(QKeySequence::Copy) && !editor_->property("selectedText").toString().size()) {
+    if (event->matches(QKeySequence::Copy) && editor_->property("selectedText").toString().isEmpty()) {
         copy();
         return true;
     }

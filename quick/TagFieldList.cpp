@@ -4,6 +4,7 @@
 #include "engine/TagFocus.h"
 #include "qtgui/QtTerms.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quoril {
@@ -29,11 +30,12 @@ void TagFieldView::ListChanged() {
 
 void TagFieldView::ReplayChange() {
     // One change since the last one told is replayed on the QStringList the program reads, at
-    // the cost of that change; anything else (a list replaced, several changes at once) makes
-    // the list again and tells no single tag.
+    // the cost of that change, and tags appended since (a paste) are appended; anything else (a
+    // list replaced, several changes at once) makes the list again and tells the tags after the
+    // longest common start of the old and the new list as removed and added.
     const ListChange& change = list_.LastChange();
-    const bool single = change.Revision == mirrorRevision_ + 1;
-    mirrorRevision_ = list_.Revision();  // first: a slot may change the list again
+    const uint64_t told = std::exchange(mirrorRevision_, list_.Revision());  // first: a slot may change it again
+    const bool single = change.Revision == told + 1;
     const auto at = static_cast<qsizetype>(change.Index);
     switch (single ? change.kind : ListChange::Kind::Replaced) {
         case ListChange::Kind::Added:
@@ -52,9 +54,19 @@ void TagFieldView::ReplayChange() {
             return;
         case ListChange::Kind::Replaced: break;
     }
-    mirror_.clear();
-    mirror_.reserve(list_.Count());
-    for (int32_t i = 0; i < list_.Count(); ++i) mirror_.append(ToQString(list_.View(i)));
+    // The list is whole before any slot hears of a tag.
+    qsizetype kept = mirror_.size();
+    QStringList gone;
+    if (!list_.OnlyAppendedSince(told)) {
+        const qsizetype common = std::min<qsizetype>(mirror_.size(), list_.Count());
+        kept = 0;
+        while (kept < common && mirror_.at(kept) == ToQString(list_.View(static_cast<int32_t>(kept)))) ++kept;
+        gone = mirror_.mid(kept);
+        mirror_.resize(kept);
+    }
+    for (auto i = static_cast<int32_t>(kept); i < list_.Count(); ++i) mirror_.append(ToQString(list_.View(i)));
+    for (const QString& tag : gone) emit tagRemoved(tag);
+    for (qsizetype i = kept; i < mirror_.size(); ++i) emit tagAdded(mirror_.at(i));
 }
 
 void TagFieldView::FollowMark() {

@@ -12,7 +12,6 @@ namespace quoril {
 
 TagFieldView::TagFieldView(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAcceptedMouseButtons(Qt::LeftButton);
-    setFlag(ItemIsFocusScope, false);
     setActiveFocusOnTab(false);  // the editor takes the focus on Tab; the item only for the mark
     measure_ = std::make_unique<FontTextMeasure>(CaptionFont(font_));
     list_.SetOnChange([this] { ListChanged(); });

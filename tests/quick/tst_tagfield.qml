@@ -91,6 +91,7 @@ Item {
 
         function test_refusals(data) {
             data.setup(field)
+            addedSpy.clear()
             type(data.keys)
             keyClick(Qt.Key_Return)
             compare(field.tags, data.tags)
@@ -194,8 +195,25 @@ Item {
             field.tags = ["a b", "c"]
             keySequence(StandardKey.Copy)  // nothing selected in the editor: the tags
             field.tags = []
+            addedSpy.clear()
             keySequence(StandardKey.Paste)
             compare(field.tags, ["a b", "c"])
+            // A paste is one change of the list; each tag it added is told.
+            compare(addedSpy.count, 2)
+            compare(addedSpy.signalArguments[1][0], "c")
+        }
+
+        // A list replaced as a whole tells what it took away and what it brought after the
+        // longest common start.
+        function test_replacedListTellsItsTail() {
+            field.tags = ["a", "b", "c"]
+            addedSpy.clear()
+            field.tags = ["a", "x"]
+            compare(removedSpy.count, 2)
+            compare(removedSpy.signalArguments[0][0], "b")
+            compare(removedSpy.signalArguments[1][0], "c")
+            compare(addedSpy.count, 1)
+            compare(addedSpy.signalArguments[0][0], "x")
         }
 
         function test_pasteRefusalsAreTold() {
