@@ -1,7 +1,5 @@
 #include "qtgui/QtTerms.h"
 
-#include "engine/TagLayout.h"
-
 #include <QKeyEvent>
 
 namespace quoril {
@@ -12,16 +10,6 @@ QString ToQString(std::u16string_view text) {
 
 std::u16string FromQString(const QString& text) {
     return std::u16string(reinterpret_cast<const char16_t*>(text.constData()), static_cast<size_t>(text.size()));
-}
-
-QString DrawnCaption(std::u16string_view caption, bool withMark, bool rightToLeft) {
-    QString text;
-    text.reserve(static_cast<qsizetype>(caption.size()) + 4);
-    if (rightToLeft) text += QChar(0x2068);  // first strong isolate
-    text += QStringView(caption.data(), static_cast<qsizetype>(caption.size()));
-    if (rightToLeft) text += QChar(0x2069);  // pop directional isolate
-    if (withMark) text += QStringView(kRemoveMarkSuffix.data(), static_cast<qsizetype>(kRemoveMarkSuffix.size()));
-    return text;
 }
 
 Key MarkKeyOf(const QKeyEvent* event, bool rightToLeft) {

@@ -21,9 +21,4 @@ KeyModifiers MarkModifiersOf(const QKeyEvent* event);
 QString ToQString(std::u16string_view text);
 std::u16string FromQString(const QString& text);
 
-/// A caption as it is drawn. Right to left, the caption is isolated in the right-to-left
-/// paragraph: it keeps its own direction (the "++" of a Latin "C++" stays after the C) and the
-/// remove mark goes to the paragraph's end, on the left.
-QString DrawnCaption(std::u16string_view caption, bool withMark, bool rightToLeft);
-
 }  // namespace quoril

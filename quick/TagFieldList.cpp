@@ -9,18 +9,6 @@
 
 namespace quoril {
 
-namespace {
-
-// A refusal's reason is the engine's answer shifted past Added: the two enums keep one order.
-static_assert(static_cast<int>(AcceptResult::RefusedEmpty) - 1 == TagFieldView::EmptyTag);
-static_assert(static_cast<int>(AcceptResult::RefusedDuplicate) - 1 == TagFieldView::DuplicateTag);
-static_assert(static_cast<int>(AcceptResult::RefusedFull) - 1 == TagFieldView::TagLimitReached);
-static_assert(static_cast<int>(AcceptResult::RefusedTooLong) - 1 == TagFieldView::TagTooLong);
-static_assert(static_cast<int>(AcceptResult::RefusedInvalid) - 1 == TagFieldView::InvalidTag);
-static_assert(static_cast<int>(AcceptResult::RefusedUnknown) - 1 == TagFieldView::UnknownTag);
-
-}  // namespace
-
 void TagFieldView::ListChanged() {
     Relayout();
     FollowMark();
@@ -81,7 +69,7 @@ void TagFieldView::FollowMark() {
 }
 
 void TagFieldView::Reject(const std::u16string& text, AcceptResult reason) {
-    emit tagRejected(ToQString(text), static_cast<RejectReason>(static_cast<int>(reason) - 1));
+    emit tagRejected(ToQString(text), static_cast<RejectReason>(RefusalNumber(reason)));
 }
 
 void TagFieldView::TellRefusals(const PasteResult& result) {

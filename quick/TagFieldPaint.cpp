@@ -4,7 +4,7 @@
 
 #include "engine/HitTesting.h"
 #include "engine/PixelMath.h"
-#include "qtgui/QtTerms.h"
+#include "qtgui/CaptionPainting.h"
 
 #include <QPainter>
 
@@ -23,28 +23,15 @@ void TagFieldView::paint(QPainter* painter) {
     const TagGeometry& g = Geometry();
     const auto [first, last] = TagsReaching(g, scrollY_, SaturatedPx(int64_t{scrollY_} + static_cast<int>(height())),
                                             LaidOutCount());
-    const QFontMetrics& metrics = measure_->Metrics();
     const bool marks = g.ShowsMarks();
-    const std::u16string_view suffix = marks ? kRemoveMarkSuffix : std::u16string_view();
     painter->setFont(measure_->Font());
     painter->setLayoutDirection(mirrored_ ? Qt::RightToLeft : Qt::LeftToRight);
     for (size_t i = first; i < last; ++i) {
         const QRect box = tagRect(static_cast<int>(i)).toRect();
         painter->fillRect(box, tagBorderColor_);
         painter->fillRect(box.adjusted(1, 1, -1, -1), tagColor_);
-        // Drawn from the baseline as wide as it was measured; elided only when it does not fit.
-        const std::u16string_view view = list_.View(static_cast<int32_t>(i));
-        const int room = std::max(0, box.width() - spacing_);
-        QString caption = DrawnCaption(view, marks, mirrored_);
-        int captionWidth = measure_->Width(view, suffix);
-        if (captionWidth > room) {
-            caption = metrics.elidedText(caption, Qt::ElideRight, room);
-            captionWidth = metrics.horizontalAdvance(caption);
-        }
-        const int baseline = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
-        const int x = mirrored_ ? box.right() + 1 - spacing_ - captionWidth : box.left() + spacing_;
         painter->setPen(tagTextColor_);
-        painter->drawText(QPoint(x, baseline), caption);
+        DrawTagCaption(*painter, box, list_.View(static_cast<int32_t>(i)), marks, mirrored_, spacing_, *measure_);
     }
     if (marked_ >= 0 && hasActiveFocus()) {
         const QRect box = tagRect(marked_).toRect();

@@ -10,6 +10,18 @@
 
 namespace quoril {
 
+namespace {
+
+/// Sets slot to value; whether that changed it (the setters tell only a change).
+template <typename T>
+bool Assign(T& slot, const T& value) {
+    if (slot == value) return false;
+    slot = value;
+    return true;
+}
+
+}  // namespace
+
 TagFieldView::TagFieldView(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAcceptedMouseButtons(Qt::LeftButton);
     setActiveFocusOnTab(false);  // the editor takes the focus on Tab; the item only for the mark
@@ -46,35 +58,25 @@ void TagFieldView::setReadOnly(bool readOnly) {
 int TagFieldView::maximumTagCount() const { return entry_.Options().MaxTagCount; }
 
 void TagFieldView::setMaximumTagCount(int count) {
-    count = std::max(0, count);
-    if (entry_.Options().MaxTagCount == count) return;
-    entry_.Options().MaxTagCount = count;
-    emit maximumTagCountChanged();
+    if (Assign(entry_.Options().MaxTagCount, std::max(0, count))) emit maximumTagCountChanged();
 }
 
 int TagFieldView::maximumTagLength() const { return entry_.Options().MaxTagLength; }
 
 void TagFieldView::setMaximumTagLength(int length) {
-    length = std::max(0, length);
-    if (entry_.Options().MaxTagLength == length) return;
-    entry_.Options().MaxTagLength = length;
-    emit maximumTagLengthChanged();
+    if (Assign(entry_.Options().MaxTagLength, std::max(0, length))) emit maximumTagLengthChanged();
 }
 
 bool TagFieldView::duplicatesEnabled() const { return entry_.Options().AllowDuplicates; }
 
 void TagFieldView::setDuplicatesEnabled(bool enabled) {
-    if (entry_.Options().AllowDuplicates == enabled) return;
-    entry_.Options().AllowDuplicates = enabled;
-    emit duplicatesEnabledChanged();
+    if (Assign(entry_.Options().AllowDuplicates, enabled)) emit duplicatesEnabledChanged();
 }
 
 bool TagFieldView::trimInput() const { return entry_.Options().TrimInput; }
 
 void TagFieldView::setTrimInput(bool trim) {
-    if (entry_.Options().TrimInput == trim) return;
-    entry_.Options().TrimInput = trim;
-    emit trimInputChanged();
+    if (Assign(entry_.Options().TrimInput, trim)) emit trimInputChanged();
 }
 
 void TagFieldView::setDelimiters(Delimiters delimiters) {
@@ -115,51 +117,24 @@ void TagFieldView::setFont(const QFont& font) {
 }
 
 void TagFieldView::setSpacing(int spacing) {
-    spacing = std::max(0, spacing);
-    if (spacing_ == spacing) return;
-    spacing_ = spacing;
+    if (!Assign(spacing_, std::max(0, spacing))) return;
     Relayout();
     emit spacingChanged();
 }
 
 void TagFieldView::setTagHeight(int height) {
-    height = std::max(0, height);
-    if (tagHeight_ == height) return;
-    tagHeight_ = height;
+    if (!Assign(tagHeight_, std::max(0, height))) return;
     Relayout();
     emit tagHeightChanged();
 }
 
-namespace {
+void TagFieldView::setTagColor(const QColor& color) { SetColor(tagColor_, color); }
+void TagFieldView::setTagBorderColor(const QColor& color) { SetColor(tagBorderColor_, color); }
+void TagFieldView::setTagTextColor(const QColor& color) { SetColor(tagTextColor_, color); }
+void TagFieldView::setMarkColor(const QColor& color) { SetColor(markColor_, color); }
 
-bool SetColor(QColor& slot, const QColor& color) {
-    if (slot == color) return false;
-    slot = color;
-    return true;
-}
-
-}  // namespace
-
-void TagFieldView::setTagColor(const QColor& color) {
-    if (!SetColor(tagColor_, color)) return;
-    update();
-    emit colorsChanged();
-}
-
-void TagFieldView::setTagBorderColor(const QColor& color) {
-    if (!SetColor(tagBorderColor_, color)) return;
-    update();
-    emit colorsChanged();
-}
-
-void TagFieldView::setTagTextColor(const QColor& color) {
-    if (!SetColor(tagTextColor_, color)) return;
-    update();
-    emit colorsChanged();
-}
-
-void TagFieldView::setMarkColor(const QColor& color) {
-    if (!SetColor(markColor_, color)) return;
+void TagFieldView::SetColor(QColor& slot, const QColor& color) {
+    if (!Assign(slot, color)) return;
     update();
     emit colorsChanged();
 }

@@ -22,6 +22,9 @@ class QKeyEvent;
 
 namespace quoril {
 
+/// A refusal of the engine's numbered from 0, as TagFieldView::RejectReason numbers it.
+constexpr int RefusalNumber(AcceptResult refusal) { return static_cast<int>(refusal) - 1; }
+
 /// The item under TagField: the list, the rules of typing, the layout, the drag and the
 /// keyboard's mark come from the engine; this item feeds it Qt Quick's events and draws what it
 /// laid out. Only the rows in view are drawn, so that a frame costs the same with ten tags or
@@ -70,8 +73,16 @@ public:
     Q_DECLARE_FLAGS(Delimiters, Delimiter)
     Q_FLAG(Delimiters)
 
-    /// Why a text the user typed or pasted did not become a tag (tagRejected), as TagEdit names it.
-    enum RejectReason { EmptyTag, DuplicateTag, TagLimitReached, TagTooLong, InvalidTag, UnknownTag };
+    /// Why a text the user typed or pasted did not become a tag (tagRejected), named as TagEdit
+    /// names it: the engine's refusals, numbered from 0.
+    enum RejectReason {
+        EmptyTag = RefusalNumber(AcceptResult::RefusedEmpty),
+        DuplicateTag = RefusalNumber(AcceptResult::RefusedDuplicate),
+        TagLimitReached = RefusalNumber(AcceptResult::RefusedFull),
+        TagTooLong = RefusalNumber(AcceptResult::RefusedTooLong),
+        InvalidTag = RefusalNumber(AcceptResult::RefusedInvalid),
+        UnknownTag = RefusalNumber(AcceptResult::RefusedUnknown),
+    };
     Q_ENUM(RejectReason)
 
     explicit TagFieldView(QQuickItem* parent = nullptr);
@@ -180,6 +191,8 @@ protected:
 
 private:
     friend class AccessibleTagField;
+
+    void SetColor(QColor& slot, const QColor& color);
 
     // The list (TagFieldList.cpp)
     void ListChanged();

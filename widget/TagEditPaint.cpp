@@ -4,6 +4,7 @@
 #include "TagEditPrivate.h"
 
 #include "engine/PixelMath.h"
+#include "qtgui/CaptionPainting.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -116,8 +117,6 @@ void TagEditPrivate::PaintTags(QPainter& painter, const QRect& area) {
     const QColor selectedText = q->palette().color(group, QPalette::HighlightedText);
     const QColor selectedFrame = q->palette().color(group, QPalette::Text);
     const bool anySelected = !selection.Empty();
-    const QFontMetrics& metrics = measure->Metrics();
-    const std::u16string_view suffix = g.ShowsMarks() ? kRemoveMarkSuffix : std::u16string_view();
     painter.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     painter.setPen(text);
     const size_t edited = inPlaceOpen && !inPlace.Adding() ? static_cast<size_t>(inPlace.Index()) : SIZE_MAX;
@@ -136,19 +135,7 @@ void TagEditPrivate::PaintTags(QPainter& painter, const QRect& area) {
             painter.fillRect(box, border);
             painter.fillRect(box.adjusted(1, 1, -1, -1), fill);
         }
-        // A caption drawn from its baseline, as wide as it was measured for the layout; only one
-        // that does not fit its box is elided (laying text out costs more than drawing it).
-        const std::u16string_view view = list.View(static_cast<int32_t>(i));
-        const int room = std::max(0, box.width() - spacing);
-        QString caption = DrawnCaption(view, g.ShowsMarks(), rightToLeft);
-        int width = measure->Width(view, suffix);
-        if (width > room) {
-            caption = metrics.elidedText(caption, Qt::ElideRight, room);
-            width = metrics.horizontalAdvance(caption);
-        }
-        const int baseline = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
-        const int x = rightToLeft ? box.right() + 1 - spacing - width : box.left() + spacing;
-        painter.drawText(QPoint(x, baseline), caption);
+        DrawTagCaption(painter, box, list.View(static_cast<int32_t>(i)), g.ShowsMarks(), rightToLeft, spacing, *measure);
         if (selected) painter.setPen(text);
     }
 }

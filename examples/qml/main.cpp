@@ -6,6 +6,7 @@
 //                                     per line, exits (non-zero when lime did not become a tag)
 //   quoril-qml --screenshot FILE      saves a PNG of the window in the Fusion style (offscreen
 //                                     without a display)
+#include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -14,21 +15,8 @@
 #include <QQuickWindow>
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
-
-bool hasArgument(int argc, char** argv, const char* name) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return true;
-    return false;
-}
-
-const char* argumentAfter(int argc, char** argv, const char* name) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
-    return nullptr;
-}
 
 /// Types text and Enter as the keyboard would, to whatever has the window's focus.
 void type(QQuickWindow* window, const QString& text) {
@@ -43,9 +31,15 @@ void type(QQuickWindow* window, const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* screenshot = argumentAfter(argc, argv, "--screenshot");
-    const bool selfTest = hasArgument(argc, argv, "--self-test");
     QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption selfTestOption(QStringLiteral("self-test"), QStringLiteral("Type a tag, print the tags, exit."));
+    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"), QStringLiteral("Save a picture of the window."),
+                                              QStringLiteral("file"));
+    parser.addOptions({selfTestOption, screenshotOption});
+    parser.process(app);
+    const bool selfTest = parser.isSet(selfTestOption);
+    const QString screenshot = parser.value(screenshotOption);
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
 
     QQmlApplicationEngine engine;
@@ -63,11 +57,11 @@ int main(int argc, char** argv) {
         for (const QString& tag : tags) std::printf("%s\n", qPrintable(tag));
         return tags.endsWith(QStringLiteral("lime")) ? 0 : 1;
     }
-    if (screenshot) {
+    if (!screenshot.isEmpty()) {
         window->requestActivate();
         type(window, QStringLiteral("passion\u00a0fruit"));
         const QImage image = window->grabWindow();
-        return image.save(QString::fromLocal8Bit(screenshot)) ? 0 : 1;
+        return image.save(screenshot) ? 0 : 1;
     }
     return app.exec();
 }
