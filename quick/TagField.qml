@@ -53,6 +53,10 @@ Control {
     padding: 2
     spacing: 4
 
+    // The field given the focus hands it to where the user types (its contentItem is put in
+    // place after the TextInput asked for the focus, which the scope then forgets).
+    onActiveFocusChanged: if (activeFocus && !input.activeFocus && !view.activeFocus) input.forceActiveFocus()
+
     Accessible.role: Accessible.List
     Accessible.name: placeholderText
 

@@ -7,7 +7,7 @@ import Quoril
 ApplicationWindow {
     id: window
     width: 460
-    height: 190
+    height: 120
     visible: true
     title: "Quoril in Qt Quick"
 

@@ -7,6 +7,7 @@
 //   quoril-qml --screenshot FILE      saves a PNG of the window in the Fusion style (offscreen
 //                                     without a display)
 #include <QCommandLineParser>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -17,6 +18,16 @@
 #include <cstdio>
 
 namespace {
+
+/// Makes the window the active one and waits (up to five seconds) until the focus item has the
+/// keyboard, as a user's window has it before the user types.
+bool activate(QQuickWindow* window) {
+    window->requestActivate();
+    QDeadlineTimer deadline(5000);
+    while (!(window->isActive() && window->activeFocusItem()) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return window->activeFocusItem() != nullptr;
+}
 
 /// Types text and Enter as the keyboard would, to whatever has the window's focus.
 void type(QQuickWindow* window, const QString& text) {
@@ -51,14 +62,14 @@ int main(int argc, char** argv) {
     if (!window) return 1;
 
     if (selfTest) {
-        window->requestActivate();
+        if (!activate(window)) return 1;
         type(window, QStringLiteral("lime"));
         const QStringList tags = window->findChild<QObject*>(QStringLiteral("field"))->property("tags").toStringList();
         for (const QString& tag : tags) std::printf("%s\n", qPrintable(tag));
         return tags.endsWith(QStringLiteral("lime")) ? 0 : 1;
     }
     if (!screenshot.isEmpty()) {
-        window->requestActivate();
+        activate(window);
         type(window, QStringLiteral("passion\u00a0fruit"));
         const QImage image = window->grabWindow();
         return image.save(screenshot) ? 0 : 1;

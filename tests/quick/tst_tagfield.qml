@@ -72,6 +72,16 @@ Item {
             compare(addedSpy.count, data.tags.length)
         }
 
+        // The field itself given the focus (focus: true, Tab, a program's call) types into its editor.
+        function test_focusOnTheFieldReachesTheEditor() {
+            next.forceActiveFocus()
+            field.forceActiveFocus()
+            verify(field.editor.activeFocus)
+            type("q")
+            keyClick(Qt.Key_Return)
+            compare(field.tags, ["q"])
+        }
+
         function test_delimitersOff() {
             field.delimiters = TagFieldView.Comma
             type("new york,")
