@@ -76,8 +76,9 @@ bool TagFieldView::EditorKeyPress(QKeyEvent* event) {
             case quoril::EditorKey::Drop: break;
             default:
                 if (text.size() != 1) {
-                    // A key typing several characters goes in piece by piece.
-                    editor_->setProperty("text", EditorText() + c);
+                    // A key typing several characters goes in piece by piece, at the cursor.
+                    QMetaObject::invokeMethod(editor_, "insert", Q_ARG(int, editor_->property("cursorPosition").toInt()),
+                                              Q_ARG(QString, QString(c)));
                     break;
                 }
                 return false;  // the editor inserts it itself
