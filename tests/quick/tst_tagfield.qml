@@ -314,6 +314,42 @@ Item {
             else verify(box.x > first.x)
         }
 
+        // The program's calls: on the terms of typing less the user's length limit; indexes
+        // outside the list change nothing.
+        function test_programCalls_data() {
+            return [
+                { tag: "addTag trims", call: f => f.addTag("  new  "), returns: true, tags: ["a", "b", "new"] },
+                { tag: "addTag refuses a duplicate", call: f => f.addTag("A"), returns: false, tags: ["a", "b"] },
+                { tag: "addTag ignores the length limit", call: f => { f.maximumTagLength = 1; return f.addTag("long") },
+                  returns: true, tags: ["a", "b", "long"] },
+                { tag: "addTag stops at the limit", call: f => { f.maximumTagCount = 2; return f.addTag("c") },
+                  returns: false, tags: ["a", "b"] },
+                { tag: "removeTag", call: f => f.removeTag(0), returns: undefined, tags: ["b"] },
+                { tag: "removeTag before the list", call: f => f.removeTag(-1), returns: undefined, tags: ["a", "b"] },
+                { tag: "removeTag past the list", call: f => f.removeTag(2), returns: undefined, tags: ["a", "b"] },
+                { tag: "moveTag", call: f => f.moveTag(0, 1), returns: undefined, tags: ["b", "a"] },
+                { tag: "moveTag past the list", call: f => f.moveTag(0, 2), returns: undefined, tags: ["a", "b"] },
+            ]
+        }
+
+        function test_programCalls(data) {
+            field.tags = ["a", "b"]
+            compare(data.call(field), data.returns)
+            compare(field.tags, data.tags)
+            compare(rejectedSpy.count, 0)  // refusals are told to the user's input only
+        }
+
+        function test_hitsAndRects() {
+            field.tags = ["one", "two"]
+            for (let i = 0; i < 2; ++i) {
+                const p = centerOf(field.tagRect(i))
+                compare(field.tagAt(p.x, p.y), i)
+            }
+            compare(field.tagAt(field.width - 5, field.height / 2), -1)  // the editor's place
+            compare(field.tagRect(2).width, 0)
+            compare(field.tagRect(-1).width, 0)
+        }
+
         function test_rowsWrapAndHeightFollows() {
             const one = field.implicitHeight
             const many = []
