@@ -835,7 +835,7 @@ void BM_QuickAddTypedTag(benchmark::State& state) {
     const auto count = [&] { return field->property("count").toInt(); };
     const auto typeTag = [&](long number) {
         const int before = count();
-        QTest::keyClicks(&window, QString("new%1").arg(number));
+        for (const char c : QString("new%1").arg(number).toLatin1()) QTest::keyClick(&window, c);
         QTest::keyClick(&window, Qt::Key_Return);
         (void)window.grabWindow();
         return count() == before + 1;
