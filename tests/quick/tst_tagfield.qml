@@ -28,6 +28,7 @@ Item {
     SignalSpy { id: removedSpy; signalName: "tagRemoved" }
     SignalSpy { id: movedSpy; signalName: "tagMoved" }
     SignalSpy { id: rejectedSpy; signalName: "tagRejected" }
+    SignalSpy { id: clickedSpy; signalName: "tagClicked" }
 
     TestCase {
         name: "TagField"
@@ -38,7 +39,7 @@ Item {
         function init() {
             field = createTemporaryObject(fieldComponent, root, { x: 20, y: 20 })
             verify(field)
-            for (const spy of [addedSpy, removedSpy, movedSpy, rejectedSpy]) {
+            for (const spy of [addedSpy, removedSpy, movedSpy, rejectedSpy, clickedSpy]) {
                 spy.clear()
                 spy.target = field
             }
@@ -144,6 +145,9 @@ Item {
             compare(removedSpy.signalArguments[0][0], "b")
             keyClick(Qt.Key_Home)
             compare(field.markedIndex, 0)
+            keyClick(Qt.Key_Space)           // clicks the marked tag
+            compare(clickedSpy.count, 1)
+            compare(clickedSpy.signalArguments[0][0], 0)
             keyClick(Qt.Key_End)             // back to the editor
             compare(field.markedIndex, -1)
             verify(field.editor.activeFocus)
@@ -174,6 +178,9 @@ Item {
             const box = field.tagRect(0)
             mouseClick(field, box.x + 4, box.y + box.height / 2)
             compare(field.tags, ["one", "two"])
+            compare(clickedSpy.count, 1)
+            compare(clickedSpy.signalArguments[0][0], 0)
+            compare(field.markedIndex, 0)
         }
 
         function test_dragReorders() {
