@@ -57,11 +57,15 @@ Control {
     // place after the TextInput asked for the focus, which the scope then forgets).
     onActiveFocusChanged: if (activeFocus && !input.activeFocus && !view.activeFocus) input.forceActiveFocus()
 
-    Accessible.role: Accessible.List
+    // As the widget: a grouping named by the field, holding the list of the tags (the view's own
+    // interface, quick/TagFieldAccessible.cpp), whose last child is the editor.
+    Accessible.role: Accessible.Grouping
     Accessible.name: placeholderText
 
     contentItem: TagFieldView {
         id: view
+        // Makes the view a node of Qt Quick's accessible tree; its interface is Quoril's list.
+        Accessible.role: Accessible.List
         editor: input
         mirrored: control.mirrored
         font: control.font

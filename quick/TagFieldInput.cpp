@@ -137,12 +137,13 @@ bool TagFieldView::PasteIntoEditor() {
 
 // ---- The keyboard's mark ---------------------------------------------------------------------------
 
-void TagFieldView::MarkTag(int index) {
+void TagFieldView::MarkTag(int index, bool tell) {
     const bool another = index != marked_;
     marked_ = index;
     markRevision_ = list_.Revision();
     if (!another) return;
     update();
+    if (tell && index >= 0) TellAccessibleTagChange(this, AccessibleTagChange::Marked, index);
     emit markedIndexChanged();
 }
 
@@ -154,8 +155,9 @@ bool TagFieldView::KeyOfTheMark(QKeyEvent* event, int marked) {
     switch (step.Command) {
         case MarkCommand::None: return false;
         case MarkCommand::Mark:
-            MarkTag(step.Target);
+            // The focus first: assistive technology hears of the list taking it, then of the tag.
             if (!hasActiveFocus()) forceActiveFocus(Qt::OtherFocusReason);
+            MarkTag(step.Target);
             return true;
         case MarkCommand::ToEditor:
         case MarkCommand::Unmark:

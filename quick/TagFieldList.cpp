@@ -11,8 +11,11 @@ namespace quoril {
 
 void TagFieldView::ListChanged() {
     Relayout();
-    FollowMark();
+    const bool markMoved = FollowMark();
     ReplayChange();
+    // Told after the change, so that a tool hears of the tag the mark went to where it stands
+    // now (a removed marked tag's successor takes its index, and its item, only then).
+    if (markMoved && marked_ >= 0) TellAccessibleTagChange(this, AccessibleTagChange::Marked, marked_);
     emit tagsChanged();
 }
 
@@ -28,17 +31,23 @@ void TagFieldView::ReplayChange() {
     switch (single ? change.kind : ListChange::Kind::Replaced) {
         case ListChange::Kind::Added:
             mirror_.insert(at, ToQString(list_.View(change.Index)));
+            TellAccessibleTagChange(this, AccessibleTagChange::Added, change.Index);
             emit tagAdded(mirror_.at(at));
             return;
-        case ListChange::Kind::Deleted:
-            emit tagRemoved(mirror_.takeAt(at));
+        case ListChange::Kind::Deleted: {
+            const QString gone = mirror_.takeAt(at);
+            TellAccessibleTagChange(this, AccessibleTagChange::Removed, change.Index);
+            emit tagRemoved(gone);
             return;
+        }
         case ListChange::Kind::Moved:
             mirror_.move(at, change.To);
+            TellAccessibleTagChange(this, AccessibleTagChange::Reordered);
             emit tagMoved(change.Index, change.To);
             return;
         case ListChange::Kind::Renamed:
             mirror_[at] = ToQString(list_.View(change.Index));
+            TellAccessibleTagChange(this, AccessibleTagChange::Renamed, change.Index);
             return;
         case ListChange::Kind::Replaced: break;
     }
@@ -53,19 +62,29 @@ void TagFieldView::ReplayChange() {
         mirror_.resize(kept);
     }
     for (auto i = static_cast<int32_t>(kept); i < list_.Count(); ++i) mirror_.append(ToQString(list_.View(i)));
+    // Assistive technology hears of a few tags appended (a paste) one by one, of many (a list
+    // set whole) or of anything else as a new order: one event, not one per tag.
+    constexpr qsizetype kToldOneByOne = 32;
+    if (gone.isEmpty() && mirror_.size() - kept <= kToldOneByOne) {
+        for (auto i = static_cast<int>(kept); i < mirror_.size(); ++i)
+            TellAccessibleTagChange(this, AccessibleTagChange::Added, i);
+    } else {
+        TellAccessibleTagChange(this, AccessibleTagChange::Reordered);
+    }
     for (const QString& tag : gone) emit tagRemoved(tag);
     for (qsizetype i = kept; i < mirror_.size(); ++i) emit tagAdded(mirror_.at(i));
 }
 
-void TagFieldView::FollowMark() {
+bool TagFieldView::FollowMark() {
     const FollowedMark followed = quoril::FollowMark(marked_, markRevision_, list_);
     if (followed.SameTag) {
         marked_ = followed.Index;
         markRevision_ = list_.Revision();
         update();
-        return;
+        return false;
     }
-    MarkTag(followed.Index);
+    MarkTag(followed.Index, false);
+    return true;
 }
 
 void TagFieldView::Reject(const std::u16string& text, AcceptResult reason) {

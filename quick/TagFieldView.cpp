@@ -27,9 +27,11 @@ TagFieldView::TagFieldView(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setActiveFocusOnTab(false);  // the editor takes the focus on Tab; the item only for the mark
     measure_ = std::make_unique<FontTextMeasure>(CaptionFont(font_));
     list_.SetOnChange([this] { ListChanged(); });
+    InstallTagFieldAccessible();
 }
 
 TagFieldView::~TagFieldView() {
+    destroying_ = true;  // no more questions from assistive technology about the tags
     if (editor_) editor_->removeEventFilter(this);
 }
 

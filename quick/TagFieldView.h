@@ -7,6 +7,7 @@
 #include "engine/TagEntry.h"
 #include "engine/TagLayoutCache.h"
 #include "engine/TagList.h"
+#include "TagFieldAccessible.h"
 #include "qtgui/FontTextMeasure.h"
 
 #include <QColor>
@@ -191,8 +192,13 @@ protected:
 
 private:
     friend class AccessibleTagField;
+    friend class TagFieldTags;
 
     void SetColor(QColor& slot, const QColor& color);
+
+    // Assistive technology (TagFieldAccessible.cpp): the source of the item's accessible list,
+    // none once the item is being destroyed.
+    static AccessibleTagSource* AccessibleSourceOf(QObject* object);
 
     // The list (TagFieldList.cpp)
     void ListChanged();
@@ -204,8 +210,10 @@ private:
     bool EditorKeyPress(QKeyEvent* event);
     bool Accept();
     bool PasteIntoEditor();
-    void MarkTag(int index);
-    void FollowMark();
+    /// Puts the keyboard's mark on tag index (-1: none), telling assistive technology unless `tell` is false.
+    void MarkTag(int index, bool tell = true);
+    /// Keeps the mark on its tag after a change, or on a neighbour; true when it went to another tag.
+    bool FollowMark();
     bool KeyOfTheMark(QKeyEvent* event, int marked);
     void RemoveTagAsUser(int index);
     QString EditorText() const;
@@ -250,6 +258,9 @@ private:
     QColor tagBorderColor_{0x26, 0x70, 0x9e};
     QColor tagTextColor_{Qt::white};
     QColor markColor_{Qt::black};
+
+    TagFieldTags accessibleTags_{*this};
+    bool destroying_ = false;
 };
 
 }  // namespace quoril
