@@ -99,7 +99,8 @@ public:
     }
 
 private:
-    TagFieldView* View() const { return static_cast<TagFieldView*>(AccessibleTagList::Host()); }
+    /// The view while it stands, null once it is being destroyed (its members may be gone).
+    TagFieldView* View() const { return Source() ? static_cast<TagFieldView*>(AccessibleTagList::Host()) : nullptr; }
     QQuickItem* EditorItem() const { return View() ? View()->editor() : nullptr; }
     QAccessibleInterface* Editor() const {
         QQuickItem* editor = EditorItem();

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,8 @@ struct Direction {
     bool mirrored;
 };
 
+void PrintTo(const Direction& direction, std::ostream* out) { *out << direction.name; }
+
 class TagFieldAccessibleDirection : public TagFieldAccessible, public ::testing::WithParamInterface<Direction> {};
 
 TEST_P(TagFieldAccessibleDirection, TheFieldHoldsTheListOfTagsThenTheEditor) {
@@ -230,6 +233,8 @@ struct Change {
     std::vector<std::string> told;
 };
 
+void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
+
 class TagFieldAccessibleEvents : public TagFieldAccessible, public ::testing::WithParamInterface<Change> {};
 
 TEST_P(TagFieldAccessibleEvents, EachChangeIsToldAtItsPlace) {
@@ -289,6 +294,8 @@ TEST_F(TagFieldAccessible, AChangeToALongListIsToldOnce) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Offscreen unless told otherwise (ctest lists the tests without the tests' environment).
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_CONTROLS_STYLE", "Fusion");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
