@@ -148,6 +148,11 @@ bool PrintRatios(const CollectingReporter& r, const std::vector<long>& sizes) {
     ok &= Report(Text("widget: add one typed tag: time at %s / time at %s", Grouped(large), Grouped(small)),
                  Ratio(r.Counter("BM_WidgetAddTypedTag", large, "add_us"), r.Counter("BM_WidgetAddTypedTag", small, "add_us")),
                  3.0);
+#ifdef QUORIL_BENCH_QUICK  // built with the Qt Quick module
+    ok &= Report(Text("Qt Quick: add one typed tag: time at %s / time at %s", Grouped(large), Grouped(small)),
+                 Ratio(r.Counter("BM_QuickAddTypedTag", large, "add_us"), r.Counter("BM_QuickAddTypedTag", small, "add_us")),
+                 3.0);
+#endif
     ok &= Report(Text("widget: edit one tag in place: time at %s / time at %s", Grouped(large), Grouped(small)),
                  Ratio(r.Counter("BM_WidgetEditInPlace", large, "edit_us"), r.Counter("BM_WidgetEditInPlace", small, "edit_us")),
                  3.0);

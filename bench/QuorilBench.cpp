@@ -18,6 +18,12 @@
 #include <QStandardItemModel>
 #include <QTest>
 #include <QWidget>
+#ifdef QUORIL_BENCH_QUICK
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#endif
 
 #include <malloc.h>
 
@@ -844,6 +850,52 @@ void BM_WidgetSuggestionKeystroke(benchmark::State& state) {
     h.edit->setCompleter(nullptr);
 }
 
+#ifdef QUORIL_BENCH_QUICK
+// As BM_WidgetAddTypedTag, through the Qt Quick TagField of the module in the build tree, in a
+// QQuickWindow of the control's size: the keys go to the window, which hands them to the field's
+// TextInput; the tag is laid out, the field's texture painted and a frame rendered (grabWindow).
+void BM_QuickAddTypedTag(benchmark::State& state) {
+    const long n = state.range(0);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral(QUORIL_BENCH_QML_DIR));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Quoril\nTagField { width: 289; height: 230 }", QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    auto* field = qobject_cast<QQuickItem*>(object.get());
+    if (!field) {
+        state.SkipWithError(qPrintable(component.errorString()));
+        return;
+    }
+    QQuickWindow window;
+    window.resize(289, 230);
+    field->setParentItem(window.contentItem());
+    field->setProperty("tags", WidgetTags(n, 't'));
+    window.show();
+    auto* editor = field->property("editor").value<QQuickItem*>();
+    editor->forceActiveFocus();
+    const auto count = [&] { return field->property("count").toInt(); };
+    const auto typeTag = [&](long number) {
+        const int before = count();
+        for (const char c : QString("new%1").arg(number).toLatin1()) QTest::keyClick(&window, c);
+        QTest::keyClick(&window, Qt::Key_Return);
+        (void)window.grabWindow();
+        return count() == before + 1;
+    };
+    const auto removeLast = [&] { QMetaObject::invokeMethod(field, "removeTag", Q_ARG(QVariant, count() - 1)); };
+    long next = 0;
+    bool added = editor->hasActiveFocus() && typeTag(next++);
+    removeLast();
+    std::vector<double> adds;
+    adds.reserve(static_cast<size_t>(state.max_iterations));
+    for (auto _ : state) {
+        adds.push_back(SecondsOf([&] { added &= typeTag(next++); }));
+        removeLast();
+    }
+    state.counters["add_us"] = MedianMicroseconds(adds);
+    if (!added) state.SkipWithError("a typed tag did not reach the TagField's list through the window");
+}
+#endif
+
 // Best of five repetitions: other work on a shared machine only ever adds time.
 void Sizes(benchmark::internal::Benchmark* b) {
     for (long n : kSizes) b->Arg(n);
@@ -861,6 +913,9 @@ BENCHMARK(BM_DragStep)->Apply(Sizes);
 BENCHMARK(BM_Memory)->Apply(Sizes)->Iterations(1)->Repetitions(1);
 BENCHMARK(BM_AccessibleItem)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_WidgetAddTypedTag)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
+#ifdef QUORIL_BENCH_QUICK
+BENCHMARK(BM_QuickAddTypedTag)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
+#endif
 BENCHMARK(BM_WidgetEditInPlace)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_WidgetUndoTypedTag)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_WidgetSelectAllDelete)->Arg(kSizes.front())->Arg(kSizes.back())->Unit(benchmark::kMicrosecond)->Repetitions(5);
@@ -892,6 +947,7 @@ const std::vector<quoril::bench::Scenario> kScenarios = {
     {"BM_WidgetSetTags", "control: set N tags as DelimitedText, by turns (median)", "control_us", "µs"},
     {"BM_WidgetSetTags", "control: SetTags of a list of N strings, by turns (median)", "control_list_us", "µs"},
     {"BM_WidgetFirstTypedTag", "Qt widget: first typed tag after setTags of N new tags (median)", "first_ms", "ms"},
+    {"BM_QuickAddTypedTag", "Qt Quick TagField: add one typed tag (keys, Enter, layout, a frame rendered; median)", "add_us", "µs"},
     {"BM_WidgetEditInPlace", "Qt widget: edit one tag in place (open, type, Enter, repaint; median)", "edit_us", "µs"},
     {"BM_WidgetUndoTypedTag", "Qt widget: undo a typed tag (Ctrl+Z, events, repaint; median)", "undo_us", "µs"},
     {"BM_WidgetSelectAllDelete", "Qt widget: select all then delete (Ctrl+A, Delete, events, repaint; median)", "delete_us", "µs"},

@@ -68,4 +68,19 @@ int32_t InsertionIndexAt(const TagGeometry& g, int32_t x, int32_t y, size_t limi
     return static_cast<int32_t>(count);
 }
 
+std::pair<size_t, size_t> TagsReaching(const TagGeometry& g, int32_t top, int32_t bottom, size_t limit) {
+    const size_t count = std::min(g.Count(), limit);
+    if (!g.TopsAscend) return {0, count};
+    // A box covers the rows from its top to its top + ActualTagHeight, whichever is lower.
+    const int64_t below = std::max(0, g.ActualTagHeight);
+    const int64_t above = std::min(0, g.ActualTagHeight);
+    const auto tops = g.Tops.begin();
+    const auto end = tops + static_cast<ptrdiff_t>(count);
+    const auto first = std::upper_bound(tops, end, int64_t{top} - below,
+                                        [](int64_t value, int32_t t) { return value < t; });
+    const auto last = std::lower_bound(first, end, int64_t{bottom} - above,
+                                       [](int32_t t, int64_t value) { return t < value; });
+    return {static_cast<size_t>(first - tops), static_cast<size_t>(last - tops)};
+}
+
 }  // namespace quoril

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace quoril {
 
@@ -37,5 +38,10 @@ bool IsLastOnRow(const TagGeometry& g, int32_t index, size_t limit = SIZE_MAX);
 /// belong to the band of the row at or above them (everything above the first row to the first
 /// row); within a row, to the first tag whose right edge lies right of x, or after the row.
 int32_t InsertionIndexAt(const TagGeometry& g, int32_t x, int32_t y, size_t limit = SIZE_MAX);
+
+/// The tags whose boxes reach the rows top .. bottom - 1 (a painted band): [first, last) of
+/// the first `limit` tags. A layout whose rows advance downwards (TopsAscend) is searched, so
+/// that painting a screenful of a long list costs the screenful; any other layout gives all.
+std::pair<size_t, size_t> TagsReaching(const TagGeometry& g, int32_t top, int32_t bottom, size_t limit = SIZE_MAX);
 
 }  // namespace quoril

@@ -21,14 +21,6 @@ constexpr int kTagHeightOverFont = 8;  // room above and below a line of the fon
 
 }  // namespace
 
-QString ToQString(std::u16string_view text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string FromQString(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.constData()), static_cast<size_t>(text.size()));
-}
-
 // ---- Construction ------------------------------------------------------------------------------
 
 TagEditPrivate::TagEditPrivate(TagEdit* owner) : q(owner) {

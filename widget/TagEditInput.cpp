@@ -25,37 +25,6 @@ namespace {
 /// Hands an event to the editor as its own, as QComboBox hands events to its line edit.
 bool Forward(QLineEdit* editor, QEvent* event) { return static_cast<QObject*>(editor)->event(event); }
 
-}  // namespace
-
-Key MarkKeyOf(const QKeyEvent* event, bool rightToLeft) {
-    switch (event->key()) {
-        case Qt::Key_Left: return rightToLeft ? Key::Right : Key::Left;
-        case Qt::Key_Right: return rightToLeft ? Key::Left : Key::Right;
-        case Qt::Key_Home: return Key::Home;
-        case Qt::Key_End: return Key::End;
-        case Qt::Key_Delete: return Key::Delete;
-        case Qt::Key_Backspace: return Key::Backspace;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: return Key::Enter;
-        case Qt::Key_Space: return Key::Space;
-        case Qt::Key_Menu: return Key::Menu;
-        case Qt::Key_F10: return Key::F10;
-        case Qt::Key_Escape: return Key::Escape;
-        case Qt::Key_F2: return Key::F2;
-        default: return Key::Other;
-    }
-}
-
-KeyModifiers MarkModifiersOf(const QKeyEvent* event) {
-    KeyModifiers modifiers = NoModifier;
-    if (event->modifiers() & Qt::ShiftModifier) modifiers |= ShiftModifier;
-    if (event->modifiers() & Qt::AltModifier) modifiers |= AltModifier;
-    if (event->modifiers() & Qt::ControlModifier) modifiers |= ControlModifier;
-    return modifiers;
-}
-
-namespace {
-
 /// Whether the user moves the focus away (a key, a click, a shortcut), so that typed text is
 /// ended as the focus is about to go. The program's own focus changes are seen only once done.
 bool CommitsBeforeLeaving(Qt::FocusReason reason) {

@@ -4,6 +4,7 @@
 #include "TagEditPrivate.h"
 
 #include "engine/PixelMath.h"
+#include "qtgui/CaptionPainting.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -24,19 +25,6 @@ constexpr int kTagFocusInset = 2;       // the marked tag's focus rectangle insi
 constexpr int kPlaceholderIndent = 2;   // where an empty line edit shows its placeholder
 constexpr int kDropCaretWidth = 2;
 constexpr int kSelectedFrame = 2;       // the frame round a selected tag
-
-/// A caption as it is drawn. Right to left, the caption is isolated in the right-to-left
-/// paragraph: it keeps its own direction (the "++" of a Latin "C++" stays after the C) and the
-/// remove mark goes to the paragraph's end, on the left.
-QString DrawnCaption(std::u16string_view caption, bool withMark, bool rightToLeft) {
-    QString text;
-    text.reserve(static_cast<qsizetype>(caption.size()) + 4);
-    if (rightToLeft) text += QChar(0x2068);  // first strong isolate
-    text += QStringView(caption.data(), static_cast<qsizetype>(caption.size()));
-    if (rightToLeft) text += QChar(0x2069);  // pop directional isolate
-    if (withMark) text += QStringView(kRemoveMarkSuffix.data(), static_cast<qsizetype>(kRemoveMarkSuffix.size()));
-    return text;
-}
 
 }  // namespace
 
@@ -110,19 +98,7 @@ void TagEditPrivate::DrawFrame(QPainter& painter, const QStyleOptionFrame& optio
 }
 
 std::pair<size_t, size_t> TagEditPrivate::TagsReaching(int top, int bottom) const {
-    const TagGeometry& g = Geometry();
-    const size_t count = LaidOutCount();
-    if (!g.TopsAscend) return {0, count};
-    // A box covers the rows from its top to its top + ActualTagHeight, whichever is lower.
-    const int64_t below = std::max(0, g.ActualTagHeight);
-    const int64_t above = std::min(0, g.ActualTagHeight);
-    const auto tops = g.Tops.begin();
-    const auto end = tops + static_cast<ptrdiff_t>(count);
-    const auto first = std::upper_bound(tops, end, int64_t{top} - below,
-                                        [](int64_t value, int32_t t) { return value < t; });
-    const auto last = std::lower_bound(first, end, int64_t{bottom} - above,
-                                       [](int32_t t, int64_t value) { return t < value; });
-    return {static_cast<size_t>(first - tops), static_cast<size_t>(last - tops)};
+    return quoril::TagsReaching(Geometry(), top, bottom, LaidOutCount());
 }
 
 void TagEditPrivate::PaintTags(QPainter& painter, const QRect& area) {
@@ -144,8 +120,6 @@ void TagEditPrivate::PaintTags(QPainter& painter, const QRect& area) {
     const QColor selectedText = q->palette().color(group, QPalette::HighlightedText);
     const QColor selectedFrame = q->palette().color(group, QPalette::Text);
     const bool anySelected = !selection.Empty();
-    const QFontMetrics& metrics = measure->Metrics();
-    const std::u16string_view suffix = g.ShowsMarks() ? kRemoveMarkSuffix : std::u16string_view();
     painter.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     const size_t edited = inPlaceOpen && !inPlace.Adding() ? static_cast<size_t>(inPlace.Index()) : SIZE_MAX;
     for (size_t i = first; i < last; ++i) {
@@ -168,19 +142,9 @@ void TagEditPrivate::PaintTags(QPainter& painter, const QRect& area) {
         }
         const int lead = g.Lead(i);
         if (lead > 0) PaintDecoration(painter, tag, box, look.enabled);
-        // A caption drawn from its baseline, as wide as it was measured for the layout; only one
-        // that does not fit its box is elided (laying text out costs more than drawing it).
-        const std::u16string_view view = list.View(static_cast<int32_t>(i));
-        const int room = std::max(0, box.width() - spacing - lead);
-        QString caption = DrawnCaption(view, g.ShowsMarks(), rightToLeft);
-        int width = measure->Width(view, suffix);
-        if (width > room) {
-            caption = metrics.elidedText(caption, Qt::ElideRight, room);
-            width = metrics.horizontalAdvance(caption);
-        }
-        const int baseline = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
-        const int x = rightToLeft ? box.right() + 1 - spacing - lead - width : box.left() + spacing + lead;
-        painter.drawText(QPoint(x, baseline), caption);
+        // The caption takes the box less the icon's lead on the leading side.
+        const QRect captionBox = rightToLeft ? box.adjusted(0, 0, -lead, 0) : box.adjusted(lead, 0, 0, 0);
+        DrawTagCaption(painter, captionBox, list.View(static_cast<int32_t>(i)), g.ShowsMarks(), rightToLeft, spacing, *measure);
     }
 }
 

@@ -4,7 +4,8 @@
 #pragma once
 
 #include "AccessibleTagList.h"
-#include "FontTextMeasure.h"
+#include "qtgui/FontTextMeasure.h"
+#include "qtgui/QtTerms.h"
 #include "quoril/TagEdit.h"
 
 #include "engine/HitTesting.h"
@@ -566,13 +567,5 @@ public:
     void clickTagAsUser(int index, const QString& text) override;
     void removeTagAsUser(int index, const QString& text) override;
 };
-
-/// The key as the mark names it, in list order: laid out right to left, Left and Right keep
-/// their direction on screen, so each takes the other's step.
-Key MarkKeyOf(const QKeyEvent* event, bool rightToLeft);
-KeyModifiers MarkModifiersOf(const QKeyEvent* event);
-
-QString ToQString(std::u16string_view text);
-std::u16string FromQString(const QString& text);
 
 }  // namespace quoril

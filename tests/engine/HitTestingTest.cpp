@@ -299,5 +299,35 @@ TEST(HitQueries, SearchingAscendingRowsFindsWhatAScanFinds) {
     }
 }
 
+// The tags a painted band of rows reaches: rows 8..40 and 48..80; a band touching a row's
+// last pixel reaches it, one ending at a row's top does not. The count limit cuts the search.
+TEST(HitQueries, TagsReachingABand) {
+    Layout l = FiveTags();
+    l.g.TopsAscend = true;
+    struct Case {
+        int32_t top, bottom;
+        size_t limit;
+        size_t first, last;
+    };
+    const Case cases[] = {
+        {0, 8, SIZE_MAX, 0, 0},      // above the first row
+        {0, 9, SIZE_MAX, 0, 3},      // the first row's top pixel
+        {39, 41, SIZE_MAX, 0, 3},    // the first row's last pixel
+        {40, 48, SIZE_MAX, 3, 3},    // the gap between the rows
+        {40, 49, SIZE_MAX, 3, 5},    // the second row
+        {0, 1000, SIZE_MAX, 0, 5},   // everything
+        {100, 200, SIZE_MAX, 5, 5},  // below the last row
+        {0, 1000, 4, 0, 4},          // the list shrank under the geometry
+    };
+    for (const Case& c : cases) {
+        const auto [first, last] = TagsReaching(l.g, c.top, c.bottom, c.limit);
+        EXPECT_EQ(first, c.first) << c.top << ".." << c.bottom;
+        EXPECT_EQ(last, c.last) << c.top << ".." << c.bottom;
+    }
+    // Rows that do not advance downwards are not searched: every tag is drawn.
+    l.g.TopsAscend = false;
+    EXPECT_EQ(TagsReaching(l.g, 100, 200), (std::pair<size_t, size_t>{0, 5}));
+}
+
 }  // namespace
 }  // namespace quoril

@@ -2,8 +2,8 @@
 # entry and its icon land where a desktop looks for them, each PNG of the pixel size its folder
 # names; and that the widget library comes with what its users build against: the headers, the
 # CMake package (an export set naming Qt6::Widgets and nothing of the built-in static libraries,
-# a version file that accepts the same major version only), the pkg-config file and, when it was
-# built, the Designer plugin.
+# a version file that accepts the same major version only), the pkg-config file and, when they
+# were built, the Designer plugin and the QML module Quoril with its library (Quoril::Quick).
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -43,7 +43,7 @@ endforeach()
 # Where the build put the library's files.
 load_cache("${BUILD_DIR}" READ_WITH_PREFIX cache_ CMAKE_INSTALL_LIBDIR CMAKE_INSTALL_INCLUDEDIR
            QUORIL_INSTALL_CMAKEDIR QUORIL_INSTALL_PKGCONFIGDIR QUORIL_INSTALL_DESIGNERDIR
-           QUORIL_DESIGNER_PLUGIN_BUILT)
+           QUORIL_DESIGNER_PLUGIN_BUILT QUORIL_INSTALL_QMLDIR)
 set(libdir "${cache_CMAKE_INSTALL_LIBDIR}")
 set(cmakedir "${cache_QUORIL_INSTALL_CMAKEDIR}")
 set(library_files
@@ -56,6 +56,13 @@ set(library_files
   ${cache_QUORIL_INSTALL_PKGCONFIGDIR}/quoril-qt6.pc)
 if(cache_QUORIL_DESIGNER_PLUGIN_BUILT)
   list(APPEND library_files ${cache_QUORIL_INSTALL_DESIGNERDIR}/libquoril-designer.so)
+endif()
+set(quick_built FALSE)
+if(EXISTS "${BUILD_DIR}/qml/Quoril/qmldir")
+  set(quick_built TRUE)
+  list(APPEND library_files ${libdir}/libquoril-quick-qt6.so.0.1
+       ${cache_QUORIL_INSTALL_QMLDIR}/Quoril/qmldir ${cache_QUORIL_INSTALL_QMLDIR}/Quoril/quoril_quick.qmltypes
+       ${cache_QUORIL_INSTALL_QMLDIR}/Quoril/libquoril_quickplugin.so)
 endif()
 foreach(path IN LISTS library_files)
   if(NOT EXISTS "${PREFIX}/${path}")
@@ -82,6 +89,9 @@ if(EXISTS "${PREFIX}/${cmakedir}/QuorilTargets.cmake")
   endforeach()
   if(NOT export_text MATCHES "add_library\\(Quoril::Widgets SHARED IMPORTED\\)")
     string(APPEND failures "QuorilTargets.cmake defines no shared Quoril::Widgets\n")
+  endif()
+  if(quick_built AND NOT export_text MATCHES "add_library\\(Quoril::Quick SHARED IMPORTED\\)")
+    string(APPEND failures "QuorilTargets.cmake defines no shared Quoril::Quick\n")
   endif()
   string(REGEX MATCHALL "quoril_engine|quoril_platform|quoril_control|ICU::[a-z0-9]+" leaked "${export_text}")
   if(leaked)
@@ -120,5 +130,9 @@ endif()
 if(failures)
   message(FATAL_ERROR "The installed files are not as a desktop and a build expect them:\n${failures}")
 endif()
+set(quick_files "")
+if(quick_built)
+  set(quick_files "; the QML module Quoril and its library")
+endif()
 message(STATUS "Installed into ${PREFIX}: program, desktop entry and icon in every size; "
-               "the widget library, its headers, CMake package, pkg-config file and Designer plugin")
+               "the widget library, its headers, CMake package, pkg-config file and Designer plugin${quick_files}")

@@ -8,7 +8,9 @@
 #   - the installed header compiled alone with nothing but Qt Widgets' flags;
 #   - the installed CMake export set naming neither the static libraries nor ICU;
 #   - the Python module quoril: the pytest suite (python/tests) and examples/python against the
-#     prefix's Python folder, with nothing but PYTHONPATH pointing there.
+#     prefix's Python folder, with nothing but PYTHONPATH pointing there;
+#   - the QML module Quoril: the Qt Quick tests (tests/quick) run by qmltestrunner importing the
+#     prefix's QML folder alone, and examples/qml typing a tag into its window and reading it back.
 # Prints PASS or FAIL at the end and exits non-zero on failure. Uses ccache when it is there.
 #   JOBS=N to set the build's parallelism (default 2); KEEP=1 keeps the work folder.
 set -uo pipefail
@@ -92,6 +94,22 @@ run_and_check "model example --print" $'bug: Something does not work\nfeature: A
     "$WORK/examples/model/quoril-model" --print
 run_and_check "suggestions example --print" $'Python\n"Cobra" refused: UnknownTag' \
     "$WORK/examples/suggestions/quoril-suggestions" --print
+
+# The QML module from the prefix alone: the plugin finds the installed library, the Qt Quick tests
+# pass importing the prefix's QML folder (the build tree is not on the import path), and the
+# example, built against the package, types a tag into its TagField and prints the tags.
+QMLDIR="$PREFIX/$(sed -n 's/^QUORIL_INSTALL_QMLDIR:STRING=//p' "$WORK/build/CMakeCache.txt")"
+QUICKLIB="$PREFIX/$LIBDIR/libquoril-quick-qt6.so.0"
+qmlplugin="$QMLDIR/Quoril/libquoril_quickplugin.so"
+resolved=$(env -u LD_LIBRARY_PATH ldd "$qmlplugin" 2>>"$LOG" | sed -n 's/^\s*libquoril-quick-qt6\.so\.0 => \(\S*\) .*/\1/p')
+if [[ ! -f "$qmlplugin" ]]; then fail "no QML plugin at $qmlplugin"
+elif [[ -n "$resolved" && "$resolved" -ef "$QUICKLIB" ]]; then ok "the installed QML plugin finds the installed library"
+else fail "the installed QML plugin finds '$resolved', not $QUICKLIB"; fi
+QMLTESTRUNNER=$(command -v qmltestrunner || echo /usr/lib/qt6/bin/qmltestrunner)
+step "qmltestrunner: the Qt Quick tests against the installed module" env -u LD_LIBRARY_PATH \
+    QT_QPA_PLATFORM=offscreen QT_QUICK_CONTROLS_STYLE=Fusion \
+    "$QMLTESTRUNNER" -platform offscreen -import "$QMLDIR" -input "$ROOT/tests/quick"
+run_and_check "qml example --self-test" $'kiwi\nmango\npapaya\nlime' "$WORK/examples/qml/quoril-qml" --self-test
 
 # The pkg-config example.
 export PKG_CONFIG_PATH="$PREFIX/$LIBDIR/pkgconfig"

@@ -1,4 +1,4 @@
-#include "FontTextMeasure.h"
+#include "qtgui/FontTextMeasure.h"
 
 #include <QString>
 
