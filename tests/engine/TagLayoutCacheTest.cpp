@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -74,6 +75,17 @@ TagGeometry Fresh(const TagList& tags, const LayoutParams& params) {
     return g;
 }
 
+/// Inserts `texts` together so that the first ends at `at` (one InsertMany, one change).
+void InsertTogether(TagList& list, int32_t at, std::initializer_list<std::u16string_view> texts) {
+    StringColumn column;
+    std::vector<int32_t> indexes;
+    for (const std::u16string_view text : texts) {
+        indexes.push_back(at + static_cast<int32_t>(indexes.size()));
+        column.Append(text);
+    }
+    list.InsertMany(indexes, column);
+}
+
 TEST(TagLayoutCache, MeasuresEachCaptionOncePerStampAndFollowsTheList) {
     struct Case {
         const char* name;
@@ -84,6 +96,11 @@ TEST(TagLayoutCache, MeasuresEachCaptionOncePerStampAndFollowsTheList) {
         {"nothing", [](TestTags&, CountingMeasure&) {}, 0},
         {"a tag added at the end", [](TestTags& l, CountingMeasure&) { l.Add(u"new"); }, 1},
         {"a tag inserted", [](TestTags& l, CountingMeasure&) { l.Insert(1, u"new"); }, 1},
+        // Texts inserted together at the end are appends: the captions before keep their widths.
+        {"tags inserted together at the end",
+         [](TestTags& l, CountingMeasure&) { InsertTogether(l, l.Count(), {u"new", u"newer"}); }, 2},
+        {"tags inserted together in the middle",
+         [](TestTags& l, CountingMeasure&) { InsertTogether(l, 1, {u"new", u"newer"}); }, 6},
         {"a tag removed", [](TestTags& l, CountingMeasure&) { l.Delete(1); }, 0},
         {"a tag moved", [](TestTags& l, CountingMeasure&) { l.Move(3, 0); }, 0},
         // Only the renamed caption is measured again; one that gets wider moves the tags after
@@ -142,6 +159,8 @@ TEST(TagLayoutCache, EditsAndSingleChangesLayOutAsFromScratch) {
         {"the first tag removed", [](TestTags& l) { l.Delete(0); }, 4, true, 30},
         {"a tag moved forward", [](TestTags& l) { l.Move(6, 1); }, 4, true, 60},
         {"a tag added at the end", [](TestTags& l) { l.Add(u"omega"); }, 4, true, 60},
+        {"tags inserted together at the end", [](TestTags& l) { InsertTogether(l, l.Count(), {u"pi", u"rho-rho"}); },
+         4, true, 60},
         {"the new tag added where it was edited", [](TestTags& l) { l.Insert(4, u"new"); }, -1, false, 0},
         {"the first tag edited wide", none, 0, false, 200},
         {"the last tag renamed while the first is edited", [](TestTags& l) { l.SetText(l.Count() - 1, u"z"); }, 0,
