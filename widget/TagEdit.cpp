@@ -123,7 +123,7 @@ void TagEditPrivate::ListChanged() {
         const QString current = ToQString(list.View(change.Index));
         const QString previous = std::exchange(mirror[index], current);
         emit q->tagTextChanged(change.Index, previous, current);
-    } else {
+    } else if (!(replay && change.kind == ListChange::Kind::Replaced && TellMany())) {
         ReplaceMirror();
     }
     if (programmatic == 0) emit q->tagsEdited();
