@@ -27,6 +27,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractItemModel;
 class QCompleter;
@@ -65,6 +66,12 @@ public:
 
     void ListChanged();
     void ReplaceMirror();
+    /// The program told of a list replaced, against the mirror's `before`.
+    void TellReplaced(const QStringList& before);
+    /// When the middle after[head, newEnd) is before[head, oldEnd) turned: the middle's first
+    /// `r` tags moved after its other ones; the answer is {r, the middle's length}.
+    static std::optional<std::pair<qsizetype, qsizetype>> Rotation(const QStringList& before, const QStringList& after,
+                                                                   qsizetype head, qsizetype oldEnd, qsizetype newEnd);
 
     // ---- Several tags changed at once (TagEditMany.cpp) ----
     /// A change of several tags the widget makes (DeleteMany, InsertMany, MoveMany), kept for
