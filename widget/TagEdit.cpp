@@ -543,13 +543,16 @@ void TagEdit::clear() {
 void TagEdit::cut() {
     if (d->readOnly) return;
     TagEditPrivate::UserAction action(*d);
-    // The tags go only once their text is on the clipboard.
-    copy();
+    // The text is taken before the tags go, and put on the clipboard only if they went: a cut
+    // the model refuses removed nothing and copies nothing, as a read-only line edit's.
+    const QString text = d->SelectedOrAllText();
+    const uint64_t before = d->list.Revision();
     if (d->selection.Empty()) {
         d->list.Clear();
     } else {
         d->DeleteSelected();
     }
+    if (d->list.Revision() != before) QGuiApplication::clipboard()->setText(text);
 }
 
 void TagEdit::copy() { QGuiApplication::clipboard()->setText(d->SelectedOrAllText()); }

@@ -210,6 +210,20 @@ TEST(TagEditModel, ARefusedCallChangesNothingAndIsTold) {
         {"a move, neither moved nor put in place", "moveRows insertRows", [](Field& f) { f.Drag(0, 2); },
          "rejected a by the model", "closed"},
 
+        // A cut that removed nothing copied nothing: the clipboard keeps what it held.
+        {"selected tags cut with Ctrl+X", "removeRows",
+         [](Field& f) {
+             f.edit->setSelectedIndexes({1, 2});
+             f.log.clear();
+             f.Key(Qt::CTRL | Qt::Key_X);
+         },
+         "rejected b by the model", "closed"},
+        {"every tag cut from the field's menu", "removeRows",
+         [](Field& f) {
+             f.Click(f.Empty(), Qt::RightButton);
+             ASSERT_TRUE(Field::Choose("Cut"));
+         },
+         "rejected a by the model", "closed"},
         {"a rename: the edit stays open", "setData",
          [](Field& f) {
              f.edit->editTag(1);
@@ -222,8 +236,10 @@ TEST(TagEditModel, ARefusedCallChangesNothingAndIsTold) {
         SCOPED_TRACE(c.name);
         ModelField<ListModel> f;
         for (const QString& call : QString(c.refused).split(u' ')) f.model.refuse.insert(Text(call));
+        QApplication::clipboard()->setText("p,q");
         QSignalSpy changed(f.edit, &TagEdit::tagsChanged);
         c.act(f);
+        EXPECT_EQ(Text(QApplication::clipboard()->text()), "p,q");
         EXPECT_EQ(Join(f.model.stringList()), "a,b,c");
         EXPECT_EQ(Join(f.edit->tags()), "a,b,c");
         EXPECT_EQ(changed.count(), 0);
