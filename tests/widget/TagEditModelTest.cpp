@@ -471,6 +471,14 @@ TEST(TagEditModel, AnAppendedRowReadsOnlyItsOwnCaption) {
     EXPECT_EQ(f.edit->count(), 5001);
     // The rows before it are not read again (the tester reads a few rows of its own).
     EXPECT_LT(model.displayReads, 100);
+    // Nor before a range of rows appended in one signal; the boxes before them stay.
+    const QRect first = f.edit->tagRect(0), last = f.edit->tagRect(5000);
+    model.displayReads = 0;
+    model.insertRows(5001, 3);
+    EXPECT_EQ(f.edit->count(), 5004);
+    EXPECT_LT(model.displayReads, 100);
+    EXPECT_EQ(f.edit->tagRect(0), first);
+    EXPECT_EQ(f.edit->tagRect(5000), last);
     f.edit->setModel(nullptr);
 }
 
