@@ -136,6 +136,38 @@ TEST(TagLayoutCache, MeasuresEachCaptionOncePerStampAndFollowsTheList) {
     }
 }
 
+// A tag renamed to a caption of the same width keeps the geometry as it is: the new caption is
+// measured, and no layout runs (a layout asks for the mark's width); any other width lays out.
+TEST(TagLayoutCache, ARenameToTheSameWidthLaysNothingOut) {
+    struct Case {
+        const char* name;
+        std::function<void(TestTags&)> change;
+        bool laidOut;
+    };
+    const Case cases[] = {
+        {"renamed as wide", [](TestTags& l) { l.SetText(1, u"xy"); }, false},
+        {"renamed wider", [](TestTags& l) { l.SetText(1, u"xyz"); }, true},
+        {"renamed as wide after another change", [](TestTags& l) { l.Add(u"omega"); l.SetText(1, u"xy"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTags tags;
+        tags.SetDelimitedText(u"alpha,be,gamma,delta,epsilon,zeta,eta,theta");
+        CountingMeasure measure;
+        TagLayoutCache cache;
+        cache.Update(Params(tags.Count()), tags, measure);
+        measure.measured.clear();
+        c.change(tags);
+        const TagGeometry& g = cache.Update(Params(tags.Count()), tags, measure);
+        EXPECT_EQ(measure.measured.count(ToUtf8(kRemoveMark)) > 0, c.laidOut);
+        EXPECT_GE(measure.Captions(), 1) << "the new caption is measured";
+        ExpectSameGeometry(g, Fresh(tags, Params(tags.Count())));
+        // The layout after it takes up from there as from any other.
+        tags.Add(u"last");
+        ExpectSameGeometry(cache.Update(Params(tags.Count()), tags, measure), Fresh(tags, Params(tags.Count())));
+    }
+}
+
 // A tag edited in place, and the list changing under it, one step after another: each layout
 // takes up the last one from the first tag the step can move, and every one is the layout from
 // scratch; so is the content height asked for at another width (a scroll bar's question).
