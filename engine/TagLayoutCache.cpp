@@ -37,10 +37,14 @@ private:
 };
 
 const TagGeometry& TagLayoutCache::Update(const LayoutParams& params, const TagList& tags, const TextMeasure& measure) {
-    // Kept widths move with their captions; whatever the list did, each memo belongs to its tag.
-    memosRevision_ = FollowList(tags, memosRevision_, memos_, WidthMemo{});
     // Widths hold while the measure measures the same way (stamp 0: nothing may be kept).
     const uint32_t stamp = measure.Stamp();
+    if (RenamedToSameWidth(params, tags, measure, stamp)) {
+        appendPoint_.ListRevision = tags.Revision();
+        return geometry_;
+    }
+    // Kept widths move with their captions; whatever the list did, each memo belongs to its tag.
+    memosRevision_ = FollowList(tags, memosRevision_, memos_, WidthMemo{});
     RowCursor cursor =
         CanAppendTo(params, tags, stamp) ? appendPoint_.Cursor : ResumePoint(appendPoint_, geometry_, params, tags, stamp);
     appendPoint_ = AppendPoint{};  // until this layout is complete
@@ -97,6 +101,33 @@ bool TagLayoutCache::NoteLead(const TagList& tags, int32_t index, int32_t width)
     for (AppendPoint* point : {&appendPoint_, &trialPoint_})
         point->LeadsChangedFrom = std::min(point->LeadsChangedFrom, index);
     return true;
+}
+
+bool TagLayoutCache::RenamedToSameWidth(const LayoutParams& params, const TagList& tags, const TextMeasure& measure,
+                                        uint32_t stamp) {
+    const AppendPoint& a = appendPoint_;
+    const ListChange& change = tags.LastChange();
+    if (stamp == 0 || a.MeasureStamp != stamp || !(a.Params == params) || change.kind != ListChange::Kind::Renamed ||
+        change.Revision != a.ListRevision + 1 || memosRevision_ != a.ListRevision ||
+        memos_.size() != static_cast<size_t>(tags.Count()) || a.LeadsChangedFrom != INT32_MAX)
+        return false;
+    const auto index = static_cast<size_t>(change.Index);
+    const WidthMemo before = memos_[index];
+    if (before.Stamp != stamp || (before.WithMark == kNotMeasured && before.WithoutMark == kNotMeasured)) return false;
+    // The renamed caption is measured in each form the last layout used; the rest keep theirs.
+    memosRevision_ = FollowList(tags, memosRevision_, memos_, WidthMemo{});
+    // The tag's icon is its row's, not its caption's: a change of it would have been noted
+    // (NoteLead), so the one it had still stands.
+    memos_[index].Lead = before.Lead;
+    bool same = true;
+    for (const bool withMark : {true, false}) {
+        const int32_t was = withMark ? before.WithMark : before.WithoutMark;
+        if (was == kNotMeasured) continue;
+        int32_t now = 0;
+        Measure(tags, measure, stamp, withMark, change.Index, std::span<int32_t>(&now, 1));
+        same = same && now == was;
+    }
+    return same;
 }
 
 bool TagLayoutCache::CanAppendTo(const LayoutParams& params, const TagList& tags, uint32_t stamp) const {

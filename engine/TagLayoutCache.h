@@ -83,6 +83,9 @@ private:
 
     /// True when the last layout can be continued for params: the same properties, size and
     /// measuring, and the list changed only by tags added at its end.
+    /// Whether the list's one change since the last layout renamed a tag to a caption of the
+    /// same widths, under the same terms: the geometry stands, and only that box looks other.
+    bool RenamedToSameWidth(const LayoutParams& params, const TagList& tags, const TextMeasure& measure, uint32_t stamp);
     bool CanAppendTo(const LayoutParams& params, const TagList& tags, uint32_t stamp) const;
     /// Where a layout for params can take up layout `g`, made as `made` tells: before the first
     /// tag whose box may differ. Placed 0: from scratch.

@@ -164,6 +164,8 @@ void TagList::InsertMany(std::span<const int32_t> sortedIndexes, const StringCol
     }
     if (!Admitted(Proposed(ProposedChange::Op::InsertMany, 0, 0, {}, sortedIndexes, &texts))) return;
     digests_.reserve(digests_.size() + texts.Count());
+    // Ascending and below the longer count: a first index at the end puts every text there.
+    const bool atEnd = sortedIndexes.front() == Count();
     Changing({ListChange::Kind::Replaced});
     texts_.InsertMany(sortedIndexes, texts);  // the last step that can fail: the columns stay in step
     // The digests make room the same way, from the back; new entries have none yet.
@@ -175,7 +177,7 @@ void TagList::InsertMany(std::span<const int32_t> sortedIndexes, const StringCol
         while (to > place + 1) digests_[--to] = digests_[--from];
         digests_[--to] = 0;
     }
-    Changed({ListChange::Kind::Replaced});
+    Changed({ListChange::Kind::Replaced}, atEnd);
 }
 
 void TagList::MoveMany(std::span<const int32_t> sortedIndexes, int32_t to) {
@@ -232,9 +234,9 @@ void TagList::EndUpdate() {
     if (--updateCount_ == 0 && onChange_) onChange_();
 }
 
-void TagList::Changed(ListChange change) {
+void TagList::Changed(ListChange change, bool appendedMany) {
     change.Revision = ++revision_;
-    const bool appended = change.kind == ListChange::Kind::Added && change.Index == Count() - 1;
+    const bool appended = appendedMany || (change.kind == ListChange::Kind::Added && change.Index == Count() - 1);
     if (!appended) lastRewrite_ = revision_;
     lastChange_ = change;
     if (watcher_) watcher_->AfterChange(*this, lastChange_);

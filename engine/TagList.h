@@ -120,7 +120,8 @@ public:
     const ListChange& LastChange() const { return lastChange_; }
     /// True when every change since `revision` (a value Revision() gave) added entries at the
     /// end: the entries seen then are still the list's first ones, in order, with the same texts.
-    /// (A rename is a rewrite: it makes this false as any change but an append does.)
+    /// (A rename is a rewrite: it makes this false as any change but an append does; an
+    /// InsertMany whose texts all go at the end is an append, though told as Replaced.)
     bool OnlyAppendedSince(uint64_t revision) const { return lastRewrite_ <= revision && revision <= revision_; }
 
     /// Adds s at the end and returns its index (-1 when the gate refused it); s may be a view of
@@ -193,7 +194,8 @@ private:
         pending.Revision = revision_ + 1;
         watcher_->BeforeChange(*this, pending, removed);
     }
-    void Changed(ListChange change);
+    /// `appendedMany`: an InsertMany that put every text at the end, an append as Add's is.
+    void Changed(ListChange change, bool appendedMany = false);
     /// Whether the gate, if any, lets the change through.
     bool Admitted(const ProposedChange& change) { return !gate_ || gate_->Admit(*this, change); }
     void CheckIndex(int32_t index) const {
@@ -215,7 +217,8 @@ private:
 /// Keeps `column`, one value per entry of `list` in list order as of revision `followed`, in
 /// step with the list: when the list's last change is the only one since, it is replayed on the
 /// column (a Move moves the value along, an Add inserts `fresh`, a rename gives that entry
-/// `fresh`); after anything else every entry starts afresh with `fresh`. Returns the revision the column now follows.
+/// `fresh`); after appends only, the new entries get `fresh`; after anything else every entry
+/// starts afresh with `fresh`. Returns the revision the column now follows.
 template <class T>
 uint64_t FollowList(const TagList& list, uint64_t followed, std::vector<T>& column, const T& fresh) {
     const ListChange& change = list.LastChange();
@@ -231,6 +234,10 @@ uint64_t FollowList(const TagList& list, uint64_t followed, std::vector<T>& colu
         MoveElement(column, index, static_cast<size_t>(change.To));
     } else if (replayable && change.kind == ListChange::Kind::Renamed && column.size() == count) {
         column[index] = fresh;
+    } else if (list.OnlyAppendedSince(followed) && column.size() <= count) {
+        // Appends only (several Adds, or texts inserted together at the end): the values kept
+        // still belong to the first entries.
+        column.resize(count, fresh);
     } else {
         column.assign(count, fresh);
     }

@@ -2,6 +2,8 @@
 
 #include "TagEditPrivate.h"
 
+#include "engine/BlockMove.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -116,7 +118,7 @@ void TagEditPrivate::ListChanged() {
         const QString current = ToQString(list.View(change.Index));
         const QString previous = std::exchange(mirror[index], current);
         emit q->tagTextChanged(change.Index, previous, current);
-    } else {
+    } else if (!(replay && change.kind == ListChange::Kind::Replaced && TellMany())) {
         ReplaceMirror();
     }
     if (programmatic == 0) emit q->tagsEdited();
@@ -128,16 +130,10 @@ void TagEditPrivate::ListChanged() {
 
 void TagEditPrivate::ReplaceMirror() {
     const auto count = static_cast<qsizetype>(list.Count());
-    // The longest common start of the old and the new list stays; the rest is removed and added.
     const bool tell = q->isSignalConnected(QMetaMethod::fromSignal(&TagEdit::tagRemoved)) ||
-                      q->isSignalConnected(QMetaMethod::fromSignal(&TagEdit::tagAdded));
-    qsizetype kept = 0;
-    if (tell) {
-        const qsizetype common = std::min(count, mirror.size());
-        while (kept < common && QStringView(mirror[kept]) == QStringView(ToQString(list.View(static_cast<int32_t>(kept)))))
-            ++kept;
-    }
-    QStringList removed = tell ? mirror.mid(kept) : QStringList();
+                      q->isSignalConnected(QMetaMethod::fromSignal(&TagEdit::tagAdded)) ||
+                      q->isSignalConnected(QMetaMethod::fromSignal(&TagEdit::tagMoved));
+    QStringList before = tell ? std::move(mirror) : QStringList();
     if (replacing) {
         mirror = *replacing;
     } else {
@@ -146,9 +142,52 @@ void TagEditPrivate::ReplaceMirror() {
         for (int32_t i = 0; i < count; ++i) fresh.append(ToQString(list.View(i)));
         mirror = std::move(fresh);
     }
-    if (!tell) return;
-    for (const QString& tag : removed) emit q->tagRemoved(tag);
-    for (qsizetype i = kept; i < mirror.size(); ++i) emit q->tagAdded(mirror[i]);
+    if (tell) TellReplaced(before);
+}
+
+void TagEditPrivate::TellReplaced(const QStringList& before) {
+    // The common start and end stay; between them, a block moved as a whole (a model's rows
+    // sorted or moved, told as its layout changed) is told as moves, anything else as the old
+    // tags removed and the new ones added.
+    const QStringList after = mirror;  // a slot may change the list, and the mirror, again
+    const qsizetype common = std::min(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < common && before[head] == after[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < common - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) ++tail;
+    const qsizetype oldEnd = before.size() - tail, newEnd = after.size() - tail;
+    if (const std::optional<std::pair<qsizetype, qsizetype>> turn = Rotation(before, after, head, oldEnd, newEnd)) {
+        // The first `r` tags of the middle went after the others: the smaller part is the one moved.
+        const auto [r, n] = *turn;
+        std::vector<int32_t> rows;
+        int32_t to = 0;
+        const qsizetype first = r <= n - r ? head : head + r;
+        const qsizetype moved = r <= n - r ? r : n - r;
+        for (qsizetype k = 0; k < moved; ++k) rows.push_back(static_cast<int32_t>(first + k));
+        to = static_cast<int32_t>(r <= n - r ? head + n - r : head);
+        for (const SingleMove& step : BlockMoveSteps(rows, to)) emit q->tagMoved(step.From, step.To);
+        return;
+    }
+    for (qsizetype i = head; i < oldEnd; ++i) emit q->tagRemoved(before[i]);
+    for (qsizetype i = head; i < newEnd; ++i) emit q->tagAdded(after[i]);
+}
+
+std::optional<std::pair<qsizetype, qsizetype>> TagEditPrivate::Rotation(const QStringList& before,
+                                                                         const QStringList& after, qsizetype head,
+                                                                         qsizetype oldEnd, qsizetype newEnd) {
+    const qsizetype n = oldEnd - head;
+    if (n < 2 || newEnd != oldEnd) return std::nullopt;
+    // Tried only at the first few places the new middle's first tag stands: a middle of many
+    // equal texts is told as removed and added rather than searched.
+    int tries = 0;
+    for (qsizetype r = 1; r < n && tries < 8; ++r) {
+        if (before[head + r] != after[head]) continue;
+        ++tries;
+        qsizetype k = 0;
+        while (k < n && after[head + k] == before[head + (k + r) % n]) ++k;
+        if (k == n) return std::pair{r, n};
+    }
+    return std::nullopt;
 }
 
 void TagEditPrivate::NotifyAccessible() {
@@ -496,13 +535,16 @@ void TagEdit::clear() {
 void TagEdit::cut() {
     if (d->readOnly) return;
     TagEditPrivate::UserAction action(*d);
-    // The tags go only once their text is on the clipboard.
-    copy();
+    // The text is taken before the tags go, and put on the clipboard only if they went: a cut
+    // the model refuses removed nothing and copies nothing, as a read-only line edit's.
+    const QString text = d->SelectedOrAllText();
+    const uint64_t before = d->list.Revision();
     if (d->selection.Empty()) {
         d->list.Clear();
     } else {
         d->DeleteSelected();
     }
+    if (d->list.Revision() != before) QGuiApplication::clipboard()->setText(text);
 }
 
 void TagEdit::copy() { QGuiApplication::clipboard()->setText(d->SelectedOrAllText()); }

@@ -5,6 +5,8 @@
 // program's calls) into calls of the model first; only a change the model made is made.
 #include "TagEditPrivate.h"
 
+#include "engine/BlockMove.h"
+
 #include <QAbstractItemModel>
 
 #include <algorithm>
@@ -118,7 +120,7 @@ void TagEditPrivate::RowsInserted(const QModelIndex& parent, int first, int last
         text = FromQString(ModelText(rows[k]));
         return std::u16string_view(text);
     });
-    list.InsertMany(rows, texts);
+    InsertTags(rows, texts);
 }
 
 void TagEditPrivate::RootAboutToGo(const QModelIndex& parent, int first, int last) {
@@ -143,7 +145,7 @@ void TagEditPrivate::RowsRemoved(const QModelIndex& parent, int first, int last)
     if (first == last) return list.Delete(first);
     std::vector<int32_t> rows(static_cast<size_t>(last - first + 1));
     std::iota(rows.begin(), rows.end(), first);
-    list.DeleteMany(rows);
+    DeleteTags(rows);
 }
 
 void TagEditPrivate::RowsMoved(const QModelIndex& from, int start, int end, const QModelIndex& to, int row) {
@@ -158,7 +160,7 @@ void TagEditPrivate::RowsMoved(const QModelIndex& from, int start, int end, cons
     if (count == 1) return list.Move(start, target);
     std::vector<int32_t> rows(static_cast<size_t>(count));
     std::iota(rows.begin(), rows.end(), start);
-    list.MoveMany(rows, target);
+    MoveTags(rows, target);
 }
 
 void TagEditPrivate::DataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
@@ -266,19 +268,11 @@ bool TagEditPrivate::CallModel(const ProposedChange& change) {
             for (size_t k = 0; k < change.Indexes.size(); ++k)
                 if (!InsertRow(change.Indexes[k], ToQString(change.Texts->View(k)))) return false;
             return true;
-        case Op::MoveMany: {
-            // One row at a time into its place: row k of the block ends at To + k.
-            std::vector<int32_t> order(static_cast<size_t>(list.Count()));
-            std::iota(order.begin(), order.end(), 0);
-            for (size_t k = 0; k < change.Indexes.size(); ++k) {
-                const auto at = static_cast<int32_t>(std::find(order.begin(), order.end(), change.Indexes[k]) - order.begin());
-                const int32_t target = change.To + static_cast<int32_t>(k);
-                if (at == target) continue;
-                if (!MoveRow(at, target)) return false;
-                MoveElement(order, static_cast<size_t>(at), static_cast<size_t>(target));
-            }
+        case Op::MoveMany:
+            // One row at a time into its place, in an order that moves no row already placed.
+            for (const SingleMove& step : BlockMoveSteps(change.Indexes, change.To))
+                if (!MoveRow(step.From, step.To)) return false;
             return true;
-        }
         case Op::Replace: {
             if (list.Count() > 0 && !model->removeRows(0, list.Count(), rootIndex)) return false;
             for (size_t k = 0; k < change.Texts->Count(); ++k)

@@ -30,6 +30,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractItemModel;
 class QHelpEvent;
@@ -70,6 +71,31 @@ public:
 
     void ListChanged();
     void ReplaceMirror();
+    /// The program told of a list replaced, against the mirror's `before`.
+    void TellReplaced(const QStringList& before);
+    /// When the middle after[head, newEnd) is before[head, oldEnd) turned: the middle's first
+    /// `r` tags moved after its other ones; the answer is {r, the middle's length}.
+    static std::optional<std::pair<qsizetype, qsizetype>> Rotation(const QStringList& before, const QStringList& after,
+                                                                   qsizetype head, qsizetype oldEnd, qsizetype newEnd);
+
+    // ---- Several tags changed at once (TagEditMany.cpp) ----
+    /// A change of several tags the widget makes (DeleteMany, InsertMany, MoveMany), kept for
+    /// the signals: the list tells it as Replaced, and the program is told what it did. Revision:
+    /// the list's once it is made; 0: none expected.
+    struct ManyChange {
+        ProposedChange::Op op = ProposedChange::Op::Replace;
+        std::vector<int32_t> rows;
+        int32_t to = 0;
+        uint64_t revision = 0;
+    };
+    ManyChange many;
+    void DeleteTags(std::span<const int32_t> sortedRows);
+    void InsertTags(std::span<const int32_t> sortedRows, const StringColumn& texts);
+    void MoveTags(std::span<const int32_t> sortedRows, int32_t to);
+    void MakeMany(ManyChange change, const std::function<void()>& make);
+    /// The mirror follows the change kept in `many` and the program hears of each tag removed,
+    /// added or moved; false when the change is not that one (the mirror is then replaced).
+    bool TellMany();
     void NotifyAccessible();
     /// A tag the program adds, as typing would offer it (trimmed when trimInput is on).
     std::u16string Offered(const QString& tag) const;

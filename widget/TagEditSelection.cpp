@@ -125,7 +125,7 @@ void TagEditPrivate::DeleteSelected() {
     if (selection.Count() == list.Count()) {
         list.Clear();
     } else {
-        list.DeleteMany(selection.Indexes());
+        DeleteTags(selection.Indexes());
     }
 }
 
@@ -143,7 +143,7 @@ bool TagEditPrivate::DropSelection(int to) {
     if (!drag.PressedIn(block, count)) return false;
     if (const std::optional<int32_t> first = drag.DropBlock(to, count, block)) {
         movedBlock = {*first, *first + static_cast<int32_t>(block.size()) - 1};
-        list.MoveMany(block, *first);
+        MoveTags(block, *first);
         movedBlock = {-1, -1};
     }
     return true;

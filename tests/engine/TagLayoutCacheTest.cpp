@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -110,6 +111,17 @@ TagGeometry Fresh(const TagList& tags, const LayoutParams& params, const TagLead
     return g;
 }
 
+/// Inserts `texts` together so that the first ends at `at` (one InsertMany, one change).
+void InsertTogether(TagList& list, int32_t at, std::initializer_list<std::u16string_view> texts) {
+    StringColumn column;
+    std::vector<int32_t> indexes;
+    for (const std::u16string_view text : texts) {
+        indexes.push_back(at + static_cast<int32_t>(indexes.size()));
+        column.Append(text);
+    }
+    list.InsertMany(indexes, column);
+}
+
 TEST(TagLayoutCache, MeasuresEachCaptionOncePerStampAndFollowsTheList) {
     struct Case {
         const char* name;
@@ -120,6 +132,11 @@ TEST(TagLayoutCache, MeasuresEachCaptionOncePerStampAndFollowsTheList) {
         {"nothing", [](TestTags&, CountingMeasure&) {}, 0},
         {"a tag added at the end", [](TestTags& l, CountingMeasure&) { l.Add(u"new"); }, 1},
         {"a tag inserted", [](TestTags& l, CountingMeasure&) { l.Insert(1, u"new"); }, 1},
+        // Texts inserted together at the end are appends: the captions before keep their widths.
+        {"tags inserted together at the end",
+         [](TestTags& l, CountingMeasure&) { InsertTogether(l, l.Count(), {u"new", u"newer"}); }, 2},
+        {"tags inserted together in the middle",
+         [](TestTags& l, CountingMeasure&) { InsertTogether(l, 1, {u"new", u"newer"}); }, 6},
         {"a tag removed", [](TestTags& l, CountingMeasure&) { l.Delete(1); }, 0},
         {"a tag moved", [](TestTags& l, CountingMeasure&) { l.Move(3, 0); }, 0},
         // Only the renamed caption is measured again; one that gets wider moves the tags after
@@ -155,6 +172,38 @@ TEST(TagLayoutCache, MeasuresEachCaptionOncePerStampAndFollowsTheList) {
     }
 }
 
+// A tag renamed to a caption of the same width keeps the geometry as it is: the new caption is
+// measured, and no layout runs (a layout asks for the mark's width); any other width lays out.
+TEST(TagLayoutCache, ARenameToTheSameWidthLaysNothingOut) {
+    struct Case {
+        const char* name;
+        std::function<void(TestTags&)> change;
+        bool laidOut;
+    };
+    const Case cases[] = {
+        {"renamed as wide", [](TestTags& l) { l.SetText(1, u"xy"); }, false},
+        {"renamed wider", [](TestTags& l) { l.SetText(1, u"xyz"); }, true},
+        {"renamed as wide after another change", [](TestTags& l) { l.Add(u"omega"); l.SetText(1, u"xy"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTags tags;
+        tags.SetDelimitedText(u"alpha,be,gamma,delta,epsilon,zeta,eta,theta");
+        CountingMeasure measure;
+        TagLayoutCache cache;
+        cache.Update(Params(tags.Count()), tags, measure);
+        measure.measured.clear();
+        c.change(tags);
+        const TagGeometry& g = cache.Update(Params(tags.Count()), tags, measure);
+        EXPECT_EQ(measure.measured.count(ToUtf8(kRemoveMark)) > 0, c.laidOut);
+        EXPECT_GE(measure.Captions(), 1) << "the new caption is measured";
+        ExpectSameGeometry(g, Fresh(tags, Params(tags.Count())));
+        // The layout after it takes up from there as from any other.
+        tags.Add(u"last");
+        ExpectSameGeometry(cache.Update(Params(tags.Count()), tags, measure), Fresh(tags, Params(tags.Count())));
+    }
+}
+
 // A tag edited in place, and the list changing under it, one step after another: each layout
 // takes up the last one from the first tag the step can move, and every one is the layout from
 // scratch; so is the content height asked for at another width (a scroll bar's question).
@@ -178,6 +227,8 @@ TEST(TagLayoutCache, EditsAndSingleChangesLayOutAsFromScratch) {
         {"the first tag removed", [](TestTags& l) { l.Delete(0); }, 4, true, 30},
         {"a tag moved forward", [](TestTags& l) { l.Move(6, 1); }, 4, true, 60},
         {"a tag added at the end", [](TestTags& l) { l.Add(u"omega"); }, 4, true, 60},
+        {"tags inserted together at the end", [](TestTags& l) { InsertTogether(l, l.Count(), {u"pi", u"rho-rho"}); },
+         4, true, 60},
         {"the new tag added where it was edited", [](TestTags& l) { l.Insert(4, u"new"); }, -1, false, 0},
         {"the first tag edited wide", none, 0, false, 200},
         {"the last tag renamed while the first is edited", [](TestTags& l) { l.SetText(l.Count() - 1, u"z"); }, 0,

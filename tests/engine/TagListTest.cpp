@@ -198,6 +198,19 @@ TEST(TagListTest, OnlyAppendedSinceTellsAppendsFromInsertions) {
     list.Add(u"b");
     list.Insert(2, u"c");  // at the end: an append
     EXPECT_TRUE(list.OnlyAppendedSince(start));
+    StringColumn more;
+    more.Append(u"d");
+    more.Append(u"e");
+    const std::vector<int32_t> atEnd = {3, 4};
+    list.InsertMany(atEnd, more);
+    EXPECT_TRUE(list.OnlyAppendedSince(start)) << "texts inserted together at the end are appends";
+    const uint64_t beforeMany = list.Revision();
+    const std::vector<int32_t> lastAndBefore = {4, 6};
+    list.InsertMany(lastAndBefore, more);
+    EXPECT_FALSE(list.OnlyAppendedSince(beforeMany)) << "one of them before the last entry";
+    list.DeleteMany(lastAndBefore);
+    list.Delete(4);
+    list.Delete(3);
     const uint64_t beforeRename = list.Revision();
     list.SetText(2, u"C");
     EXPECT_FALSE(list.OnlyAppendedSince(start)) << "a rename is a rewrite, even of the last entry";

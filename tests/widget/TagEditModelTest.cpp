@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -209,6 +210,20 @@ TEST(TagEditModel, ARefusedCallChangesNothingAndIsTold) {
         {"a move, neither moved nor put in place", "moveRows insertRows", [](Field& f) { f.Drag(0, 2); },
          "rejected a by the model", "closed"},
 
+        // A cut that removed nothing copied nothing: the clipboard keeps what it held.
+        {"selected tags cut with Ctrl+X", "removeRows",
+         [](Field& f) {
+             f.edit->setSelectedIndexes({1, 2});
+             f.log.clear();
+             f.Key(Qt::CTRL | Qt::Key_X);
+         },
+         "rejected b by the model", "closed"},
+        {"every tag cut from the field's menu", "removeRows",
+         [](Field& f) {
+             f.Click(f.Empty(), Qt::RightButton);
+             ASSERT_TRUE(Field::Choose("Cut"));
+         },
+         "rejected a by the model", "closed"},
         {"a rename: the edit stays open", "setData",
          [](Field& f) {
              f.edit->editTag(1);
@@ -221,8 +236,10 @@ TEST(TagEditModel, ARefusedCallChangesNothingAndIsTold) {
         SCOPED_TRACE(c.name);
         ModelField<ListModel> f;
         for (const QString& call : QString(c.refused).split(u' ')) f.model.refuse.insert(Text(call));
+        QApplication::clipboard()->setText("p,q");
         QSignalSpy changed(f.edit, &TagEdit::tagsChanged);
         c.act(f);
+        EXPECT_EQ(Text(QApplication::clipboard()->text()), "p,q");
         EXPECT_EQ(Join(f.model.stringList()), "a,b,c");
         EXPECT_EQ(Join(f.edit->tags()), "a,b,c");
         EXPECT_EQ(changed.count(), 0);
@@ -276,7 +293,7 @@ TEST(TagEditModel, TheModelsOwnChangesReachTheScreen) {
         const char* name;
         std::function<void(QStringListModel&)> change;
         const char* tags;
-        Log told;  // empty: not compared (a change of many rows tells them as a list replaced)
+        Log told;  // empty: not compared
     };
     const std::vector<Case> cases = {
         {"a row inserted", [](QStringListModel& m) {
@@ -289,13 +306,16 @@ TEST(TagEditModel, TheModelsOwnChangesReachTheScreen) {
              m.setData(m.index(3), "x");
              m.setData(m.index(4), "y");
          },
-         "a,b,c,x,y", {}},
+         "a,b,c,x,y", {"added ", "added ", "changed a,b,c,,", "changed a,b,c,x,", "changed a,b,c,x,y"}},
         {"a row removed", [](QStringListModel& m) { m.removeRows(0, 1); }, "b,c", {"removed a", "changed b,c"}},
-        {"rows removed", [](QStringListModel& m) { m.removeRows(0, 2); }, "c", {}},
+        {"rows removed", [](QStringListModel& m) { m.removeRows(0, 2); }, "c", {"removed a", "removed b", "changed c"}},
         {"a row moved", [](QStringListModel& m) { m.moveRows({}, 2, 1, {}, 0); }, "c,a,b", {"moved 2>0", "changed c,a,b"}},
-        {"rows moved", [](QStringListModel& m) { m.moveRows({}, 0, 2, {}, 3); }, "c,a,b", {}},
+        {"rows moved", [](QStringListModel& m) { m.moveRows({}, 0, 2, {}, 3); }, "c,a,b",
+         {"moved 1>2", "moved 0>1", "changed c,a,b"}},
         {"a caption changed", [](QStringListModel& m) { m.setData(m.index(1), "bee"); }, "a,bee,c", {"changed a,bee,c"}},
-        {"sorted: the layout changed", [](QStringListModel& m) { m.sort(0, Qt::DescendingOrder); }, "c,b,a", {}},
+        // Not a turn of the rows: the middle told as removed and added.
+        {"sorted: the layout changed", [](QStringListModel& m) { m.sort(0, Qt::DescendingOrder); }, "c,b,a",
+         {"removed a", "removed b", "removed c", "added c", "added b", "added a", "changed c,b,a"}},
         {"reset", [](QStringListModel& m) { m.setStringList({"a", "q"}); }, "a,q",
          {"removed b", "removed c", "added q", "changed a,q"}},
     };
@@ -451,6 +471,14 @@ TEST(TagEditModel, AnAppendedRowReadsOnlyItsOwnCaption) {
     EXPECT_EQ(f.edit->count(), 5001);
     // The rows before it are not read again (the tester reads a few rows of its own).
     EXPECT_LT(model.displayReads, 100);
+    // Nor before a range of rows appended in one signal; the boxes before them stay.
+    const QRect first = f.edit->tagRect(0), last = f.edit->tagRect(5000);
+    model.displayReads = 0;
+    model.insertRows(5001, 3);
+    EXPECT_EQ(f.edit->count(), 5004);
+    EXPECT_LT(model.displayReads, 100);
+    EXPECT_EQ(f.edit->tagRect(0), first);
+    EXPECT_EQ(f.edit->tagRect(5000), last);
     f.edit->setModel(nullptr);
 }
 
@@ -475,6 +503,134 @@ TEST(TagEditModel, AnEditInPlaceStartsFromTheEditRole) {
     EXPECT_EQ(Join(captioned.stringList()), "one,three");
     EXPECT_EQ(Join(f.edit->tags()), "#one,#three");
     f.edit->setModel(nullptr);
+}
+
+// ---- A range of rows in one signal -------------------------------------------------------------
+
+/// A model of a..e whose rows change by ranges, each in one signal of the model: a
+/// QStringListModel, a QStandardItemModel, or a QSortFilterProxyModel (unsorted) over either.
+struct RangeModel {
+    const char* name;
+    std::function<QAbstractItemModel*(QObject* owner)> make;
+    /// Inserts `texts` before `row` in one rowsInserted (a QStringListModel's rows come empty).
+    std::function<void(QAbstractItemModel&, int row, const QStringList& texts)> insert;
+    bool moves;    // whether the model moves rows
+    bool proxied;  // a proxy, which tells a move of its source's rows as its layout changed
+};
+
+QStringListModel& Source(QAbstractItemModel& m) {
+    auto* proxy = qobject_cast<QSortFilterProxyModel*>(&m);
+    return *qobject_cast<QStringListModel*>(proxy ? proxy->sourceModel() : &m);
+}
+
+QStandardItemModel& Items(QAbstractItemModel& m) {
+    auto* proxy = qobject_cast<QSortFilterProxyModel*>(&m);
+    return *qobject_cast<QStandardItemModel*>(proxy ? proxy->sourceModel() : &m);
+}
+
+std::vector<RangeModel> RangeModels() {
+    const QStringList start = {"a", "b", "c", "d", "e"};
+    const auto strings = [start](QObject* owner) { return new QStringListModel(start, owner); };
+    const auto items = [start](QObject* owner) {
+        auto* model = new QStandardItemModel(owner);
+        Fill(*model, start);
+        return model;
+    };
+    const auto proxied = [](auto make) {
+        return [make](QObject* owner) {
+            auto* proxy = new QSortFilterProxyModel(owner);
+            proxy->setSourceModel(make(owner));
+            return proxy;
+        };
+    };
+    const auto emptyRows = [](QAbstractItemModel& m, int row, const QStringList& texts) {
+        Source(m).insertRows(row, static_cast<int>(texts.size()));
+    };
+    const auto itemRows = [](QAbstractItemModel& m, int row, const QStringList& texts) {
+        QList<QStandardItem*> rows;
+        for (const QString& text : texts) rows << new QStandardItem(text);
+        Items(m).invisibleRootItem()->insertRows(row, rows);
+    };
+    return {
+        {"QStringListModel", strings, emptyRows, true, false},
+        {"QStandardItemModel", items, itemRows, false, false},
+        {"QSortFilterProxyModel over a QStringListModel", proxied(strings), emptyRows, true, true},
+        {"QSortFilterProxyModel over a QStandardItemModel", proxied(items), itemRows, false, true},
+    };
+}
+
+// The model's one signal for several rows is one change of the list, told as what it is: the
+// tags added, removed or moved, each once, never the others after them.
+TEST(TagEditModel, ARangeOfRowsIsToldAsExactlyTheRowsChanged) {
+    struct Case {
+        const char* name;
+        std::function<void(const RangeModel&, QAbstractItemModel&)> change;
+        const char* stringTags;  // the tags after it, rows inserted empty
+        const char* itemTags;    // the tags after it, rows inserted with their texts
+        Log stringTold;
+        Log itemTold;
+    };
+    const auto insert = [](int row) {
+        return [row](const RangeModel& r, QAbstractItemModel& m) { r.insert(m, row, {"x", "y", "z"}); };
+    };
+    const Log threeEmpty = {"added ", "added ", "added "};
+    const Log xyz = {"added x", "added y", "added z"};
+    const auto then = [](Log told, const char* tags) {
+        told.push_back(std::string("changed ") + tags);
+        return told;
+    };
+    const std::vector<Case> cases = {
+        {"three rows at the start", insert(0), ",,,a,b,c,d,e", "x,y,z,a,b,c,d,e", then(threeEmpty, ",,,a,b,c,d,e"),
+         then(xyz, "x,y,z,a,b,c,d,e")},
+        {"three rows in the middle", insert(2), "a,b,,,,c,d,e", "a,b,x,y,z,c,d,e", then(threeEmpty, "a,b,,,,c,d,e"),
+         then(xyz, "a,b,x,y,z,c,d,e")},
+        {"three rows at the end", insert(5), "a,b,c,d,e,,,", "a,b,c,d,e,x,y,z", then(threeEmpty, "a,b,c,d,e,,,"),
+         then(xyz, "a,b,c,d,e,x,y,z")},
+        {"two rows removed in the middle", [](const RangeModel&, QAbstractItemModel& m) { m.removeRows(1, 2); },
+         "a,d,e", "a,d,e", {"removed b", "removed c", "changed a,d,e"}, {"removed b", "removed c", "changed a,d,e"}},
+        {"a block of two moved forward",
+         [](const RangeModel&, QAbstractItemModel& m) { Source(m).moveRows({}, 0, 2, {}, 4); }, "c,d,a,b,e", nullptr,
+         {"moved 1>3", "moved 0>2", "changed c,d,a,b,e"}, {}},
+        {"a block of two moved back",
+         [](const RangeModel&, QAbstractItemModel& m) { Source(m).moveRows({}, 3, 2, {}, 1); }, "a,d,e,b,c", nullptr,
+         {"moved 3>1", "moved 4>2", "changed a,d,e,b,c"}, {}},
+    };
+    for (const RangeModel& r : RangeModels()) {
+        for (const Case& c : cases) {
+            const bool strings = r.moves;
+            if (!strings && !c.itemTags) continue;  // the model moves no rows
+            SCOPED_TRACE(std::string(r.name) + ": " + c.name);
+            Field f{QStringList()};
+            QObject owner;
+            QAbstractItemModel* model = r.make(&owner);
+            QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+            f.edit->setModel(model);
+            f.Listen();
+            c.change(r, *model);
+            const char* tags = strings ? c.stringTags : c.itemTags;
+            EXPECT_EQ(Join(Rows(*model)), tags);
+            EXPECT_EQ(Join(f.edit->tags()), tags);
+            const Log& told = strings ? c.stringTold : c.itemTold;
+            if (!(r.proxied && c.itemTags == nullptr)) {
+                EXPECT_EQ(f.log, told);
+            } else {
+                // Told as moves too, though maybe of the other part of the turned middle: as
+                // many, and replayed on the old tags they give the new ones.
+                ASSERT_FALSE(f.log.empty());
+                EXPECT_EQ(f.log.size(), told.size());
+                QStringList replayed = {"a", "b", "c", "d", "e"};
+                for (size_t k = 0; k + 1 < f.log.size(); ++k) {
+                    int from = -1, to = -1;
+                    ASSERT_EQ(std::sscanf(f.log[k].c_str(), "moved %d>%d", &from, &to), 2) << f.log[k];
+                    replayed.move(from, to);
+                }
+                EXPECT_EQ(Join(replayed), tags);
+                EXPECT_EQ(f.log.back(), told.back());
+            }
+            for (int i = 0; i < f.edit->count(); ++i) EXPECT_FALSE(f.edit->tagRect(i).isEmpty()) << i;
+            f.edit->setModel(nullptr);
+        }
+    }
 }
 
 }  // namespace

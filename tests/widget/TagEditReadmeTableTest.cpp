@@ -196,8 +196,9 @@ std::map<QString, Outcome> Outcomes() {
         e.selected = {};
         e.marked = KeptPlace(b.marked, e.tags);
         e.log = Edited(Log{"selection"}, e.tags);
-        const Log replaced = Replaced(b.tags, e.tags);
-        e.log.insert(e.log.begin() + 1, replaced.begin(), replaced.end());
+        // In one change, told tag by tag: exactly the selected ones.
+        for (qsizetype k = b.selected.size(); k-- > 0;)
+            e.log.insert(e.log.begin() + 1, "removed " + Text(b.tags[b.selected[k]]));
     };
     const auto removeAll = [](State& e, const State& b, const Place&, int) {
         e.tags = {};
@@ -357,7 +358,11 @@ std::map<QString, Outcome> Outcomes() {
              e.tags = moved + Without(b.tags, b.selected);
              e.selected = Range(0, b.selected.size() - 1);
              e.marked = KeptPlace(b.marked, e.tags);
-             e.log = Edited(Replaced(b.tags, e.tags), e.tags);
+             // Each moved tag told as a single move; to the front, the first of them first.
+             Log moves;
+             for (int k = 0; k < b.selected.size(); ++k)
+                 if (b.selected[k] != k) moves.push_back("moved " + std::to_string(b.selected[k]) + ">" + std::to_string(k));
+             e.log = Edited(moves, e.tags);
          }},
     };
 }

@@ -67,8 +67,8 @@ TEST(TagEditUndo, EveryKindOfChangeIsUndoneAndRedone) {
              f.edit->setSelectedIndexes({1, 2});
              f.Drag(1, 0);
          },
-         "b,c,a", {"removed b", "removed c", "removed a", "added a", "added b", "added c", "edited", "changed a,b,c"},
-         {"removed a", "removed b", "removed c", "added b", "added c", "added a", "edited", "changed b,c,a"}},
+         // Taken back and made again as one change of the list: told as the smaller part moved.
+         "b,c,a", {"moved 2>0", "edited", "changed a,b,c"}, {"moved 0>2", "edited", "changed b,c,a"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
