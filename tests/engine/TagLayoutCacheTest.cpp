@@ -426,5 +426,35 @@ TEST(TagLayoutCache, ManyCaptionsMeasureEachTheirOwn) {
     }
 }
 
+// A tag with an icon renamed to as wide a caption: the geometry kept keeps the icon's room and
+// the cache asks for no lead; a new icon noted with the rename is asked for once and lays out as
+// from scratch.
+TEST(TagLayoutCache, ARenameToTheSameWidthKeepsOrRedoesTheTagsLead) {
+    struct Case {
+        const char* name;
+        int32_t newLead;  // the renamed tag's lead after the rename; noted when it differs
+        int askedByCache;
+    };
+    const Case cases[] = {
+        {"the same icon", 17, 0},
+        {"a wider icon noted with the rename", 40, 1},
+        {"the icon taken away", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LaidOutWithLeads f(u"alpha,be,gamma,delta", {{"be", 17}, {"xy", c.newLead}});
+        auto& [tags, leads, measure, cache] = f;
+        tags.SetText(1, u"xy");
+        if (c.newLead != 17) {
+            EXPECT_TRUE(cache.NoteLead(tags, 1, c.newLead));
+        }
+        leads.asked = 0;
+        const TagGeometry& g = cache.Update(Params(tags.Count()), tags, measure);
+        EXPECT_EQ(leads.asked, c.askedByCache);
+        EXPECT_EQ(g.Lead(1), c.newLead);
+        ExpectSameGeometry(g, Fresh(tags, Params(tags.Count()), &leads));
+    }
+}
+
 }  // namespace
 }  // namespace quoril
