@@ -62,7 +62,6 @@ TagEditPrivate::TagEditPrivate(TagEdit* owner) : q(owner) {
     q->setCursor(Qt::IBeamCursor);
     InstallAccessibleTagList(&TagEditPrivate::SourceOf);
     SetUpAnnouncements();
-    SetUpLook();
     FontChanged();
     ColorsChanged();
 }

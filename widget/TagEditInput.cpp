@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QCompleter>
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -353,6 +354,10 @@ bool TagEdit::event(QEvent* event) {
             // item delegate or a mapper reads the tags then).
             if (CommitsBeforeLeaving(static_cast<QFocusEvent*>(event)->reason()) && !d->KeyboardWithPopup())
                 d->CommitEditor();
+            break;
+        case QEvent::ToolTip:
+            // A tag's own tooltip (its row's) over the widget's.
+            if (d->ShowTagToolTip(*static_cast<QHelpEvent*>(event))) return true;
             break;
         case QEvent::StyleChange:
         case QEvent::PolishRequest:

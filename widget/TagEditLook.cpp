@@ -6,7 +6,6 @@
 #include "TagEditPrivate.h"
 
 #include <QAbstractItemModel>
-#include <QEvent>
 #include <QHelpEvent>
 #include <QIcon>
 #include <QImage>
@@ -40,24 +39,7 @@ QBrush BrushOf(const QVariant& value) {
     return QBrush();
 }
 
-/// The widget hears its own help events before its event handler: a tag's tooltip wins over
-/// the widget's.
-class TagToolTips final : public QObject {
-public:
-    TagToolTips(TagEditPrivate& d, QObject* parent) : QObject(parent), d_(d) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::ToolTip || watched != d_.q) return false;
-        return d_.ShowTagToolTip(*static_cast<QHelpEvent*>(event));
-    }
-
-private:
-    TagEditPrivate& d_;
-};
-
 }  // namespace
-
-void TagEditPrivate::SetUpLook() { q->installEventFilter(new TagToolTips(*this, q)); }
 
 // ---- Leads -------------------------------------------------------------------------------------
 
@@ -195,6 +177,6 @@ QString TagEditPrivate::tagDescription(int index) const {
     return TagData(index, Qt::AccessibleDescriptionRole).toString();
 }
 
-bool TagEditPrivate::isTagEnabled(int index) const { return TagFlags(index).testFlag(Qt::ItemIsEnabled); }
+bool TagEditPrivate::isTagEnabled(int index) const { return TagAllows(index); }
 
 }  // namespace quoril

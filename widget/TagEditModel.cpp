@@ -65,6 +65,17 @@ void TagEditPrivate::ReadModel() {
 
 // ---- Following the model's signals -------------------------------------------------------------
 
+namespace {
+
+/// The rows first..last of a model's signal, as the list's changes of several tags take them.
+std::vector<int32_t> RowRange(int first, int last) {
+    std::vector<int32_t> rows(static_cast<size_t>(last - first + 1));
+    std::iota(rows.begin(), rows.end(), first);
+    return rows;
+}
+
+}  // namespace
+
 void TagEditPrivate::WatchModel() {
     for (const QMetaObject::Connection& connection : modelConnections) QObject::disconnect(connection);
     modelConnections.clear();
@@ -112,8 +123,7 @@ void TagEditPrivate::RowsInserted(const QModelIndex& parent, int first, int last
     if (first < 0 || first > list.Count() || last < first) return ReadModel();
     FollowModel follow(*this);
     if (first == last) return list.Insert(first, FromQString(ModelText(first)));
-    std::vector<int32_t> rows(static_cast<size_t>(last - first + 1));
-    std::iota(rows.begin(), rows.end(), first);
+    const std::vector<int32_t> rows = RowRange(first, last);
     StringColumn texts;
     std::u16string text;
     texts.AppendEach(rows.size(), [&](size_t k) {
@@ -143,9 +153,7 @@ void TagEditPrivate::RowsRemoved(const QModelIndex& parent, int first, int last)
     if (first < 0 || last >= list.Count() || last < first) return ReadModel();
     FollowModel follow(*this);
     if (first == last) return list.Delete(first);
-    std::vector<int32_t> rows(static_cast<size_t>(last - first + 1));
-    std::iota(rows.begin(), rows.end(), first);
-    DeleteTags(rows);
+    DeleteTags(RowRange(first, last));
 }
 
 void TagEditPrivate::RowsMoved(const QModelIndex& from, int start, int end, const QModelIndex& to, int row) {
@@ -158,9 +166,7 @@ void TagEditPrivate::RowsMoved(const QModelIndex& from, int start, int end, cons
     if (target < 0 || target > list.Count() - count) return ReadModel();
     FollowModel follow(*this);
     if (count == 1) return list.Move(start, target);
-    std::vector<int32_t> rows(static_cast<size_t>(count));
-    std::iota(rows.begin(), rows.end(), start);
-    MoveTags(rows, target);
+    MoveTags(RowRange(start, end), target);
 }
 
 void TagEditPrivate::DataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {

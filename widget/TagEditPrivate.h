@@ -214,7 +214,6 @@ public:
     void TagLooksChanged();
     /// Shows the tooltip of the tag under a help event's point; false where there is none.
     bool ShowTagToolTip(const QHelpEvent& event);
-    void SetUpLook();
 
     // ---- Undo and redo (TagEditHistory.cpp) ----
     TagHistory history{list};
