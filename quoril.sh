@@ -30,9 +30,12 @@ PACKAGES=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-dev-tools 
           # bindings, uic for forms (pyqt6-dev-tools), pytest with pytest-qt for its tests.
           python3-pyqt6 pyqt6-dev pyqt6-dev-tools sip-tools python3-pyqtbuild python3-pytest
           python3-pytestqt
-          # The Qt Quick module: QML, Qt Quick and its Controls, Qt Quick Test (qmltestrunner).
+          # The Qt Quick module: QML, Qt Quick and its Controls, Qt Quick Test (qmltestrunner), and
+          # the QML modules they import (Debian only recommends them).
           qt6-declarative-dev qt6-declarative-dev-tools qml6-module-qtquick-controls
-          qml6-module-qtquick-layouts qml6-module-qttest)
+          qml6-module-qtquick-layouts qml6-module-qttest qml6-module-qtqml qml6-module-qtqml-models
+          qml6-module-qtqml-workerscript qml6-module-qtquick qml6-module-qtquick-templates
+          qml6-module-qtquick-window)
 
 install_packages() {
     local missing=()
