@@ -210,6 +210,37 @@ TEST(TagEditTypedText, WritingTheValueReplacesTheTypedText) {
     EXPECT_EQ(w.edit->editText(), QStringLiteral("a"));
 }
 
+TEST(TagEditTypedText, TypedTextEndedByTheProgramsCallsIsTheUsersStep) {
+    // Ending the text is what the focus leaving does; it stays the user's change, one step to
+    // undo, whatever call ended it.
+    struct Case {
+        const char* name;
+        std::function<void(TagEdit&)> end;
+    };
+    const Case cases[] = {
+        {"editTag", [](TagEdit& e) { e.editTag(0); }},
+        {"setReadOnly", [](TagEdit& e) {
+             e.setReadOnly(true);
+             e.setReadOnly(false);
+         }},
+        {"commitEditText", [](TagEdit& e) { e.commitEditText(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        w.Key(Qt::Key_Return);  // nothing typed: nothing to undo before
+        ASSERT_FALSE(w.edit->isUndoAvailable());
+        w.Type("c");
+        QSignalSpy edited(w.edit, &TagEdit::tagsEdited);
+        c.end(*w.edit);
+        EXPECT_EQ(w.edit->tags(), (QStringList{"a", "b", "c"}));
+        EXPECT_EQ(edited.count(), 1);
+        ASSERT_TRUE(w.edit->isUndoAvailable());
+        w.edit->undo();
+        EXPECT_EQ(w.edit->tags(), (QStringList{"a", "b"}));
+    }
+}
+
 // ---- Where programs read the value -------------------------------------------------------------
 
 /// A column of tags edited by a TagEdit, data through the USER property, as a Qt programmer
