@@ -46,7 +46,9 @@ TagEditPrivate::TagEditPrivate(TagEdit* owner) : q(owner) {
     entry.SetJudge([this](std::u16string& text) { return Judge(text); });
     QObject::connect(editor, &QLineEdit::textEdited, q, [this] { UpdateCompletion(); });
     // The editor at a tag's place grows and shrinks with its text; the rows flow around it.
-    QObject::connect(editor, &QLineEdit::textChanged, q, [this] {
+    QObject::connect(editor, &QLineEdit::textChanged, q, [this](const QString& text) {
+        emit q->editTextChanged(text);
+        NoteCurrentTags();
         if (!inPlaceOpen) return;
         Relayout();
         NoteContentHeight();
@@ -122,6 +124,7 @@ void TagEditPrivate::ListChanged() {
     }
     if (programmatic == 0) emit q->tagsEdited();
     emit q->tagsChanged(mirror);
+    NoteCurrentTags();
     NoteContentHeight();
     TellHistory();  // the program's change cleared it; a user's is told once its action ends
     if (std::exchange(modelReadPending, false)) ReadModel();
@@ -333,17 +336,22 @@ bool TagEdit::isReadOnly() const { return d->readOnly; }
 
 void TagEdit::setReadOnly(bool readOnly) {
     if (readOnly == d->readOnly) return;
-    // A tag being edited ends as when the focus leaves: a refused text leaves the tag as it was.
-    if (readOnly) d->FinishInPlace(TagEditPrivate::InPlaceEnd::Leaving);
-    if (readOnly && d->editing) {
-        // What was typed is offered as a tag, as when the focus leaves; refused, it stays in
+    if (readOnly) {
+        // What the user typed ends as when the focus leaves, as the user's change (one step to
+        // undo): a tag being edited keeps its text when refused; a typed text refused stays in
         // the editor for its next opening.
-        const QString typed = d->editor->text();
-        if (!typed.isEmpty() && !d->Accept()) d->editor->setText(typed);
+        {
+            TagEditPrivate::UserAction action(*d);
+            d->FinishInPlace(TagEditPrivate::InPlaceEnd::Leaving);
+            const QString typed = d->editor->text();
+            if (d->editing && !typed.isEmpty() && !d->Accept()) d->editor->setText(typed);
+            d->readOnly = true;  // before the action ends: the keys find no editor to open
+        }
         d->editing = false;
         d->editor->hide();
     }
     d->readOnly = readOnly;
+    d->KeysToEditor();
     d->TellHistory();  // read-only: nothing to undo or redo
     setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
     d->Relayout();  // the marks come and go
@@ -375,6 +383,7 @@ void TagEdit::setKeyboardNavigation(bool enabled) {
     if (enabled == d->keyboardNavigation) return;
     d->keyboardNavigation = enabled;
     if (!enabled) d->MarkTag(-1);
+    d->KeysToEditor();
     emit keyboardNavigationChanged(enabled);
 }
 

@@ -181,6 +181,9 @@ void TagEditPrivate::PaintInPlaceBox(QPainter& painter) {
 void TagEdit::editTag(int index) {
     if (d->readOnly || index < 0 || index >= count()) return;
     setFocus(Qt::OtherFocusReason);
+    // Text typed elsewhere ends first, as the user's own change: one step to undo, as when the
+    // focus leaves it.
+    TagEditPrivate::UserAction action(*d);
     d->EditInPlace(index);
 }
 

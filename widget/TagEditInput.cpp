@@ -68,7 +68,7 @@ void TagEditPrivate::PlaceEditor() {
     editor->setGeometry(Shown(pos.X, pos.Y, std::max<int64_t>(0, shownWidth), EditorHeight()));
 }
 
-void TagEditPrivate::OpenEditor() {
+void TagEditPrivate::OpenEditor(bool scroll) {
     if (readOnly) return;
     MarkTag(-1);
     if (!editing) {
@@ -84,7 +84,12 @@ void TagEditPrivate::OpenEditor() {
             TellEditorFocused();
         }
     }
-    ScrollEditorIntoView();
+    if (scroll) ScrollEditorIntoView();
+}
+
+void TagEditPrivate::KeysToEditor() {
+    if (editing || readOnly || marked >= 0 || focusLeaving || !q->hasFocus()) return;
+    OpenEditor(false);
 }
 
 void TagEditPrivate::CloseEditor() {
@@ -199,6 +204,9 @@ bool TagEditPrivate::PasteIntoEditor() {
 // ---- The mark ----------------------------------------------------------------------------------
 
 void TagEditPrivate::MarkTag(int index) {
+    // The keys go to the marked tag: the empty editor at the end makes way for it (typed text
+    // stays where it is until it ends).
+    if (index >= 0 && editing && !inPlaceOpen && editor->text().isEmpty()) CloseEditor();
     // A mark the list's changes have not been followed to names whatever tag is at its index now.
     const bool another = index != marked || (index >= 0 && markRevision != list.Revision());
     markRevision = list.Revision();
@@ -352,8 +360,10 @@ bool TagEdit::event(QEvent* event) {
         case QEvent::FocusAboutToChange:
             // Typed text becomes a tag before anyone hears that the user moved the focus (an
             // item delegate or a mapper reads the tags then).
-            if (CommitsBeforeLeaving(static_cast<QFocusEvent*>(event)->reason()) && !d->KeyboardWithPopup())
+            if (CommitsBeforeLeaving(static_cast<QFocusEvent*>(event)->reason()) && !d->KeyboardWithPopup()) {
+                d->focusLeaving = true;
                 d->CommitEditor();
+            }
             break;
         case QEvent::ToolTip:
             // A tag's own tooltip (its row's) over the widget's.
@@ -374,6 +384,9 @@ void TagEdit::keyPressEvent(QKeyEvent* event) {
     // system that moves none to popups). One pressed while the popup is open may have come
     // before the move, which then is still to come.
     if (!d->PopupVisible()) d->popupAwaitsKeyboard = false;
+    // A key for no marked tag is the editor's, even where no focus event opened it yet (a key
+    // sent to a widget whose window is not active).
+    if (!d->editing && !d->readOnly && d->marked < 0) d->OpenEditor();
     if (d->KeyOfSelection(event)) return;
     if (d->KeyOfTheMark(event)) return;
     if (d->editing) {
@@ -395,13 +408,23 @@ void TagEdit::keyPressEvent(QKeyEvent* event) {
             }
         }
         if (event->matches(QKeySequence::Paste) && d->PasteIntoEditor()) return;
+        // Enter and Escape with nothing to end or discard are the window's, as from a line edit:
+        // a dialog's default button, its rejection.
+        const bool nothingTyped = d->editor->text().isEmpty() && !d->inPlaceOpen;
         switch (event->key()) {
             case Qt::Key_Return:
             case Qt::Key_Enter:
+                if (nothingTyped) return event->ignore();
                 d->Accept();
                 d->ScrollEditorIntoView();
                 return;
-            case Qt::Key_Escape: d->CloseEditor(); return;
+            case Qt::Key_Escape:
+                if (nothingTyped) return event->ignore();
+                if (d->inPlaceOpen) return d->CancelInPlace();
+                // The typed text goes; the editor's own undo brings it back.
+                d->editor->clear();
+                d->HidePopup();
+                return;
             case Qt::Key_Backspace:
                 if (d->editor->text().isEmpty() && !d->inPlaceOpen) d->entry.RemoveLastTag(true);
                 break;
@@ -412,9 +435,12 @@ void TagEdit::keyPressEvent(QKeyEvent* event) {
                     d->entry.KeyAction(event->text()[0].unicode(), d->editor->text().isEmpty()) == EditorKey::Insert)
                     break;
                 d->TypeText(event->text());
+                d->ScrollEditorIntoView();
                 return;
         }
         Forward(d->editor, event);
+        // The caret where the keys act comes into view, as a line edit keeps its cursor shown.
+        if (!d->inPlaceOpen) d->ScrollEditorIntoView();
         return;
     }
     if (event->matches(QKeySequence::Paste)) return paste();
@@ -422,7 +448,6 @@ void TagEdit::keyPressEvent(QKeyEvent* event) {
         switch (event->key()) {
             case Qt::Key_End: return d->OpenEditor();
             case Qt::Key_Insert: return paste();
-            case Qt::Key_Delete: return d->list.Clear();  // the user clears the list
             default: break;
         }
         if (TypesText(event)) {
@@ -435,8 +460,14 @@ void TagEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TagEdit::focusInEvent(QFocusEvent* event) {
+    d->focusLeaving = false;
+    // The focus arriving finds the editor, as it finds a line edit's caret; a marked tag keeps
+    // the keys it had. Assistive technology hears of it once Qt told the widget's focus.
+    const bool wasOpen = d->editing;
+    d->announcer.editorFocusTold = true;
+    d->KeysToEditor();
     d->TellFocusLater();
-    if (d->editing) Forward(d->editor, event);
+    if (wasOpen) Forward(d->editor, event);
     update();  // the frame shows the focus
     QWidget::focusInEvent(event);
 }
@@ -447,6 +478,7 @@ void TagEdit::focusOutEvent(QFocusEvent* event) {
     // the text where it is.
     // The keyboard going to the suggestions' popup and back is no leaving either: the popup's
     // window takes it on a window system that activates popups (X11 on the popup's grab).
+    d->focusLeaving = false;
     const Qt::FocusReason reason = event->reason();
     if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !CommitsBeforeLeaving(reason) &&
         !d->KeyboardWithPopup())

@@ -104,7 +104,10 @@ public:
     /// clear the undo history, also from a slot that answers a user's change.
     struct ProgramCall {
         explicit ProgramCall(TagEditPrivate& d) : d_(d), step_(d.history) { ++d_.programmatic; }
-        ~ProgramCall() { --d_.programmatic; }
+        ~ProgramCall() {
+            --d_.programmatic;
+            d_.KeysToEditor();  // the marked tag may have gone
+        }
         TagEditPrivate& d_;
         TagHistory::ProgramStep step_;
     };
@@ -243,10 +246,13 @@ public:
     /// and redo are no action of their own and run outside any.
     class UserAction {
     public:
-        explicit UserAction(TagEditPrivate& d) : news_(d), step_(d.history) {}
+        explicit UserAction(TagEditPrivate& d) : d_(d), news_(d), step_(d.history) {}
+        // Whatever the action did to the mark and the editor, the keys have a place to go.
+        ~UserAction() { d_.KeysToEditor(); }
 
     private:
-        HistoryNews news_;  // declared first: told once the step has closed
+        TagEditPrivate& d_;
+        HistoryNews news_;  // declared before the step: told once the step has closed
         TagHistory::UserStep step_;
     };
 
@@ -352,8 +358,16 @@ public:
     QLineEdit* editor = nullptr;
     bool editing = false;  // the editor is open
     void PlaceEditor();
-    void OpenEditor();
+    /// Opens the editor after the last tag; `scroll`: brings it into view (not for the focus
+    /// arriving, which moves no rows: the first key typed does).
+    void OpenEditor(bool scroll = true);
     void CloseEditor();
+    /// While the widget has the focus the keys go to a marked tag or to the editor, which then
+    /// stands open after the last tag with its caret, as a line edit's: it opens when neither is.
+    void KeysToEditor();
+    /// The focus is about to leave (Qt told FocusAboutToChange): the editor the leaving closed
+    /// is not opened again.
+    bool focusLeaving = false;
     /// Offers the editor's text as a tag; false (and a beep) when the rules refuse it.
     bool Accept();
     /// The focus leaves: typed text becomes a tag, an empty editor closes.
@@ -365,6 +379,25 @@ public:
     /// A paste's refusals: the beep once, each refused piece told.
     void TellRefusals(const PasteResult& result);
     void UpdatePlaceholder();
+
+    // ---- The typed text as the program reads it (TagEditTypedText.cpp) ----
+    /// What ending the typed text (Enter) would do to the list now, by the rules of typing,
+    /// without doing it: a tag inserted, a tag renamed or removed (an edit in place), or nothing.
+    struct TypedTag {
+        enum class Kind { None, Insert, Rename, Remove };
+        Kind kind = Kind::None;
+        int index = -1;
+        QString text;
+    };
+    TypedTag TypedTagNow() const;
+    /// The tags with the typed tag applied: the widget's USER property.
+    QStringList CurrentTags() const;
+    /// The typed text goes unsaved: the editor at the end emptied (its own undo keeps the text),
+    /// an edit in place closed.
+    void DiscardTypedText();
+    /// Tells currentTagsChanged when the value changed since it last told, while anyone listens.
+    void NoteCurrentTags();
+    QStringList shownCurrentTags;
 
     // ---- Editing a tag where it stands (TagEditInPlace.cpp) ----
     // The inline editor moves over the tag's box (or a new tag's box after it) while the edit

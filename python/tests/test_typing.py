@@ -167,3 +167,34 @@ def test_undo_redo_selection_and_edit_in_place(qtbot, edit):
         qtbot.keyClick(edit, Qt.Key.Key_Return)
     assert renamed.args == [0, "kiwi", "lime"]
     assert edit.tags() == ["lime", "mango"]
+
+
+def test_the_first_keys_after_set_focus_act_on_the_editor(qtbot):
+    """The first test a PyQt6 programmer writes: tags set, the focus given, Backspace."""
+    widget = TagEdit(tags=["a", "b", "c"])
+    qtbot.addWidget(widget)
+    widget.show()
+    widget.setFocus()
+    qtbot.keyClick(widget, Qt.Key.Key_Backspace)
+    assert widget.tags() == ["a", "b"]
+    qtbot.keyClick(widget, Qt.Key.Key_Delete)
+    assert widget.tags() == ["a", "b"], "Delete in the empty editor removes nothing"
+
+
+def test_the_typed_text_is_part_of_the_value(qtbot, edit):
+    edit.setTags(["one"])
+    with qtbot.waitSignal(edit.editTextChanged) as text:
+        qtbot.keyClicks(edit, "t")
+    assert text.args == ["t"]
+    qtbot.keyClicks(edit, "wo")
+    assert edit.editText() == "two"
+    assert edit.tags() == ["one"]
+    assert edit.currentTags() == ["one", "two"]
+    assert edit.property("currentTags") == ["one", "two"]
+    assert edit.metaObject().userProperty().name() == "currentTags"
+    with qtbot.waitSignal(edit.tagsEdited):
+        assert edit.commitEditText() is True
+    assert edit.tags() == ["one", "two"]
+    qtbot.keyClicks(edit, "ONE")
+    assert edit.commitEditText() is False
+    assert edit.editText() == "ONE"

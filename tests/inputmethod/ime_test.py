@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""A real input method (IBus) typing into a tag control that has the focus with its editor
-closed, the keys sent with xdotool; tags and the editor read over AT-SPI, a composition's picture
-from the screen.
+"""A real input method (IBus) typing into a tag control that has the focus (the classic control
+with its editor closed, the Qt widget with its editor open, as the focus arriving leaves it), the
+keys sent with xdotool; tags and the editor read over AT-SPI, a composition's picture from the
+screen.
 
     ime-session.sh [--engine ENGINE] /usr/bin/python3 ime_test.py PROGRAM [--edit-box] [--scenario NAME]
 
@@ -131,10 +132,15 @@ class Field:
                                check=True, capture_output=True, text=True).stdout.split()
         subprocess.run(["xdotool", "windowfocus", "--sync", found[0]], check=True)
 
-        # Where it starts: the control itself has the focus, its editor closed.
-        settle("the control focused with its editor closed",
-               lambda: (state_of(self.control)["focused"], state_of(self.editor)["showing"]),
-               lambda s: s == (True, False))
+        if self.control is self.tag_list:
+            # Where the classic control starts: it has the focus itself, its editor closed.
+            settle("the control focused with its editor closed",
+                   lambda: (state_of(self.control)["focused"], state_of(self.editor)["showing"]),
+                   lambda s: s == (True, False))
+        else:
+            # The Qt widget: the focus arriving finds its editor open, as a line edit's caret.
+            settle("the widget's editor open and focused", lambda: state_of(self.editor),
+                   lambda s: s == OPEN_AND_FOCUSED)
 
     def tags(self):
         return tag_names(self.tag_list)
@@ -157,8 +163,8 @@ OPEN_AND_FOCUSED = {"showing": True, "focused": True}
 
 
 def hangul(field, program, edit_box):
-    # g k: the input method composes 하 and commits nothing yet. The editor opens, takes the
-    # focus and shows the composition, while its text is still empty.
+    # g k: the input method composes 하 and commits nothing yet. The editor (opening for it in
+    # the classic control) has the focus and shows the composition, while its text is still empty.
     keys("g", "k")
     field.composing("하")
 

@@ -150,6 +150,11 @@ void RemoveByAction(Form& form, int index) {
     list->child(index)->actionInterface()->doAction(QStringLiteral("Remove"));
 }
 
+void SelectAllAndDelete() {
+    Form::Press(Qt::Key_A, Qt::ControlModifier);
+    Form::Press(Qt::Key_Delete);
+}
+
 TEST(TagEditAnnouncements, EachChangeTheUserMakesIsToldOnceInWords) {
     const ChangeCase cases[] = {
         {"a typed tag and the count", {}, nullptr, [](Form&) { Typed("alpha"); }, {"alpha added, 1 tag"}, {"alpha"}},
@@ -169,9 +174,13 @@ TEST(TagEditAnnouncements, EachChangeTheUserMakesIsToldOnceInWords) {
              f.edit->setCompletionsOnly(true);
          },
          [](Form&) { Typed("zeta"); }, {"zeta is not a known tag"}, {}},
-        {"Return in the empty editor: what its beep means", {"alpha"}, nullptr,
+        {"Return on blanks alone: what its beep means", {"alpha"},
+         [](Form& f) {
+             f.edit->setLeadingSpaceIgnored(false);
+             f.edit->setDelimiters(TagEdit::Comma);
+         },
          [](Form&) {
-             Form::Press(Qt::Key_End);
+             Form::Type("  ");
              Form::Press(Qt::Key_Return);
          },
          {"Empty tag not added"}, {"alpha"}},
@@ -209,9 +218,9 @@ TEST(TagEditAnnouncements, EachChangeTheUserMakesIsToldOnceInWords) {
          {"beta removed"}, {"alpha", "gamma"}},
         {"the Remove action names it", {"alpha", "beta", "gamma"}, nullptr, [](Form& f) { RemoveByAction(f, 0); },
          {"alpha removed"}, {"beta", "gamma"}},
-        {"clearing names a few", {"alpha", "beta", "gamma"}, nullptr, [](Form&) { Form::Press(Qt::Key_Delete); },
+        {"clearing names a few", {"alpha", "beta", "gamma"}, nullptr, [](Form&) { SelectAllAndDelete(); },
          {"alpha, beta, and gamma removed"}, {}},
-        {"clearing counts many", {"a", "b", "c", "d"}, nullptr, [](Form&) { Form::Press(Qt::Key_Delete); },
+        {"clearing counts many", {"a", "b", "c", "d"}, nullptr, [](Form&) { SelectAllAndDelete(); },
          {"4 tags removed"}, {}},
         {"cut names the tag", {"alpha"}, nullptr, [](Form&) { Form::Press(Qt::Key_X, Qt::ControlModifier); },
          {"alpha removed"}, {}},

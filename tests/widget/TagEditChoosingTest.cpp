@@ -153,7 +153,8 @@ TEST(TagEditSuggestions, EscapeClosesThePopupFirstAndEnterOrADelimiterEndTheTagA
     EXPECT_FALSE(completer.popup()->isVisible());
     EXPECT_EQ(f.EditorText(), QString("ap")) << "the first Escape closes the popup only";
     Field::Press(Qt::Key_Escape);
-    EXPECT_EQ(f.Editor(), nullptr) << "the second closes the editor, its text dropped";
+    EXPECT_EQ(f.EditorText(), QString()) << "the second discards the typed text";
+    ASSERT_NE(f.Editor(), nullptr) << "the keys stay in the editor";
     EXPECT_TRUE(f.edit->tags().isEmpty());
 
     Field::Type("apr");
@@ -232,7 +233,7 @@ TEST(TagEditRules, EachRefusalIsToldOnceWithItsReasonAndTheTypedTextStays) {
         std::string told;
     };
     const Case cases[] = {
-        {"empty", "   ", ":EmptyTag"},
+        {"blanks alone", "   ", ":EmptyTag"},
         {"a duplicate", "Red", "Red:DuplicateTag"},
         {"too long", "abcdefghi", "abcdefghi:TagTooLong"},
         {"not a known tag", "purple", "purple:UnknownTag"},
@@ -246,6 +247,8 @@ TEST(TagEditRules, EachRefusalIsToldOnceWithItsReasonAndTheTypedTextStays) {
         completer.setCaseSensitivity(Qt::CaseInsensitive);
         f.edit->setCompleter(&completer);
         f.edit->setCompletionsOnly(true);
+        f.edit->setLeadingSpaceIgnored(false);  // blanks type into the editor
+        f.edit->setDelimiters(TagEdit::Comma);
         Field::Type(c.typed);
         f.rejected.clear();
         if (QApplication::activePopupWidget()) Field::Press(Qt::Key_Escape);

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -110,6 +111,7 @@ public:
             log.push_back("requested " + std::to_string(i) + " " + Text(t));
         });
         QObject::connect(edit, &TagEdit::selectionChanged, [this] { log.push_back("selection"); });
+        window.installEventFilter(&windowKeys);
     }
 
     /// The tag carrying the keyboard's mark, as assistive technology reads it: the focused item.
@@ -173,9 +175,28 @@ public:
         return state;
     }
 
+    /// Keys the widget left to its window (as a line edit leaves Enter and Escape to a dialog).
+    class WindowKeys : public QObject {
+    public:
+        explicit WindowKeys(Log& log) : log_(log) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            // The modifiers' own presses (which QTest sends before a combination) are nobody's.
+            if (event->type() == QEvent::KeyPress && !IsModifier(static_cast<QKeyEvent*>(event)->key()))
+                log_.push_back("the window's key");
+            return QObject::eventFilter(watched, event);
+        }
+
+    private:
+        static bool IsModifier(int key) {
+            return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta;
+        }
+        Log& log_;
+    };
+
     QWidget window;
     TagEdit* edit;
     Log log;
+    WindowKeys windowKeys{log};
 };
 
 }  // namespace tagedit_testing

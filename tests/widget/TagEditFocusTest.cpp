@@ -6,6 +6,10 @@
 
 #include <QApplication>
 #include <QDataWidgetMapper>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStandardItemModel>
@@ -14,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -172,6 +177,170 @@ TEST(TagEditFocus, ADataWidgetMapperWritesTheTagsWhenTheFocusLeaves) {
     Form::Type("other");
     Form::Press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("other"));
+}
+
+// ---- The focus arriving finds the editor -------------------------------------------------------
+
+/// The form with a label naming the tags (Alt+T).
+class LabelledForm : public Form {
+public:
+    LabelledForm() {
+        auto* label = new QLabel(QStringLiteral("&Tags"));
+        label->setBuddy(edit);
+        static_cast<QVBoxLayout*>(window.layout())->insertWidget(1, label);
+        edit->setTags({"a", "b", "c"});
+        before->setFocus();
+        QApplication::processEvents();
+    }
+    /// Whether the editor shows its caret after the last tag.
+    bool CaretAfterTheTags() const {
+        const QLineEdit* editor = edit->findChild<QLineEdit*>();
+        if (!editor || !editor->isVisible()) return false;
+        const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QRect last = edit->tagRect(edit->count() - 1);
+        return !caret.isNull() && (edit->count() == 0 || caret.left() > last.right());
+    }
+};
+
+TEST(TagEditFocus, TheFocusArrivingFindsTheEditorWithItsCaret) {
+    struct Arrival {
+        const char* name;
+        std::function<void(LabelledForm&)> arrive;
+    };
+    const Arrival arrivals[] = {
+        {"Tab", [](LabelledForm&) { Form::Press(Qt::Key_Tab); }},
+        {"Shift+Tab", [](LabelledForm& f) { f.after->setFocus(); Form::Press(Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"the label's shortcut", [](LabelledForm&) { Form::Press(Qt::Key_T, Qt::AltModifier); }},
+        {"setFocus()", [](LabelledForm& f) { f.edit->setFocus(); }},
+        {"a click on the empty area",
+         [](LabelledForm& f) { QTest::mouseClick(f.edit, Qt::LeftButton, {}, QPoint(f.edit->width() - 6, f.edit->height() / 2)); }},
+    };
+    struct Keys {
+        const char* name;
+        std::function<void()> press;
+        QStringList tags;
+    };
+    const Keys keys[] = {
+        {"Backspace removes the last tag", [] { Form::Press(Qt::Key_Backspace); }, {"a", "b"}},
+        {"Delete removes nothing", [] { Form::Press(Qt::Key_Delete); }, {"a", "b", "c"}},
+        {"a character types", [] { Form::Type("d"); Form::Press(Qt::Key_Return); }, {"a", "b", "c", "d"}},
+        {"Ctrl+A then Delete clears", [] { Form::Press(Qt::Key_A, Qt::ControlModifier); Form::Press(Qt::Key_Delete); }, {}},
+    };
+    for (const Arrival& arrival : arrivals) {
+        for (const Keys& k : keys) {
+            SCOPED_TRACE(std::string(arrival.name) + ", " + k.name);
+            LabelledForm form;
+            arrival.arrive(form);
+            QApplication::processEvents();
+            ASSERT_TRUE(form.edit->hasFocus());
+            EXPECT_TRUE(form.CaretAfterTheTags());
+            k.press();
+            EXPECT_EQ(form.edit->tags(), k.tags);
+            EXPECT_TRUE(form.CaretAfterTheTags()) << "the keys stay in the editor";
+        }
+    }
+}
+
+TEST(TagEditFocus, NoSingleKeyClearsTheListAndClearingIsOneStep) {
+    LabelledForm form;
+    Form::Press(Qt::Key_Tab);
+    for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Escape, Qt::Key_Delete, Qt::Key_End, Qt::Key_Delete})
+        Form::Press(key);
+    EXPECT_EQ(form.edit->tags(), (QStringList{"a", "b", "c"}));
+    Form::Press(Qt::Key_A, Qt::ControlModifier);
+    Form::Press(Qt::Key_Delete);
+    ASSERT_TRUE(form.edit->tags().isEmpty());
+    Form::Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form.edit->tags(), (QStringList{"a", "b", "c"})) << "one undo brings every tag back";
+}
+
+TEST(TagEditFocus, KeysSentToAWidgetWhoseWindowIsNotActiveStillType) {
+    // A test's first keys, sent straight to the widget before its window is ever activated.
+    TagEdit edit;
+    edit.setTags({"a", "b"});
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit.tags(), QStringList{"a"});
+    QTest::keyClicks(&edit, "c");
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(edit.tags(), (QStringList{"a", "c"}));
+}
+
+// ---- Enter and Escape in a dialog --------------------------------------------------------------
+
+/// A dialog with the tags and an OK default button, shown and active, the focus in the tags.
+class Dialog {
+public:
+    Dialog() : edit(new TagEdit) {
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(edit);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        layout->addWidget(buttons);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+        QObject::connect(&dialog, &QDialog::finished, [this](int r) { result = r; });
+        dialog.show();
+        dialog.activateWindow();
+        (void)QTest::qWaitForWindowActive(&dialog);
+        edit->setFocus();
+        QApplication::processEvents();
+    }
+    QDialog dialog;
+    TagEdit* edit;
+    int result = -1;  // -1: still open
+};
+
+TEST(TagEditFocus, EnterAndEscapeWithNothingToDoReachTheDialog) {
+    struct Case {
+        const char* name;
+        std::function<void(Dialog&)> before;
+        Qt::Key key;
+        int result;
+        QStringList tags;
+    };
+    const auto typeAbc = [](Dialog&) {
+        Form::Type("abc");
+        Form::Press(Qt::Key_Return);
+    };
+    const Case cases[] = {
+        {"Enter in the fresh dialog", {}, Qt::Key_Return, QDialog::Accepted, {}},
+        {"Escape in the fresh dialog", {}, Qt::Key_Escape, QDialog::Rejected, {}},
+        {"Enter after a tag was typed", typeAbc, Qt::Key_Return, QDialog::Accepted, {"abc"}},
+        {"Escape after a tag was typed", typeAbc, Qt::Key_Escape, QDialog::Rejected, {"abc"}},
+        {"Enter with text typed ends the tag", [](Dialog&) { Form::Type("x"); }, Qt::Key_Return, -1, {"x"}},
+        {"Escape with text typed discards it", [](Dialog&) { Form::Type("x"); }, Qt::Key_Escape, -1, {}},
+        {"Enter on a marked tag clicks it",
+         [&typeAbc](Dialog& d) { typeAbc(d); Form::Press(Qt::Key_Left); }, Qt::Key_Return, -1, {"abc"}},
+        {"Escape on a marked tag goes back to the editor",
+         [&typeAbc](Dialog& d) { typeAbc(d); Form::Press(Qt::Key_Left); }, Qt::Key_Escape, -1, {"abc"}},
+        {"Escape clearing a selection",
+         [&typeAbc](Dialog& d) { typeAbc(d); Form::Press(Qt::Key_A, Qt::ControlModifier); }, Qt::Key_Escape, -1, {"abc"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialog d;
+        if (c.before) c.before(d);
+        ASSERT_EQ(d.result, -1);
+        Form::Press(c.key);
+        QApplication::processEvents();
+        EXPECT_EQ(d.result, c.result);
+        EXPECT_EQ(d.edit->tags(), c.tags);
+    }
+}
+
+TEST(TagEditFocus, AfterWhatTheWidgetDidTheNextEnterAndEscapeAreTheDialogs) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Escape");
+        Dialog d;
+        Form::Type("abc");
+        Form::Press(Qt::Key_Return);
+        Form::Press(Qt::Key_Left);    // marks abc
+        Form::Press(Qt::Key_Escape);  // back to the editor
+        ASSERT_EQ(d.result, -1);
+        Form::Press(key);  // once: nothing is left for the widget to do
+        QApplication::processEvents();
+        EXPECT_EQ(d.result, key == Qt::Key_Return ? QDialog::Accepted : QDialog::Rejected);
+    }
 }
 
 }  // namespace

@@ -296,8 +296,11 @@ TEST(TagEditInPlace, TheProgramRemovingTheEditedTagClosesTheEdit) {
     EXPECT_EQ(form.edit->tags(), (QStringList{"lime", "blue"}));
     form.edit->editTag(0);
     form.edit->removeTag(0);
-    EXPECT_EQ(ShownEditor(form.edit), nullptr);
     EXPECT_EQ(form.edit->tags(), QStringList{"blue"});
+    EXPECT_EQ(form.edit->editText(), QString()) << "the edit closed unsaved";
+    const QLineEdit* editor = ShownEditor(form.edit);
+    ASSERT_NE(editor, nullptr) << "the keys went back to the editor after the tags";
+    EXPECT_GT(editor->geometry().left(), form.edit->tagRect(0).right());
 }
 
 // The editor takes the tag's box (inside its one-pixel frame) and grows with its text; the tags

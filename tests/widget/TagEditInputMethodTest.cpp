@@ -67,7 +67,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
         edit->setFocus();
         QApplication::processEvents();
-        ASSERT_EQ(OpenEditor(edit), nullptr) << "the editor starts closed";
+        ASSERT_NE(OpenEditor(edit), nullptr) << "the focus arriving finds the editor";
         ASSERT_EQ(QApplication::focusWidget(), edit);
     }
     void TearDown() override {
@@ -84,7 +84,10 @@ private:
     int flashTime_ = 0;
 };
 
-TEST_F(TagEditInputMethod, ACompositionOpensTheEditorAndGoesOnThere) {
+TEST_F(TagEditInputMethod, ACompositionOnAMarkedTagOpensTheEditorAndGoesOnThere) {
+    edit->setTags({QStringLiteral("a")});
+    QTest::keyClick(edit, Qt::Key_Left);  // the keys go to the marked tag
+    ASSERT_EQ(OpenEditor(edit), nullptr);
     SendInputMethod({}, QStringLiteral("ab"));
     auto* editor = OpenEditor(edit);
     ASSERT_NE(editor, nullptr) << "the editor opened";
@@ -101,7 +104,7 @@ TEST_F(TagEditInputMethod, ACompositionOpensTheEditorAndGoesOnThere) {
     SendInputMethod({}, QString::fromUtf16(u"글"));
     SendInputMethod(QString::fromUtf16(u"글"), {});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(edit->tags(), QStringList{QString::fromUtf16(u"한글")});
+    EXPECT_EQ(edit->tags(), (QStringList{QStringLiteral("a"), QString::fromUtf16(u"한글")}));
 }
 
 TEST_F(TagEditInputMethod, ReadOnlyNothingOpens) {

@@ -208,7 +208,7 @@ TEST(TagEditModel, ARefusedCallChangesNothingAndIsTold) {
         {"a removal", "removeRows", [](Field& f) { f.Keys({Qt::Key_End, Qt::Key_Backspace}); }, "rejected c by the model",
          "open:"},
         {"a move, neither moved nor put in place", "moveRows insertRows", [](Field& f) { f.Drag(0, 2); },
-         "rejected a by the model", "closed"},
+         "rejected a by the model", "open:"},
 
         // A cut that removed nothing copied nothing: the clipboard keeps what it held.
         {"selected tags cut with Ctrl+X", "removeRows",
@@ -217,13 +217,13 @@ TEST(TagEditModel, ARefusedCallChangesNothingAndIsTold) {
              f.log.clear();
              f.Key(Qt::CTRL | Qt::Key_X);
          },
-         "rejected b by the model", "closed"},
+         "rejected b by the model", "open:"},
         {"every tag cut from the field's menu", "removeRows",
          [](Field& f) {
              f.Click(f.Empty(), Qt::RightButton);
              ASSERT_TRUE(Field::Choose("Cut"));
          },
-         "rejected a by the model", "closed"},
+         "rejected a by the model", "open:"},
         {"a rename: the edit stays open", "setData",
          [](Field& f) {
              f.edit->editTag(1);

@@ -104,7 +104,6 @@ std::map<QString, Place> Places() {
         {"a marked tag", {[](Field& f) { f.Keys({Qt::Key_Home, Qt::Key_Right}); }}},
         {"the last tag marked", {[](Field& f) { f.Keys({Qt::Key_End, Qt::Key_Left}); }}},
         {"selected tags", {selectTwo}},
-        {"the closed editor", {[](Field& f) { f.Keys({Qt::Key_End, Qt::Key_Escape}); }}},
         {"after a typed tag", {typeE, -1, four, five, undoLog, redoLog}},
         {"after an undo", {[typeE](Field& f) {
                                typeE(f);
@@ -113,7 +112,7 @@ std::map<QString, Place> Places() {
                            -1, four, five, undoLog, redoLog}},
         {"a tag", {[](Field& f) { f.Keys({Qt::Key_Home, Qt::Key_Right}); }, 3}},
         {"a selected tag", {selectTwo, 1}},
-        {"the empty area", {[](Field& f) { f.Keys({Qt::Key_End, Qt::Key_Escape}); }}},
+        {"the empty area", {[](Field& f) { f.Key(Qt::Key_End); }}},
     };
 }
 
@@ -308,6 +307,9 @@ std::map<QString, Outcome> Outcomes() {
              e.log = Edited({"added p", "added q"}, e.tags);
          }},
         {"removes every tag", removeAll},
+        {"removes nothing", [](State&, const State&, const Place&, int) {}},
+        {"reaches the window", [](State& e, const State&, const Place&, int) { e.log = {"the window's key"}; }},
+        {"discards the typed text", [](State& e, const State&, const Place&, int) { e.editor = "open:"; }},
         {"takes back the last change", [](State& e, const State&, const Place& p, int) {
              e.tags = p.undone;
              e.log = p.undoLog;

@@ -253,9 +253,6 @@ TEST(TagEditProperties, TheMethodsAreInvokable) {
     EXPECT_EQ(at, 0);
 }
 
-TEST(TagEditProperties, TheTagsAreTheUserProperty) {
-    EXPECT_STREQ(TagEdit::staticMetaObject.userProperty().name(), "tags");
-}
 
 TEST(TagEditProperties, ColoursFollowThePaletteUntilSet) {
     TagEdit edit;
@@ -324,14 +321,18 @@ TEST(TagEditSignals, UserActionsEmitTheirSignalsThenEditedThenChanged) {
         {"Ctrl+X", [](Window& w) { w.Key(Qt::Key_X, Qt::ControlModifier); },
          {"removed a", "removed b", "removed c", "edited", "changed "}, ""},
         {"Ctrl+C", [](Window& w) { w.Key(Qt::Key_C, Qt::ControlModifier); }, {}, "a,b,c"},
-        {"Delete clears", [](Window& w) { w.Key(Qt::Key_Delete); },
+        {"Ctrl+A, Delete clears",
+         [](Window& w) {
+             w.Key(Qt::Key_A, Qt::ControlModifier);
+             w.Key(Qt::Key_Delete);
+         },
          {"removed a", "removed b", "removed c", "edited", "changed "}, ""},
         {"the paste slot",
          [](Window& w) {
-             QApplication::clipboard()->setText("z");
+             QApplication::clipboard()->setText("y,z");
              w.edit->paste();
          },
-         {"added z", "edited", "changed a,b,c,z"}, "a,b,c,z"},
+         {"added y", "added z", "edited", "changed a,b,c,y,z"}, "a,b,c,y,z"},
         {"the cut slot", [](Window& w) { w.edit->cut(); },
          {"removed a", "removed b", "removed c", "edited", "changed "}, ""},
     };
@@ -460,7 +461,8 @@ TEST(TagEditSignals, TheSignalsDescribeTheList) {
 // would be, whether the editor is closed or open (a text that ends no tag goes into the open
 // editor as it is). The widget starts with the tags a, b.
 TEST(TagEditPaste, PastedTextFollowsTheRulesOfTyping) {
-    enum Editor { Closed, Open, OpenWithText };  // OpenWithText: "x" typed, the cursor after it
+    // Closed: a tag marked, the keys on it; OpenWithText: "x" typed, the cursor after it.
+    enum Editor { Closed, Open, OpenWithText };
     struct Options {
         bool duplicates = false;
         bool trim = true;
@@ -520,6 +522,7 @@ TEST(TagEditPaste, PastedTextFollowsTheRulesOfTyping) {
             w.edit->setMaximumTagCount(c.options.limit);
             w.edit->setFocus();
             QApplication::processEvents();
+            if (c.editor == Closed) w.Key(Qt::Key_Left);
             if (c.editor == Open) w.Key(Qt::Key_End);
             if (c.editor == OpenWithText) Window::Type("x");
             auto* editor = OpenEditor(w.edit);

@@ -49,7 +49,7 @@ TEST(TagEditUndo, EveryKindOfChangeIsUndoneAndRedone) {
         {"a cut of every tag", [](Field& f) { f.Key(Qt::ControlModifier | Qt::Key_X); }, "",
          {"added a", "added b", "added c", "edited", "changed a,b,c"},
          {"removed a", "removed b", "removed c", "edited", "changed "}},
-        {"Delete clearing the list", [](Field& f) { f.Keys({Qt::Key_Escape, Qt::Key_Delete}); }, "",
+        {"Ctrl+A and Delete clearing the list", [](Field& f) { f.Keys({Qt::CTRL | Qt::Key_A, Qt::Key_Delete}); }, "",
          {"added a", "added b", "added c", "edited", "changed a,b,c"},
          {"removed a", "removed b", "removed c", "edited", "changed "}},
         {"selected tags deleted", [](Field& f) {

@@ -71,7 +71,9 @@ class TagEditPrivate;
 /// tag into a list of tens of thousands costs what it costs in a list of a hundred.
 class QUORIL_WIDGETS_EXPORT TagEdit : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QStringList tags READ tags WRITE setTags NOTIFY tagsChanged USER true)
+    Q_PROPERTY(QStringList tags READ tags WRITE setTags NOTIFY tagsChanged)
+    Q_PROPERTY(QStringList currentTags READ currentTags WRITE setCurrentTags NOTIFY currentTagsChanged USER true)
+    Q_PROPERTY(QString editText READ editText WRITE setEditText NOTIFY editTextChanged)
     Q_PROPERTY(QString placeholderText READ placeholderText WRITE setPlaceholderText NOTIFY placeholderTextChanged)
     Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly NOTIFY readOnlyChanged)
     Q_PROPERTY(int maximumTagCount READ maximumTagCount WRITE setMaximumTagCount NOTIFY maximumTagCountChanged)
@@ -122,12 +124,39 @@ public:
     explicit TagEdit(QWidget* parent = nullptr);
     ~TagEdit() override;
 
-    /// The tags in their order. Reading costs nothing: the widget keeps the list at hand.
+    /// The tags in their order, without the text the user is typing (see currentTags). Reading
+    /// costs nothing: the widget keeps the list at hand.
     QStringList tags() const;
     /// Replaces the tags (no limit, no duplicate test, no trimming: the program's own list);
-    /// an equal list changes nothing.
+    /// an equal list changes nothing. Text the user is typing stays in the editor.
     void setTags(const QStringList& tags);
     int count() const;
+
+    /// The widget's value as the user has it now, as QComboBox::currentText includes the text
+    /// being typed: tags(), and the text typed but not yet ended (editText) as the tag Enter
+    /// would make of it, when the rules of typing accept it (trimmed, the validator's fixup,
+    /// maximumTagLength, completionsOnly, duplicates, maximumTagCount). Typed at the end, it
+    /// comes last; typed into a tag edited in place, it stands for that tag's text (nothing
+    /// left of it: the tag is left out, unless confirmRemoval would ask first); a text the rules
+    /// refuse leaves tags() as they are. This is the widget's USER property: an item delegate
+    /// (QStyledItemDelegate::setModelData) and a QDataWidgetMapper read it, so that Tab in a
+    /// view's editor or a mapper's submit() while the user is still typing write the typed tag
+    /// too. Reading it changes nothing: the text stays in the editor until it ends (Enter, a
+    /// delimiter, the focus leaving, commitEditText()).
+    QStringList currentTags() const;
+    /// Replaces the whole value: the tags as setTags replaces them, and the typed text (or an
+    /// edit in place) with them, which the new value holds or replaces. A list equal to
+    /// currentTags() changes nothing but ending the typed text it holds: it becomes that tag.
+    void setCurrentTags(const QStringList& tags);
+
+    /// The text in the inline editor, typed but not yet ended as a tag: at the end of the tags,
+    /// or in a tag being edited in place (its text as edited so far). Empty when nothing is
+    /// typed.
+    QString editText() const;
+    /// Puts `text` into the inline editor as if typed, in place of what it holds (into the tag
+    /// being edited in place, if one is); the rules of typing apply when it ends, not now, as
+    /// QComboBox::setEditText sets its line edit's text. Nothing while read-only.
+    void setEditText(const QString& text);
 
     /// The tags as the rows of an item model, as Qt's item views show one: row i under
     /// rootIndex, in modelColumn, is tag i, its Qt::DisplayRole the caption. The model is the
@@ -337,6 +366,14 @@ public Q_SLOTS:
     void paste();
     /// Selects every tag (selectionChanged when that changes the selection).
     void selectAll();
+    /// Ends the text typed in the inline editor as Enter ends it, for a program that acts on
+    /// the tags while the user may still be typing (a Save shortcut, a tool button that takes
+    /// no focus): by the rules of typing it becomes a tag (in a tag edited in place, that tag's
+    /// new text) as the user's change, one step to undo, told by tagsEdited; true then, and
+    /// true when nothing is typed. Refused, the text stays in the editor, selected, the refusal
+    /// is told by tagRejected with the beep, and false comes back. Nothing while read-only
+    /// (true when nothing is typed).
+    bool commitEditText();
     /// Takes back the user's latest change: the typing in the inline editor while it holds
     /// typed text it can take back, else the latest change of the tags (a typed or picked tag,
     /// a removal, a drag, a paste, a cut, the list cleared, the selection deleted), in one
@@ -350,6 +387,11 @@ public Q_SLOTS:
 Q_SIGNALS:
     /// After every change of the list, whoever made it.
     void tagsChanged(const QStringList& tags);
+    /// currentTags() changed: the tags changed, or the typed text now makes another tag, or
+    /// none. Emitted only while something is connected to it (a keystroke asks the rules then).
+    void currentTagsChanged(const QStringList& tags);
+    /// The text in the inline editor changed, typed or set (as QComboBox::editTextChanged).
+    void editTextChanged(const QString& text);
     /// After every change the user made (typing, removing, dragging, the clipboard keys and
     /// slots, the menu), before tagsChanged; never for setTags, addTag, insertTag, removeTag,
     /// moveTag or clear.
