@@ -10,6 +10,8 @@
 #include <QMetaObject>
 #include <QModelIndex>
 #include <QPersistentModelIndex>
+#include <QPointer>
+#include <QString>
 #include <QVariant>
 
 #include <vector>
@@ -35,12 +37,15 @@ public:
     /// Notes the text (Qt::EditRole) of the source's item behind `index`, an index of the model,
     /// before a call of the model's setData changes it.
     void NoteText(const QModelIndex& index);
-    /// The first row the calls added to the source, in the column of `column` of the model,
-    /// as high up the chain of proxies as it shows: the model's own index when it shows it, else
-    /// the index of the highest proxy, or the source, that does. Invalid when no row was added.
-    /// `reference`, a valid index of the model, tells the source's column of `column` through
-    /// proxies that map columns; without one the columns are taken to be the same.
-    QModelIndex FirstAdded(int column, const QModelIndex& reference) const;
+    /// How many changes are written down: a mark for WriteAddedText.
+    size_t Count() const { return changes_.size(); }
+    /// Gives the first row added to the source since `mark` the text `text` (Qt::EditRole),
+    /// through the highest model of the chain that shows the row (a proxy filtering out an empty
+    /// row shows it only below); false when no row was added or the model refuses the text.
+    /// The row's column is the one the proxies map `column` of the model to, read off
+    /// `reference` (a valid index of the model in that column) when there is one; without one
+    /// the proxies are taken to keep the columns as they are.
+    bool WriteAddedText(size_t mark, int column, const QModelIndex& reference, const QString& text);
     /// Takes back every change written down, the latest first, writing down nothing meanwhile.
     /// False when a step could not be taken back: the source refused it, a removed row's data was
     /// not kept, or the source was reset or laid out anew, which says nothing of what moved.
@@ -50,9 +55,11 @@ private:
     struct Change {
         enum class Kind { Added, Removed, Moved, Text } kind = Kind::Added;
         QPersistentModelIndex parent;  // Moved: where the rows came from
+        bool parentWasRow = false;     // a row's children, not the top level
         int first = 0;
         int last = 0;
         QPersistentModelIndex destination;  // Moved: where they went, and before which row there
+        bool destinationWasRow = false;
         int to = 0;
         int column = 0;                          // Text: the item's column (its row: first)
         QVariant text;                           // Text: the item's text before the call
@@ -61,11 +68,13 @@ private:
 
     void Removing(const QModelIndex& parent, int first, int last);
     bool Undo(const Change& change);
+    /// Whether a parent written down still names the rows it named (the top level always does).
+    static bool Holds(const QPersistentModelIndex& parent, bool wasRow) { return parent.isValid() || !wasRow; }
     /// The index of the model at the top of the chain mapped down to the source.
     QModelIndex InSource(QModelIndex index) const;
 
-    std::vector<QAbstractItemModel*> chain_;  // the model, its source, ..., the source at the bottom
-    QAbstractItemModel* source_ = nullptr;
+    std::vector<QPointer<QAbstractItemModel>> chain_;  // the model, its source, ..., the source at the bottom
+    QPointer<QAbstractItemModel> source_;
     std::vector<Change> changes_;
     std::vector<QMetaObject::Connection> connections_;
     bool writing_ = true;

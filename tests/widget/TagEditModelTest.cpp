@@ -883,7 +883,7 @@ TEST(TagEditModel, AfterAResetTookTheRootAwayTheWidgetFollowsTheTopLevel) {
     model.sort(0);
     EXPECT_EQ(Join(f.edit->tags()), "c,m,x");
     // The user's changes act on the rows they are shown over.
-    f.Key(Qt::Key_Backspace);
+    f.Keys({Qt::Key_End, Qt::Key_Backspace});
     EXPECT_EQ(Join(Rows(model)), "c,m");
     EXPECT_EQ(Join(f.edit->tags()), "c,m");
     f.edit->setModel(nullptr);
