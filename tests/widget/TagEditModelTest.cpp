@@ -25,26 +25,25 @@ using namespace tagedit_testing;
 
 std::string Join(const QStringList& list) { return Text(list.join(u',')); }
 
-/// A model that writes down the calls the widget makes of it, and refuses those it is told to.
+/// A model that writes down the calls the widget makes of it, and refuses those it is told to:
+/// every call of a name ("removeRows"), or one call as written down ("removeRows 0+1").
 template <class Base>
 class Recording : public Base {
 public:
     bool insertRows(int row, int count, const QModelIndex& parent = {}) override {
-        calls.push_back("insertRows " + std::to_string(row) + "+" + std::to_string(count));
-        return !refuse.contains("insertRows") && Base::insertRows(row, count, parent);
+        return Call("insertRows", std::to_string(row) + "+" + std::to_string(count)) && Base::insertRows(row, count, parent);
     }
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override {
-        calls.push_back("removeRows " + std::to_string(row) + "+" + std::to_string(count));
-        return !refuse.contains("removeRows") && Base::removeRows(row, count, parent);
+        return Call("removeRows", std::to_string(row) + "+" + std::to_string(count)) && Base::removeRows(row, count, parent);
     }
     bool moveRows(const QModelIndex& from, int row, int count, const QModelIndex& to, int child) override {
-        calls.push_back("moveRows " + std::to_string(row) + "+" + std::to_string(count) + ">" + std::to_string(child));
-        return !refuse.contains("moveRows") && Base::moveRows(from, row, count, to, child);
+        return Call("moveRows", std::to_string(row) + "+" + std::to_string(count) + ">" + std::to_string(child)) &&
+               Base::moveRows(from, row, count, to, child);
     }
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override {
-        calls.push_back("setData " + std::to_string(index.row()) + " " + Text(value.toString()) +
-                        (role == Qt::EditRole ? "" : " role " + std::to_string(role)));
-        return !refuse.contains("setData") && Base::setData(index, value, role);
+        return Call("setData", std::to_string(index.row()) + " " + Text(value.toString()) +
+                                   (role == Qt::EditRole ? "" : " role " + std::to_string(role))) &&
+               Base::setData(index, value, role);
     }
     bool setItemData(const QModelIndex& index, const QMap<int, QVariant>& roles) override {
         calls.push_back("setItemData " + std::to_string(index.row()) + " " + Text(roles.value(Qt::DisplayRole).toString()));
@@ -58,6 +57,13 @@ public:
     Log calls;
     QSet<std::string> refuse;
     mutable int displayReads = 0;
+
+private:
+    /// Writes the call down; whether it is let through.
+    bool Call(const std::string& name, const std::string& arguments) {
+        calls.push_back(name + " " + arguments);
+        return !refuse.contains(name) && !refuse.contains(calls.back());
+    }
 };
 
 using ListModel = Recording<QStringListModel>;
@@ -260,6 +266,49 @@ TEST(TagEditModel, AMoveWhoseOldRowCannotGoLosesNoTag) {
     EXPECT_EQ(Join(f.model.stringList()), "a,b,a,c");
     EXPECT_EQ(Join(f.edit->tags()), "a,b,a,c");
     EXPECT_EQ(f.log.back(), "rejected a by the model");
+}
+
+// A change the model makes in several calls, refused at a later one: the earlier calls are
+// taken back, latest first, and the model ends as it began.
+TEST(TagEditModel, AChangeRefusedHalfwayIsTakenBackWhole) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> refused;
+        std::function<void(Field&)> act;
+        const char* told;  // nullptr: the program's call, told nothing
+    };
+    const std::vector<Case> cases = {
+        {"the selection's second run of rows", {"removeRows 0+1"},
+         [](Field& f) {
+             f.edit->setSelectedIndexes({0, 2});
+             f.log.clear();
+             f.Key(Qt::Key_Delete);
+         },
+         "rejected a by the model"},
+        {"a block's second row moved", {"moveRows 0+1>2", "insertRows"},
+         [](Field& f) {
+             f.edit->setSelectedIndexes({0, 1});
+             f.log.clear();
+             f.Drag(0, 3);
+         },
+         "rejected a by the model"},
+        {"the program's list, its second new row", {"setData 1 q"}, [](Field& f) { f.edit->setTags({"p", "q"}); },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelField<ListModel> f;
+        f.edit->setTags({"a", "b", "c", "d"});
+        f.model.calls.clear();
+        f.log.clear();
+        for (const std::string& call : c.refused) f.model.refuse.insert(call);
+        c.act(f);
+        EXPECT_EQ(Join(f.model.stringList()), "a,b,c,d");
+        EXPECT_EQ(Join(f.edit->tags()), "a,b,c,d");
+        EXPECT_EQ(f.log, c.told ? Log{c.told} : Log{});
+        // The calls went as far as the refused one, and the model took back each one before it.
+        EXPECT_GT(f.model.calls.size(), 2u);
+    }
 }
 
 TEST(TagEditModel, ThePastesRefusedPiecesAreTold) {
@@ -772,6 +821,23 @@ TEST(TagEditModel, AChangeAProxyRefusesOrFiltersOutLeavesEveryModelAsItWas) {
             EXPECT_EQ(Snapshot(f.source), source);
             f.ExpectFollows();
         }
+    }
+}
+
+TEST(TagEditModel, TheProgramsChangeAProxyRefusesOrFiltersOutChangesNothing) {
+    using namespace proxied;
+    for (const Proxy& kind : Proxies()) {
+        SCOPED_TRACE(kind.name);
+        ProxiedField f(kind, {"avocado", "apple"});
+        const std::string source = Snapshot(f.source), shown = Join(Rows(*f.proxy));
+        f.log.clear();
+        EXPECT_FALSE(f.edit->addTag("kiwi"));
+        f.edit->insertTag(0, "kiwi");
+        f.edit->setTags({"banana", "kiwi"});
+        EXPECT_EQ(Snapshot(f.source), source);
+        EXPECT_EQ(Join(Rows(*f.proxy)), shown);
+        f.ExpectFollows();
+        EXPECT_TRUE(f.log.empty());
     }
 }
 
