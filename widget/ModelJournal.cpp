@@ -104,7 +104,7 @@ void ModelJournal::NoteText(const QModelIndex& index) {
     changes_.push_back(std::move(change));
 }
 
-bool ModelJournal::WriteAddedText(size_t mark, int column, const QModelIndex& reference, const QString& text) {
+bool ModelJournal::WriteAdded(size_t mark, int column, const QModelIndex& reference, const Writer& write) {
     const auto added = std::find_if(changes_.begin() + static_cast<ptrdiff_t>(std::min(mark, changes_.size())),
                                     changes_.end(), [](const Change& c) { return c.kind == Change::Kind::Added; });
     if (added == changes_.end() || !source_ || !Holds(added->parent, added->parentWasRow)) return false;
@@ -120,7 +120,7 @@ bool ModelJournal::WriteAddedText(size_t mark, int column, const QModelIndex& re
         shown = above;
         --level;
     }
-    return shown.isValid() && chain_[level] && chain_[level]->setData(shown, text, Qt::EditRole);
+    return shown.isValid() && chain_[level] && write(*chain_[level], shown);
 }
 
 bool ModelJournal::TakeBack() {

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <vector>
 
 class QAbstractItemModel;
@@ -37,15 +38,16 @@ public:
     /// Notes the text (Qt::EditRole) of the source's item behind `index`, an index of the model,
     /// before a call of the model's setData changes it.
     void NoteText(const QModelIndex& index);
-    /// How many changes are written down: a mark for WriteAddedText.
+    /// How many changes are written down: a mark for WriteAdded.
     size_t Count() const { return changes_.size(); }
-    /// Gives the first row added to the source since `mark` the text `text` (Qt::EditRole),
-    /// through the highest model of the chain that shows the row (a proxy filtering out an empty
-    /// row shows it only below); false when no row was added or the model refuses the text.
-    /// The row's column is the one the proxies map `column` of the model to, read off
-    /// `reference` (a valid index of the model in that column) when there is one; without one
-    /// the proxies are taken to keep the columns as they are.
-    bool WriteAddedText(size_t mark, int column, const QModelIndex& reference, const QString& text);
+    /// Writes the first row added to the source since `mark`, in the column of `column` of the
+    /// model, through the highest model of the chain that shows the row (a proxy filtering out
+    /// an empty row shows it only below): `write` is given that model and the row's index there.
+    /// False when no row was added or `write` answers false. The column is the one the proxies
+    /// map `column` to, read off `reference` (a valid index of the model in that column) when
+    /// there is one; without one the proxies are taken to keep the columns as they are.
+    using Writer = std::function<bool(QAbstractItemModel& model, const QModelIndex& index)>;
+    bool WriteAdded(size_t mark, int column, const QModelIndex& reference, const Writer& write);
     /// Takes back every change written down, the latest first, writing down nothing meanwhile.
     /// False when a step could not be taken back: the source refused it, a removed row's data was
     /// not kept, or the source was reset or laid out anew, which says nothing of what moved.

@@ -345,7 +345,10 @@ bool TagEditPrivate::InsertRow(int row, const QString& text, ModelJournal& journ
     // asked). A proxy that hides an empty row shows it only below: the text is written there,
     // and the proxy shows the row if it takes the text.
     if (insertedRow >= 0) return model->setData(model->index(insertedRow, modelColumn, rootIndex), text, Qt::EditRole);
-    return journal.WriteAddedText(mark, modelColumn, model->index(0, modelColumn, rootIndex), text);
+    return journal.WriteAdded(mark, modelColumn, model->index(0, modelColumn, rootIndex),
+                              [&text](QAbstractItemModel& below, const QModelIndex& index) {
+                                  return below.setData(index, text, Qt::EditRole);
+                              });
 }
 
 bool TagEditPrivate::MoveRow(int from, int to, ModelJournal& journal) {
@@ -355,15 +358,29 @@ bool TagEditPrivate::MoveRow(int from, int to, ModelJournal& journal) {
     if (model->moveRows(rootIndex, from, 1, rootIndex, before)) return Placed(moved, to);
     // A model that cannot move rows: a row with all the data of the moved one (its colours and
     // icons travel with it) is put in place, and only then the moved one taken out, so that a
-    // refusal at either step leaves every row there. A model that puts the new row elsewhere
-    // (a sorting proxy) or hides it cannot hold the row where it was asked: the move is refused.
+    // refusal at either step leaves every row there. An empty row a filter hides is given the
+    // data below it, and shows then. A model that puts the new row elsewhere (a sorting proxy)
+    // cannot hold the row where it was asked: the move is refused.
     const int columns = model->columnCount(rootIndex);
     QList<QMap<int, QVariant>> data;
     for (int column = 0; column < columns; ++column) data.append(model->itemData(model->index(from, column, rootIndex)));
     insertedRow = -1;
-    if (!model->insertRows(before, 1, rootIndex) || insertedRow != before) return false;
+    const size_t mark = journal.Count();
+    if (!model->insertRows(before, 1, rootIndex)) return false;
+    const bool shown = insertedRow >= 0;
+    if (shown && insertedRow != before) return false;
+    for (int column = 0; column < columns; ++column) {
+        if (shown) {
+            model->setItemData(model->index(before, column, rootIndex), data[column]);
+        } else {
+            journal.WriteAdded(mark, column, model->index(from, column, rootIndex),
+                               [&data, column](QAbstractItemModel& below, const QModelIndex& index) {
+                                   return below.setItemData(index, data[column]);
+                               });
+        }
+    }
+    if (insertedRow != before) return false;
     const QPersistentModelIndex added = model->index(before, modelColumn, rootIndex);
-    for (int column = 0; column < columns; ++column) model->setItemData(model->index(before, column, rootIndex), data[column]);
     if (!Placed(added, before) || !moved.isValid()) return false;
     journal.KeepRemoved(true);  // the move is checked once made: the row may have to come back
     return model->removeRows(moved.row(), 1, rootIndex) && Placed(added, to);

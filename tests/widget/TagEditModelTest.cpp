@@ -770,7 +770,8 @@ struct Offer {
 /// Each way the user offers a text as a tag, or as a tag's new text (the first tag's).
 std::vector<Offer> Offers() {
     return {
-        {"typed",
+        {"typed, ended by a comma", [](Field& f, const QString& text) { f.Type(text + ","); }},
+        {"typed, ended by Enter",
          [](Field& f, const QString& text) {
              f.Type(text);
              f.Key(Qt::Key_Return);
@@ -914,22 +915,45 @@ TEST(TagEditModel, AMoveTheModelCannotMakeWhereAskedIsRefusedWithEveryRowAsItWas
 }
 
 TEST(TagEditModel, AProxyThatKeepsTheSourcesOrderMovesTheRows) {
-    // Unsorted, the proxy puts a row where it was asked to: the move is made through it.
-    QStandardItemModel items;
-    Fill(items, {"d", "b", "e", "a", "c"});
-    QSortFilterProxyModel proxy;
-    proxy.setSourceModel(&items);
-    QAbstractItemModelTester sourceTester(&items, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    Field f{QStringList()};
-    f.edit->setModel(&proxy);
-    f.edit->moveTag(1, 3);
-    EXPECT_EQ(Join(Rows(items)), "d,e,a,b,c");
-    EXPECT_EQ(Join(f.edit->tags()), "d,e,a,b,c");
-    f.Drag(0, 3);  // d dropped before b
-    EXPECT_EQ(Join(Rows(items)), "e,a,d,b,c");
-    EXPECT_EQ(Join(f.edit->tags()), "e,a,d,b,c");
-    f.edit->setModel(nullptr);
+    // Unsorted, the proxy puts a row where it was asked to: the move is made through it, also
+    // when it filters rows out (the new row, hidden while empty, shows once it holds the data).
+    struct Case {
+        const char* name;
+        const char* filter;
+        const char* afterMove;  // the source's rows after moveTag(1, 3)
+        const char* afterDrag;  // and after the first tag is dragged before the fourth
+    };
+    const std::vector<Case> cases = {
+        {"every row shown", "", "dad,kiwi,eat,bar,ant,cat", "kiwi,eat,dad,bar,ant,cat"},
+        {"the rows with an a shown", "a", "dad,kiwi,eat,ant,bar,cat", "kiwi,eat,ant,dad,bar,cat"},
+    };
+    for (const bool strings : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(strings ? "over a QStringListModel, " : "over a QStandardItemModel, ") + c.name);
+            const QStringList rows = {"dad", "bar", "kiwi", "eat", "ant", "cat"};
+            QStringListModel list(rows);
+            QStandardItemModel items;
+            Fill(items, rows);
+            QAbstractItemModel& source = strings ? static_cast<QAbstractItemModel&>(list) : items;
+            QSortFilterProxyModel proxy;
+            proxy.setSourceModel(&source);
+            proxy.setFilterFixedString(c.filter);
+            QAbstractItemModelTester sourceTester(&source, QAbstractItemModelTester::FailureReportingMode::Fatal);
+            QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+            Field f{QStringList()};
+            f.edit->setModel(&proxy);
+            f.edit->moveTag(1, 3);
+            EXPECT_EQ(Join(Rows(source)), c.afterMove);
+            EXPECT_EQ(Join(f.edit->tags()), Join(Rows(proxy)));
+            f.Drag(0, 3);
+            EXPECT_EQ(Join(Rows(source)), c.afterDrag);
+            EXPECT_EQ(Join(f.edit->tags()), Join(Rows(proxy)));
+            if (!strings) {
+                for (int row = 0; row < items.rowCount(); ++row) EXPECT_NE(items.item(row), nullptr) << row;
+            }
+            f.edit->setModel(nullptr);
+        }
+    }
 }
 
 TEST(TagEditModel, AfterAResetTookTheRootAwayTheWidgetFollowsTheTopLevel) {
