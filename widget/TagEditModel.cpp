@@ -2,7 +2,8 @@
 // so that the layout, the selection, the mark and the signals follow the rows as they follow the
 // widget's own list: each signal of the model becomes the one change of the list it stands for.
 // The other way, the list's gate turns every change asked of the list (the user's gestures, the
-// program's calls) into calls of the model first; only a change the model made is made.
+// program's calls) into calls of the model first; only a change the model made as asked is made,
+// and what the calls did for one it did not is taken back (ModelJournal).
 #include "TagEditPrivate.h"
 
 #include "ModelJournal.h"
@@ -358,32 +359,36 @@ bool TagEditPrivate::MoveRow(int from, int to, ModelJournal& journal) {
     if (model->moveRows(rootIndex, from, 1, rootIndex, before)) return Placed(moved, to);
     // A model that cannot move rows: a row with all the data of the moved one (its colours and
     // icons travel with it) is put in place, and only then the moved one taken out, so that a
-    // refusal at either step leaves every row there. An empty row a filter hides is given the
-    // data below it, and shows then. A model that puts the new row elsewhere (a sorting proxy)
-    // cannot hold the row where it was asked: the move is refused.
+    // refusal at either step leaves every row there.
+    if (!CopyRow(from, before, journal) || !moved.isValid()) return false;
+    const QPersistentModelIndex added = model->index(before, modelColumn, rootIndex);
+    journal.KeepRemoved(true);  // the move is checked once made: the row may have to come back
+    return model->removeRows(moved.row(), 1, rootIndex) && Placed(added, to);
+}
+
+bool TagEditPrivate::CopyRow(int from, int before, ModelJournal& journal) {
     const int columns = model->columnCount(rootIndex);
     QList<QMap<int, QVariant>> data;
     for (int column = 0; column < columns; ++column) data.append(model->itemData(model->index(from, column, rootIndex)));
     insertedRow = -1;
     const size_t mark = journal.Count();
     if (!model->insertRows(before, 1, rootIndex)) return false;
+    // A model that puts the new row elsewhere (a sorting proxy) cannot hold it where asked.
     const bool shown = insertedRow >= 0;
     if (shown && insertedRow != before) return false;
     for (int column = 0; column < columns; ++column) {
         if (shown) {
             model->setItemData(model->index(before, column, rootIndex), data[column]);
-        } else {
-            journal.WriteAdded(mark, column, model->index(from, column, rootIndex),
-                               [&data, column](QAbstractItemModel& below, const QModelIndex& index) {
-                                   return below.setItemData(index, data[column]);
-                               });
+            continue;
         }
+        // An empty row a filter hides is given the data below it, and shows then.
+        journal.WriteAdded(mark, column, model->index(from, column, rootIndex),
+                           [&data, column](QAbstractItemModel& below, const QModelIndex& index) {
+                               return below.setItemData(index, data[column]);
+                           });
     }
-    if (insertedRow != before) return false;
-    const QPersistentModelIndex added = model->index(before, modelColumn, rootIndex);
-    if (!Placed(added, before) || !moved.isValid()) return false;
-    journal.KeepRemoved(true);  // the move is checked once made: the row may have to come back
-    return model->removeRows(moved.row(), 1, rootIndex) && Placed(added, to);
+    // The data may have sorted the row elsewhere, or left it hidden.
+    return insertedRow == before && Placed(model->index(before, modelColumn, rootIndex), before);
 }
 
 bool TagEditPrivate::Placed(const QPersistentModelIndex& row, int at) const {

@@ -177,6 +177,9 @@ public:
     bool ModelMatches(const ProposedChange& change, int32_t countBefore) const;
     bool InsertRow(int row, const QString& text, ModelJournal& journal);
     bool MoveRow(int from, int to, ModelJournal& journal);
+    /// Puts a row holding the data of row `from` before row `before`, for a model that cannot
+    /// move rows; whether it stands there.
+    bool CopyRow(int from, int before, ModelJournal& journal);
     /// Whether `row` stands at `at` under the root, and no layout changed during the calls.
     bool Placed(const QPersistentModelIndex& row, int at) const;
     bool RemoveRows(std::span<const int32_t> sorted, ModelJournal& journal);
