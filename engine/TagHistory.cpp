@@ -48,7 +48,7 @@ void TagHistory::BeforeChange(const TagList& list, const ListChange& change, std
         ownRevision_ = change.Revision;
         return;
     }
-    if (depth_ == 0 || programDepth_ > 0) {
+    if (depth_ == 0 || programDepth_ > 0 || !recording_) {
         Clear();  // the program's own change
         return;
     }
@@ -183,6 +183,12 @@ void TagHistory::Clear() {
     redo_.clear();
     records_.clear();
     ++generation_;
+}
+
+void TagHistory::SetRecording(bool on) {
+    if (on == recording_) return;
+    recording_ = on;
+    if (!on) Clear();
 }
 
 void TagHistory::SetLimit(size_t steps) {

@@ -83,6 +83,12 @@ public:
     void Clear();
     /// Keeps at most `steps` steps to take back, forgetting the oldest; 0: no limit (the default).
     void SetLimit(size_t steps);
+    /// Off: every change is as the program's own, and the history stays empty. For a list whose
+    /// entries are another store's (an item model), which the store may change under any step,
+    /// and whose entries the history should not keep once the store is gone. Turning it off
+    /// forgets every step. On by default.
+    void SetRecording(bool on);
+    bool IsRecording() const { return recording_; }
 
 private:
     /// A change as recorded, or a step made of the changes of one user action.
@@ -125,6 +131,7 @@ private:
     std::deque<Edit> undo_;
     std::deque<Edit> redo_;
     size_t limit_ = 0;
+    bool recording_ = true;
     int depth_ = 0;                 // user steps open
     int programDepth_ = 0;          // program steps open
     std::vector<Edit> records_;     // the open action's changes, in order

@@ -2,9 +2,11 @@
 // so that the layout, the selection, the mark and the signals follow the rows as they follow the
 // widget's own list: each signal of the model becomes the one change of the list it stands for.
 // The other way, the list's gate turns every change asked of the list (the user's gestures, the
-// program's calls) into calls of the model first; only a change the model made is made.
+// program's calls) into calls of the model first; only a change the model made as asked is made,
+// and what the calls did for one it did not is taken back (ModelJournal).
 #include "TagEditPrivate.h"
 
+#include "ModelJournal.h"
 #include "engine/BlockMove.h"
 
 #include <QAbstractItemModel>
@@ -97,7 +99,7 @@ void TagEditPrivate::WatchModel() {
                          }),
         QObject::connect(m, &M::layoutChanged, q,
                          [this](const QList<QPersistentModelIndex>& parents) { LayoutChanged(parents); }),
-        QObject::connect(m, &M::modelReset, q, [this] { LayoutChanged({}); }),
+        QObject::connect(m, &M::modelReset, q, [this] { ModelReset(); }),
         // A column added or taken away before modelColumn shifts the captions.
         QObject::connect(m, &M::columnsInserted, q, [this](const QModelIndex& p) { LayoutChanged({p}); }),
         QObject::connect(m, &M::columnsRemoved, q, [this](const QModelIndex& p) { LayoutChanged({p}); }),
@@ -107,11 +109,22 @@ void TagEditPrivate::WatchModel() {
 }
 
 void TagEditPrivate::ModelGone() {
+    // As setModel(nullptr), without a call of the model, which is being destroyed: the list is
+    // the widget's own again, empty, and nothing of the rows is left to undo or redo.
     model = nullptr;
     rootIndex = QPersistentModelIndex();
     modelConnections.clear();
     list.SetGate(nullptr);
     ReadModel();
+    FollowHistory();
+}
+
+void TagEditPrivate::FollowHistory() {
+    // While a model is set, the history records nothing: the rows are the program's, and the
+    // history would keep their texts after the model has gone.
+    history.Clear();
+    history.SetRecording(!model);
+    TellHistory();
 }
 
 void TagEditPrivate::RowsInserted(const QModelIndex& parent, int first, int last) {
@@ -189,9 +202,17 @@ void TagEditPrivate::DataChanged(const QModelIndex& topLeft, const QModelIndex& 
     }
 }
 
+void TagEditPrivate::ModelReset() {
+    // A reset takes every row away, the root's too: the top level is shown, as rootIndex() now
+    // answers. The root kept is a plain invalid index, which the top level's later signals name.
+    rootIndex = QPersistentModelIndex();
+    LayoutChanged({});
+}
+
 void TagEditPrivate::LayoutChanged(const QList<QPersistentModelIndex>& parents) {
+    // Compared as indexes: a persistent index of a row gone is invalid as the top level is.
     if (!parents.isEmpty() && std::none_of(parents.begin(), parents.end(), [this](const QPersistentModelIndex& p) {
-            return p == rootIndex;
+            return QModelIndex(p) == QModelIndex(rootIndex);
         }))
         return;
     if (modelCalls > 0) {
@@ -203,6 +224,27 @@ void TagEditPrivate::LayoutChanged(const QList<QPersistentModelIndex>& parents) 
 
 // ---- The list's changes as calls of the model --------------------------------------------------
 
+namespace {
+
+/// The widget's own calls of the model, for as long as it lives: the rows the model's signals
+/// tell of meanwhile are the change the list is about to make, not the model's own.
+class OwnCalls {
+public:
+    explicit OwnCalls(TagEditPrivate& d) : d_(d) {
+        ++d_.modelCalls;
+        d_.modelStrayed = false;
+        d_.insertedRow = -1;
+    }
+    ~OwnCalls() { --d_.modelCalls; }
+    OwnCalls(const OwnCalls&) = delete;
+    OwnCalls& operator=(const OwnCalls&) = delete;
+
+private:
+    TagEditPrivate& d_;
+};
+
+}  // namespace
+
 bool TagEditPrivate::Admit(const TagList& tags, const ProposedChange& change) {
     if (!model || followingModel > 0) return true;
     if (const int32_t forbidden = programmatic == 0 ? FlagsForbid(change) : -1; forbidden >= 0) {
@@ -210,21 +252,21 @@ bool TagEditPrivate::Admit(const TagList& tags, const ProposedChange& change) {
         return false;
     }
     const int32_t countBefore = tags.Count();
-    ++modelCalls;
-    modelStrayed = false;
-    insertedRow = -1;
     bool made = false;
-    try {
-        made = CallModel(change);
-    } catch (...) {
-        --modelCalls;
-        throw;
+    bool readAgain = false;
+    {
+        OwnCalls calls(*this);
+        ModelJournal journal(model);
+        made = CallModel(change, journal) && Landed(change, countBefore);
+        // Refused, maybe halfway, or made otherwise than asked (a filter hid the row): whatever
+        // the calls changed is taken back, beneath every proxy, while the widget still takes the
+        // model's signals for its own calls.
+        if (!made) readAgain = !journal.TakeBack() || modelStrayed || !model || model->rowCount(rootIndex) != countBefore;
     }
-    --modelCalls;
     if (!made) {
-        // A call refused halfway may have changed some rows: the list reads them again (the
-        // change asked for is not made, so the list is free to change here).
-        if (modelStrayed || (model && model->rowCount(rootIndex) != countBefore)) ReadModel();
+        // What could not be taken back is followed (the change asked for is not made, so the
+        // list is free to change here).
+        if (readAgain) ReadModel();
         if (programmatic == 0) TellModelRefusal(change);
         return false;
     }
@@ -262,72 +304,131 @@ bool TagEditPrivate::PressedTagDraggable() const {
     return tag >= LaidOutCount() || TagAllows(static_cast<int>(tag), Qt::ItemIsDragEnabled);
 }
 
-bool TagEditPrivate::CallModel(const ProposedChange& change) {
+bool TagEditPrivate::CallModel(const ProposedChange& change, ModelJournal& journal) {
     using Op = ProposedChange::Op;
     switch (change.op) {
-        case Op::Insert: return InsertRow(change.Index, ToQString(change.Text));
+        case Op::Insert: return InsertRow(change.Index, ToQString(change.Text), journal);
         case Op::Delete: return model->removeRows(change.Index, 1, rootIndex);
-        case Op::Move: return MoveRow(change.Index, change.To);
-        case Op::SetText: return model->setData(ModelIndex(change.Index), ToQString(change.Text), Qt::EditRole);
-        case Op::DeleteMany: return RemoveRows(change.Indexes);
+        case Op::Move: return MoveRow(change.Index, change.To, journal);
+        case Op::SetText: {
+            const QModelIndex index = ModelIndex(change.Index);
+            journal.NoteText(index);
+            return model->setData(index, ToQString(change.Text), Qt::EditRole);
+        }
+        case Op::DeleteMany: return RemoveRows(change.Indexes, journal);
         case Op::InsertMany:
             for (size_t k = 0; k < change.Indexes.size(); ++k)
-                if (!InsertRow(change.Indexes[k], ToQString(change.Texts->View(k)))) return false;
+                if (!InsertRow(change.Indexes[k], ToQString(change.Texts->View(k)), journal)) return false;
             return true;
         case Op::MoveMany:
             // One row at a time into its place, in an order that moves no row already placed.
             for (const SingleMove& step : BlockMoveSteps(change.Indexes, change.To))
-                if (!MoveRow(step.From, step.To)) return false;
+                if (!MoveRow(step.From, step.To, journal)) return false;
             return true;
         case Op::Replace: {
+            // New rows follow the removal: the old rows' data is kept to put back should one be
+            // refused.
+            journal.KeepRemoved(change.Texts->Count() > 0);
             if (list.Count() > 0 && !model->removeRows(0, list.Count(), rootIndex)) return false;
             for (size_t k = 0; k < change.Texts->Count(); ++k)
-                if (!InsertRow(static_cast<int>(k), ToQString(change.Texts->View(k)))) return false;
+                if (!InsertRow(static_cast<int>(k), ToQString(change.Texts->View(k)), journal)) return false;
             return true;
         }
     }
     return false;
 }
 
-bool TagEditPrivate::InsertRow(int row, const QString& text) {
+bool TagEditPrivate::InsertRow(int row, const QString& text, ModelJournal& journal) {
     insertedRow = -1;
+    const size_t mark = journal.Count();
     if (!model->insertRows(row, 1, rootIndex)) return false;
-    const QPersistentModelIndex added = model->index(insertedRow >= 0 ? insertedRow : row, modelColumn, rootIndex);
-    if (model->setData(added, text, Qt::EditRole)) return true;
-    // The text refused: the empty row goes again, so that nothing is left of the attempt.
-    if (added.isValid()) model->removeRows(added.row(), 1, rootIndex);
-    return false;
+    // The new row is where the model told it came (a sorting proxy puts it elsewhere than
+    // asked). A proxy that hides an empty row shows it only below: the text is written there,
+    // and the proxy shows the row if it takes the text.
+    if (insertedRow >= 0) return model->setData(model->index(insertedRow, modelColumn, rootIndex), text, Qt::EditRole);
+    return journal.WriteAdded(mark, modelColumn, model->index(0, modelColumn, rootIndex),
+                              [&text](QAbstractItemModel& below, const QModelIndex& index) {
+                                  return below.setData(index, text, Qt::EditRole);
+                              });
 }
 
-bool TagEditPrivate::MoveRow(int from, int to) {
+bool TagEditPrivate::MoveRow(int from, int to, ModelJournal& journal) {
     // moveRows names the destination in the numbering before the move.
     const int before = to > from ? to + 1 : to;
-    if (model->moveRows(rootIndex, from, 1, rootIndex, before)) return true;
+    const QPersistentModelIndex moved = ModelIndex(from);
+    if (model->moveRows(rootIndex, from, 1, rootIndex, before)) return Placed(moved, to);
     // A model that cannot move rows: a row with all the data of the moved one (its colours and
     // icons travel with it) is put in place, and only then the moved one taken out, so that a
     // refusal at either step leaves every row there.
+    if (!CopyRow(from, before, journal) || !moved.isValid()) return false;
+    const QPersistentModelIndex added = model->index(before, modelColumn, rootIndex);
+    journal.KeepRemoved(true);  // the move is checked once made: the row may have to come back
+    return model->removeRows(moved.row(), 1, rootIndex) && Placed(added, to);
+}
+
+bool TagEditPrivate::CopyRow(int from, int before, ModelJournal& journal) {
     const int columns = model->columnCount(rootIndex);
     QList<QMap<int, QVariant>> data;
     for (int column = 0; column < columns; ++column) data.append(model->itemData(model->index(from, column, rootIndex)));
+    insertedRow = -1;
+    const size_t mark = journal.Count();
     if (!model->insertRows(before, 1, rootIndex)) return false;
-    const int source = from < before ? from : from + 1;
-    for (int column = 0; column < columns; ++column) model->setItemData(model->index(before, column, rootIndex), data[column]);
-    if (model->removeRows(source, 1, rootIndex)) return true;
-    model->removeRows(before, 1, rootIndex);
-    return false;
+    // A model that puts the new row elsewhere (a sorting proxy) cannot hold it where asked.
+    const bool shown = insertedRow >= 0;
+    if (shown && insertedRow != before) return false;
+    for (int column = 0; column < columns; ++column) {
+        if (shown) {
+            model->setItemData(model->index(before, column, rootIndex), data[column]);
+            continue;
+        }
+        // An empty row a filter hides is given the data below it, and shows then.
+        journal.WriteAdded(mark, column, model->index(from, column, rootIndex),
+                           [&data, column](QAbstractItemModel& below, const QModelIndex& index) {
+                               return below.setItemData(index, data[column]);
+                           });
+    }
+    // The data may have sorted the row elsewhere, or left it hidden.
+    return insertedRow == before && Placed(model->index(before, modelColumn, rootIndex), before);
 }
 
-bool TagEditPrivate::RemoveRows(std::span<const int32_t> sorted) {
+bool TagEditPrivate::Placed(const QPersistentModelIndex& row, int at) const {
+    return !modelStrayed && row.isValid() && row.parent() == rootIndex && row.row() == at;
+}
+
+bool TagEditPrivate::RemoveRows(std::span<const int32_t> sorted, ModelJournal& journal) {
     // From the last run of neighbours to the first, so that each run's rows keep their numbers.
     size_t end = sorted.size();
     while (end > 0) {
         size_t begin = end - 1;
         while (begin > 0 && sorted[begin - 1] + 1 == sorted[begin]) --begin;
         const int first = sorted[begin];
+        // A run with others still to go keeps its rows' data, to be put back should one be refused.
+        journal.KeepRemoved(begin > 0);
         if (!model->removeRows(first, static_cast<int>(end - begin), rootIndex)) return false;
         end = begin;
     }
     return true;
+}
+
+bool TagEditPrivate::Landed(const ProposedChange& change, int32_t countBefore) const {
+    using Op = ProposedChange::Op;
+    if (!model) return false;
+    // Rows a filter took away, or a new row it hides, are no change made: the change is made in
+    // the rows shown, or not at all. Where the rows stand is followed (ModelMatches); a move's
+    // place is checked as it is made (MoveRow).
+    const int rows = model->rowCount(rootIndex);
+    const auto many = static_cast<int>(change.Indexes.size());
+    switch (change.op) {
+        case Op::Insert: return rows == countBefore + 1;
+        case Op::InsertMany: return rows == countBefore + many;
+        case Op::Delete: return rows == countBefore - 1;
+        case Op::DeleteMany: return rows == countBefore - many;
+        case Op::SetText:
+        case Op::Move:
+        case Op::MoveMany: return rows == countBefore;
+        case Op::Replace: return rows == static_cast<int>(change.Texts->Count());
+    }
+    return false;
 }
 
 bool TagEditPrivate::ModelMatches(const ProposedChange& change, int32_t countBefore) const {
@@ -374,8 +475,7 @@ void TagEdit::setModel(QAbstractItemModel* model) {
     d->list.SetGate(model ? d.get() : nullptr);
     d->WatchModel();
     d->ReadModel();
-    d->history.Clear();  // steps of either list mean nothing to the other
-    d->TellHistory();
+    d->FollowHistory();  // steps of either list mean nothing to the other
 }
 
 QAbstractItemModel* TagEdit::model() const { return d->model; }

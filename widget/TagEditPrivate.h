@@ -44,6 +44,8 @@ class QValidator;
 
 namespace quoril {
 
+class ModelJournal;
+
 /// The band inside the client area that tags never paint over.
 inline constexpr int kTagAreaInset = 3;
 /// The inline editor's height over a line of the font.
@@ -148,6 +150,8 @@ public:
     void ReplaceList(const QStringList& tags);
     void WatchModel();
     void ModelGone();
+    /// The history emptied, and recording only while no model is set.
+    void FollowHistory();
     bool AtRoot(const QModelIndex& parent) const;
     bool InColumn(const QModelIndex& topLeft, const QModelIndex& bottomRight) const;
     void RowsInserted(const QModelIndex& parent, int first, int last);
@@ -159,18 +163,29 @@ public:
     void RowsMoved(const QModelIndex& from, int start, int end, const QModelIndex& to, int row);
     void DataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
     void LayoutChanged(const QList<QPersistentModelIndex>& parents);
+    void ModelReset();
     /// ListGate: a change of the list, made first as calls of the model.
     bool Admit(const TagList& tags, const ProposedChange& change) override;
     /// The first tag whose flags forbid the user's change, or -1.
     int32_t FlagsForbid(const ProposedChange& change) const;
     /// Whether the tag a press landed on may be dragged (a press elsewhere drags nothing).
     bool PressedTagDraggable() const;
-    bool CallModel(const ProposedChange& change);
+    /// Makes `change` as calls of the model, each written down in `journal`; false at the
+    /// first call the model refuses, or a move it cannot make where asked.
+    bool CallModel(const ProposedChange& change, ModelJournal& journal);
+    /// Whether the rows shown went up or down by as many as `change` adds or removes: none was
+    /// filtered out, nor a new one hidden.
+    bool Landed(const ProposedChange& change, int32_t countBefore) const;
     /// Whether the model now holds what the list will after `change`, at what the change costs.
     bool ModelMatches(const ProposedChange& change, int32_t countBefore) const;
-    bool InsertRow(int row, const QString& text);
-    bool MoveRow(int from, int to);
-    bool RemoveRows(std::span<const int32_t> sorted);
+    bool InsertRow(int row, const QString& text, ModelJournal& journal);
+    bool MoveRow(int from, int to, ModelJournal& journal);
+    /// Puts a row holding the data of row `from` before row `before`, for a model that cannot
+    /// move rows; whether it stands there.
+    bool CopyRow(int from, int before, ModelJournal& journal);
+    /// Whether `row` stands at `at` under the root, and no layout changed during the calls.
+    bool Placed(const QPersistentModelIndex& row, int at) const;
+    bool RemoveRows(std::span<const int32_t> sorted, ModelJournal& journal);
     /// A user's change the model or the rows' flags refused (at tag `tag`, -1: the change's
     /// first): told as the rules' refusals are.
     void TellModelRefusal(const ProposedChange& change, int32_t tag = -1);

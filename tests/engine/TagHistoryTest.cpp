@@ -256,6 +256,29 @@ TEST(TagHistory, TheProgramsOwnChangeClearsTheHistory) {
     EXPECT_FALSE(w.history.CanRedo());
 }
 
+// Off, the history keeps nothing of the list: what it held is forgotten, the user's actions
+// meanwhile leave no step, and once on again only the steps from then on are taken back.
+TEST(TagHistory, NothingIsKeptWhileRecordingIsOff) {
+    Watched w(u"a");
+    w.Do([](TestTags& l, TagEntry&) { l.Add(u"b"); });
+    ASSERT_TRUE(w.history.CanUndo());
+    w.history.SetRecording(false);
+    EXPECT_FALSE(w.history.IsRecording());
+    EXPECT_FALSE(w.history.CanUndo());
+    w.Do([](TestTags& l, TagEntry&) { l.Add(u"c"); });
+    w.Do([](TestTags& l, TagEntry&) { l.Delete(0); });
+    EXPECT_FALSE(w.history.CanUndo());
+    EXPECT_FALSE(w.Step('U'));
+    EXPECT_EQ(TagsOf(w.list), "b,c");
+    w.history.SetRecording(true);
+    w.Do([](TestTags& l, TagEntry&) { l.Add(u"d"); });
+    EXPECT_TRUE(w.Step('U'));
+    EXPECT_EQ(TagsOf(w.list), "b,c");
+    EXPECT_FALSE(w.Step('U'));
+    EXPECT_TRUE(w.Step('R'));
+    EXPECT_EQ(TagsOf(w.list), "b,c,d");
+}
+
 // Whoever hears of an undo may record an action of its own: that is the latest step, and the
 // undone one cannot be redone over it.
 TEST(TagHistory, AnActionTakenInReplyToAnUndoIsTheLatestStep) {

@@ -6,6 +6,9 @@
 #include "widget/TagEditField.h"
 
 #include <QAbstractItemModelTester>
+#include <QCompleter>
+#include <QIdentityProxyModel>
+#include <QListView>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QStringListModel>
@@ -22,26 +25,25 @@ using namespace tagedit_testing;
 
 std::string Join(const QStringList& list) { return Text(list.join(u',')); }
 
-/// A model that writes down the calls the widget makes of it, and refuses those it is told to.
+/// A model that writes down the calls the widget makes of it, and refuses those it is told to:
+/// every call of a name ("removeRows"), or one call as written down ("removeRows 0+1").
 template <class Base>
 class Recording : public Base {
 public:
     bool insertRows(int row, int count, const QModelIndex& parent = {}) override {
-        calls.push_back("insertRows " + std::to_string(row) + "+" + std::to_string(count));
-        return !refuse.contains("insertRows") && Base::insertRows(row, count, parent);
+        return Call("insertRows", std::to_string(row) + "+" + std::to_string(count)) && Base::insertRows(row, count, parent);
     }
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override {
-        calls.push_back("removeRows " + std::to_string(row) + "+" + std::to_string(count));
-        return !refuse.contains("removeRows") && Base::removeRows(row, count, parent);
+        return Call("removeRows", std::to_string(row) + "+" + std::to_string(count)) && Base::removeRows(row, count, parent);
     }
     bool moveRows(const QModelIndex& from, int row, int count, const QModelIndex& to, int child) override {
-        calls.push_back("moveRows " + std::to_string(row) + "+" + std::to_string(count) + ">" + std::to_string(child));
-        return !refuse.contains("moveRows") && Base::moveRows(from, row, count, to, child);
+        return Call("moveRows", std::to_string(row) + "+" + std::to_string(count) + ">" + std::to_string(child)) &&
+               Base::moveRows(from, row, count, to, child);
     }
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override {
-        calls.push_back("setData " + std::to_string(index.row()) + " " + Text(value.toString()) +
-                        (role == Qt::EditRole ? "" : " role " + std::to_string(role)));
-        return !refuse.contains("setData") && Base::setData(index, value, role);
+        return Call("setData", std::to_string(index.row()) + " " + Text(value.toString()) +
+                                   (role == Qt::EditRole ? "" : " role " + std::to_string(role))) &&
+               Base::setData(index, value, role);
     }
     bool setItemData(const QModelIndex& index, const QMap<int, QVariant>& roles) override {
         calls.push_back("setItemData " + std::to_string(index.row()) + " " + Text(roles.value(Qt::DisplayRole).toString()));
@@ -55,6 +57,13 @@ public:
     Log calls;
     QSet<std::string> refuse;
     mutable int displayReads = 0;
+
+private:
+    /// Writes the call down; whether it is let through.
+    bool Call(const std::string& name, const std::string& arguments) {
+        calls.push_back(name + " " + arguments);
+        return !refuse.contains(name) && !refuse.contains(calls.back());
+    }
 };
 
 using ListModel = Recording<QStringListModel>;
@@ -257,6 +266,49 @@ TEST(TagEditModel, AMoveWhoseOldRowCannotGoLosesNoTag) {
     EXPECT_EQ(Join(f.model.stringList()), "a,b,a,c");
     EXPECT_EQ(Join(f.edit->tags()), "a,b,a,c");
     EXPECT_EQ(f.log.back(), "rejected a by the model");
+}
+
+// A change the model makes in several calls, refused at a later one: the earlier calls are
+// taken back, latest first, and the model ends as it began.
+TEST(TagEditModel, AChangeRefusedHalfwayIsTakenBackWhole) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> refused;
+        std::function<void(Field&)> act;
+        const char* told;  // nullptr: the program's call, told nothing
+    };
+    const std::vector<Case> cases = {
+        {"the selection's second run of rows", {"removeRows 0+1"},
+         [](Field& f) {
+             f.edit->setSelectedIndexes({0, 2});
+             f.log.clear();
+             f.Key(Qt::Key_Delete);
+         },
+         "rejected a by the model"},
+        {"a block's second row moved", {"moveRows 0+1>2", "insertRows"},
+         [](Field& f) {
+             f.edit->setSelectedIndexes({0, 1});
+             f.log.clear();
+             f.Drag(0, 3);
+         },
+         "rejected a by the model"},
+        {"the program's list, its second new row", {"setData 1 q"}, [](Field& f) { f.edit->setTags({"p", "q"}); },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelField<ListModel> f;
+        f.edit->setTags({"a", "b", "c", "d"});
+        f.model.calls.clear();
+        f.log.clear();
+        for (const std::string& call : c.refused) f.model.refuse.insert(call);
+        c.act(f);
+        EXPECT_EQ(Join(f.model.stringList()), "a,b,c,d");
+        EXPECT_EQ(Join(f.edit->tags()), "a,b,c,d");
+        EXPECT_EQ(f.log, c.told ? Log{c.told} : Log{});
+        // The calls went as far as the refused one, and the model took back each one before it.
+        EXPECT_GT(f.model.calls.size(), 2u);
+    }
 }
 
 TEST(TagEditModel, ThePastesRefusedPiecesAreTold) {
@@ -634,3 +686,343 @@ TEST(TagEditModel, ARangeOfRowsIsToldAsExactlyTheRowsChanged) {
 }
 
 }  // namespace
+
+// ---- Proxies: a change made as asked, or every model left as it was ------------------------------
+
+namespace proxied {
+
+/// A source that refuses the text "kiwi" when told to, as a model with rules of its own does.
+class NoKiwi : public QStandardItemModel {
+public:
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override {
+        return !(refusesKiwi && value.toString() == "kiwi") && QStandardItemModel::setData(index, value, role);
+    }
+    bool refusesKiwi = false;
+};
+
+/// Every row of a source as it stands, an empty row without an item told apart from a row
+/// whose item holds no text (a program reading item(row) of the first finds nothing).
+std::string Snapshot(const QStandardItemModel& source) {
+    QStringList rows;
+    for (int row = 0; row < source.rowCount(); ++row) {
+        const QStandardItem* item = source.item(row);
+        rows << (item ? item->text() : QStringLiteral("<no item>"));
+    }
+    return Join(rows);
+}
+
+struct Proxy {
+    const char* name;
+    std::function<QAbstractProxyModel*(QObject* owner)> make;
+    bool sourceRefusesKiwi;  // else the proxy itself keeps "kiwi" out
+};
+
+std::vector<Proxy> Proxies() {
+    return {
+        {"a filtering proxy showing the rows with an a",
+         [](QObject* owner) {
+             auto* proxy = new QSortFilterProxyModel(owner);
+             proxy->setFilterFixedString("a");
+             return proxy;
+         },
+         false},
+        {"a sorting proxy",
+         [](QObject* owner) {
+             auto* proxy = new QSortFilterProxyModel(owner);
+             proxy->sort(0);
+             return proxy;
+         },
+         true},
+        {"an identity proxy", [](QObject* owner) { return new QIdentityProxyModel(owner); }, true},
+    };
+}
+
+/// A field over a proxy over a source of `rows`, both watched by Qt's tester; refusals logged.
+struct ProxiedField : Field {
+    ProxiedField(const Proxy& kind, const QStringList& rows) : Field(QStringList()), proxy(kind.make(&owner)) {
+        Fill(source, rows);
+        source.refusesKiwi = kind.sourceRefusesKiwi;
+        proxy->setSourceModel(&source);
+        sourceTester = std::make_unique<QAbstractItemModelTester>(&source, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        proxyTester = std::make_unique<QAbstractItemModelTester>(proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        edit->setModel(proxy);
+        Listen();
+        QObject::connect(edit, &TagEdit::tagRejected, [this](const QString& text, TagEdit::RejectReason reason) {
+            log.push_back("rejected " + Text(text) + (reason == TagEdit::RefusedByModel ? " by the model" : " by the rules"));
+        });
+    }
+    ~ProxiedField() { edit->setModel(nullptr); }
+
+    /// The tags are the proxy's rows, whatever the last step did.
+    void ExpectFollows() const { EXPECT_EQ(Join(edit->tags()), Join(Rows(*proxy))); }
+
+    QObject owner;
+    NoKiwi source;
+    QAbstractProxyModel* proxy;
+    std::unique_ptr<QAbstractItemModelTester> sourceTester, proxyTester;
+};
+
+struct Offer {
+    const char* name;
+    std::function<void(Field&, const QString&)> act;
+};
+
+/// Each way the user offers a text as a tag, or as a tag's new text (the first tag's).
+std::vector<Offer> Offers() {
+    return {
+        {"typed, ended by a comma", [](Field& f, const QString& text) { f.Type(text + ","); }},
+        {"typed, ended by Enter",
+         [](Field& f, const QString& text) {
+             f.Type(text);
+             f.Key(Qt::Key_Return);
+         }},
+        {"pasted",
+         [](Field& f, const QString& text) {
+             // With its delimiter: a plain word pasted into the editor is only typed text.
+             QApplication::clipboard()->setText(text + ",");
+             f.Key(Qt::CTRL | Qt::Key_V);
+         }},
+        {"picked from the suggestions",
+         [](Field& f, const QString& text) {
+             auto* completer = new QCompleter(QStringList{text}, f.edit);
+             f.edit->setCompleter(completer);
+             f.Type(text.left(2));
+             QAbstractItemView* popup = completer->popup();
+             ASSERT_TRUE(popup->isVisible());
+             // The open popup has the keyboard.
+             QTest::keyClick(popup, Qt::Key_Down);
+             QTest::keyClick(popup, Qt::Key_Return);
+         }},
+        {"the first tag edited in place",
+         [](Field& f, const QString& text) {
+             f.edit->editTag(0);
+             f.Type(text);
+             f.Key(Qt::Key_Return);
+         }},
+    };
+}
+
+}  // namespace proxied
+
+TEST(TagEditModel, AChangeAProxyRefusesOrFiltersOutLeavesEveryModelAsItWas) {
+    using namespace proxied;
+    for (const Proxy& kind : Proxies()) {
+        for (const Offer& offer : Offers()) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + offer.name);
+            ProxiedField f(kind, {"avocado", "apple"});
+            const std::string source = Snapshot(f.source), shown = Join(Rows(*f.proxy));
+            f.ExpectFollows();
+            f.log.clear();
+            // The source refuses "kiwi" below the sorting and identity proxies; the filter hides it.
+            offer.act(f, "kiwi");
+            EXPECT_EQ(Snapshot(f.source), source);
+            EXPECT_EQ(Join(Rows(*f.proxy)), shown);
+            f.ExpectFollows();
+            EXPECT_EQ(f.log, Log{"rejected kiwi by the model"});
+            f.Key(Qt::Key_Escape);  // a refused text stays in the editor: dropped
+            EXPECT_EQ(Snapshot(f.source), source);
+            f.ExpectFollows();
+        }
+    }
+}
+
+TEST(TagEditModel, TheProgramsChangeAProxyRefusesOrFiltersOutChangesNothing) {
+    using namespace proxied;
+    for (const Proxy& kind : Proxies()) {
+        SCOPED_TRACE(kind.name);
+        ProxiedField f(kind, {"avocado", "apple"});
+        const std::string source = Snapshot(f.source), shown = Join(Rows(*f.proxy));
+        f.log.clear();
+        EXPECT_FALSE(f.edit->addTag("kiwi"));
+        f.edit->insertTag(0, "kiwi");
+        f.edit->setTags({"banana", "kiwi"});
+        EXPECT_EQ(Snapshot(f.source), source);
+        EXPECT_EQ(Join(Rows(*f.proxy)), shown);
+        f.ExpectFollows();
+        EXPECT_TRUE(f.log.empty());
+    }
+}
+
+TEST(TagEditModel, ATagAProxyShowsIsAddedWhereverItPlacesIt) {
+    using namespace proxied;
+    for (const Proxy& kind : Proxies()) {
+        for (const Offer& offer : Offers()) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + offer.name);
+            ProxiedField f(kind, {"avocado", "apple"});
+            // Added at the end of the source, or, edited in place, given to the first tag's row.
+            QStringList expected = QString::fromStdString(Snapshot(f.source)).split(u',');
+            if (QString(offer.name).contains("edited")) {
+                expected[expected.indexOf(f.edit->tags().first())] = "banana";
+            } else {
+                expected << "banana";
+            }
+            offer.act(f, "banana");
+            EXPECT_EQ(Snapshot(f.source), Join(expected));
+            f.ExpectFollows();
+            EXPECT_EQ(f.edit->count(), expected.size());
+            EXPECT_NE(std::find(f.log.begin(), f.log.end(), "edited"), f.log.end());
+        }
+    }
+}
+
+TEST(TagEditModel, AMoveTheModelCannotMakeWhereAskedIsRefusedWithEveryRowAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<void(Field&)> act;
+        Log told;
+    };
+    const std::vector<Case> cases = {
+        {"the program's moveTag: nothing changes, nothing is told", [](Field& f) { f.edit->moveTag(1, 3); }, {}},
+        {"the user's drag of one tag", [](Field& f) { f.Drag(1, 4); }, {"rejected b by the model"}},
+        {"the user's drag of selected tags",
+         [](Field& f) {
+             f.edit->setSelectedIndexes({0, 1});
+             f.log.clear();
+             f.Drag(0, 4);
+         },
+         {"rejected a by the model"}},
+    };
+    for (const bool strings : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(strings ? "over a QStringListModel, " : "over a QStandardItemModel, ") + c.name);
+            const QStringList rows = {"d", "b", "e", "a", "c"};
+            QStringListModel list(rows);
+            QStandardItemModel items;
+            Fill(items, rows);
+            QAbstractItemModel& source = strings ? static_cast<QAbstractItemModel&>(list) : items;
+            QSortFilterProxyModel proxy;
+            proxy.setSourceModel(&source);
+            proxy.sort(0);
+            QAbstractItemModelTester sourceTester(&source, QAbstractItemModelTester::FailureReportingMode::Fatal);
+            QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+            Field f{QStringList()};
+            f.edit->setModel(&proxy);
+            f.Listen();
+            QObject::connect(f.edit, &TagEdit::tagRejected, [&f](const QString& text, TagEdit::RejectReason reason) {
+                f.log.push_back("rejected " + Text(text) + (reason == TagEdit::RefusedByModel ? " by the model" : ""));
+            });
+            ASSERT_EQ(Join(f.edit->tags()), "a,b,c,d,e");
+            c.act(f);
+            EXPECT_EQ(Join(Rows(source)), "d,b,e,a,c");
+            if (!strings) {
+                for (int row = 0; row < items.rowCount(); ++row) EXPECT_NE(items.item(row), nullptr) << row;
+            }
+            EXPECT_EQ(Join(Rows(proxy)), "a,b,c,d,e");
+            EXPECT_EQ(Join(f.edit->tags()), "a,b,c,d,e");
+            EXPECT_EQ(f.log, c.told);
+            f.edit->setModel(nullptr);
+        }
+    }
+}
+
+TEST(TagEditModel, AProxyThatKeepsTheSourcesOrderMovesTheRows) {
+    // Unsorted, the proxy puts a row where it was asked to: the move is made through it, also
+    // when it filters rows out (the new row, hidden while empty, shows once it holds the data).
+    struct Case {
+        const char* name;
+        const char* filter;
+        const char* afterMove;  // the source's rows after moveTag(1, 3)
+        const char* afterDrag;  // and after the first tag is dragged before the fourth
+    };
+    const std::vector<Case> cases = {
+        {"every row shown", "", "dad,kiwi,eat,bar,ant,cat", "kiwi,eat,dad,bar,ant,cat"},
+        {"the rows with an a shown", "a", "dad,kiwi,eat,ant,bar,cat", "kiwi,eat,ant,dad,bar,cat"},
+    };
+    for (const bool strings : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(strings ? "over a QStringListModel, " : "over a QStandardItemModel, ") + c.name);
+            const QStringList rows = {"dad", "bar", "kiwi", "eat", "ant", "cat"};
+            QStringListModel list(rows);
+            QStandardItemModel items;
+            Fill(items, rows);
+            QAbstractItemModel& source = strings ? static_cast<QAbstractItemModel&>(list) : items;
+            QSortFilterProxyModel proxy;
+            proxy.setSourceModel(&source);
+            proxy.setFilterFixedString(c.filter);
+            QAbstractItemModelTester sourceTester(&source, QAbstractItemModelTester::FailureReportingMode::Fatal);
+            QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+            Field f{QStringList()};
+            f.edit->setModel(&proxy);
+            f.edit->moveTag(1, 3);
+            EXPECT_EQ(Join(Rows(source)), c.afterMove);
+            EXPECT_EQ(Join(f.edit->tags()), Join(Rows(proxy)));
+            f.Drag(0, 3);
+            EXPECT_EQ(Join(Rows(source)), c.afterDrag);
+            EXPECT_EQ(Join(f.edit->tags()), Join(Rows(proxy)));
+            if (!strings) {
+                for (int row = 0; row < items.rowCount(); ++row) EXPECT_NE(items.item(row), nullptr) << row;
+            }
+            f.edit->setModel(nullptr);
+        }
+    }
+}
+
+TEST(TagEditModel, AfterAResetTookTheRootAwayTheWidgetFollowsTheTopLevel) {
+    QStandardItemModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto* fruit = new QStandardItem("fruit");
+    fruit->appendRow(new QStandardItem("apple"));
+    model.appendRow(fruit);
+    Field f{QStringList()};
+    f.edit->setModel(&model);
+    f.edit->setRootIndex(fruit->index());
+    ASSERT_EQ(Join(f.edit->tags()), "apple");
+    model.clear();  // a reset: the root is gone, the top level is shown
+    EXPECT_FALSE(f.edit->rootIndex().isValid());
+    Fill(model, {"m", "c", "x"});
+    EXPECT_EQ(Join(f.edit->tags()), "m,c,x");
+    model.sort(0);
+    EXPECT_EQ(Join(f.edit->tags()), "c,m,x");
+    // The user's changes act on the rows they are shown over.
+    f.Keys({Qt::Key_End, Qt::Key_Backspace});
+    EXPECT_EQ(Join(Rows(model)), "c,m");
+    EXPECT_EQ(Join(f.edit->tags()), "c,m");
+    f.edit->setModel(nullptr);
+}
+
+TEST(TagEditModel, ADeletedModelLeavesNothingOfItsRowsToUndo) {
+    struct Case {
+        const char* name;
+        std::function<void(Field&)> act;  // the user's change before the model goes
+    };
+    const std::vector<Case> cases = {
+        {"every tag selected and deleted", [](Field& f) { f.Keys({Qt::CTRL | Qt::Key_A, Qt::Key_Delete}); }},
+        {"the last tag removed", [](Field& f) { f.Key(Qt::Key_Backspace); }},
+        {"a tag renamed in place", [](Field& f) {
+             f.edit->editTag(0);
+             f.Type("public");
+             f.Key(Qt::Key_Return);
+         }},
+        {"a tag being edited in place as the model goes", [](Field& f) {
+             f.edit->editTag(0);
+             f.Type("x");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field f{QStringList()};
+        auto model = std::make_unique<QStringListModel>(QStringList{"private1", "private2"});
+        f.edit->setModel(model.get());
+        c.act(f);
+        model.reset();
+        EXPECT_FALSE(f.edit->isUndoAvailable());
+        EXPECT_FALSE(f.edit->isRedoAvailable());
+        f.edit->undo();
+        f.Keys({Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::Key_Z});
+        EXPECT_TRUE(f.edit->tags().isEmpty());
+        // The widget's own list, and its own undo, from here on: nothing of the rows under it.
+        f.Type("mine");
+        f.Key(Qt::Key_Return);
+        EXPECT_EQ(Join(f.edit->tags()), "mine");
+        f.edit->undo();
+        EXPECT_TRUE(f.edit->tags().isEmpty());
+        EXPECT_FALSE(f.edit->isUndoAvailable());
+        f.edit->undo();
+        EXPECT_TRUE(f.edit->tags().isEmpty());
+        // Nor does the editor's own undo bring back a row's text it once held.
+        f.Type("q");
+        f.Keys({Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::Key_Z});
+        EXPECT_FALSE(f.Read().editor.contains("private")) << Text(f.Read().editor);
+        EXPECT_TRUE(f.edit->tags().isEmpty());
+    }
+}

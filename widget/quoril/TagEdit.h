@@ -165,17 +165,23 @@ public:
     /// of a role other than the text repaints that tag alone. The user's changes become calls of
     /// the model: a typed, pasted or picked tag insertRows at its place and setData of its
     /// Qt::EditRole, a removal removeRows, a drag moveRows (or, where the model cannot move rows,
-    /// removeRows and insertRows carrying the row's itemData), an edit in place setData of the
-    /// Qt::EditRole, which is also the text the edit starts from. A call the model refuses
-    /// (answers false) changes nothing on screen and is told as the rules' refusals are
-    /// (tagRejected with RefusedByModel, the beep); a refused typed tag stays in the editor.
-    /// A row without Qt::ItemIsEnabled cannot be removed, moved or edited by the user, one
-    /// without Qt::ItemIsEditable cannot be edited in place, one without Qt::ItemIsDragEnabled
-    /// cannot be dragged. tags(), setTags() and the program's calls (addTag, removeTag, ...)
-    /// read and change the rows. Undo and redo are off while a model is set (isUndoAvailable is
-    /// false): the model is the program's, and its rows may change under any step. The widget
-    /// does not take ownership; a model deleted while set leaves the widget with an empty list
-    /// of its own, as null does.
+    /// insertRows carrying the row's itemData to its new place, then removeRows of the old one),
+    /// an edit in place setData of the Qt::EditRole, which is also the text the edit starts
+    /// from. A change is made as asked or not at all: a call the model refuses (answers false),
+    /// a row a filtering proxy hides (a new row, or one given a text the filter rejects), or a
+    /// moved row a sorting proxy places elsewhere than the drop, is taken back with every call
+    /// made for it, beneath any proxy, so that every model holds what it held; nothing changes
+    /// on screen, and the user's change is told as the rules' refusals are (tagRejected with
+    /// RefusedByModel, the beep); a refused typed tag stays in the editor. A row a sorting proxy
+    /// places elsewhere when added or renamed is followed: the tags are the rows as the model
+    /// holds them. A row without Qt::ItemIsEnabled cannot be removed, moved or edited by the
+    /// user, one without Qt::ItemIsEditable cannot be edited in place, one without
+    /// Qt::ItemIsDragEnabled cannot be dragged. tags(), setTags() and the program's calls
+    /// (addTag, removeTag, ...) read and change the rows. Undo and redo are off while a model is
+    /// set (isUndoAvailable is false), and nothing is recorded: the model is the program's, its
+    /// rows may change under any step, and none of their texts is kept once it is gone. The
+    /// widget does not take ownership; a model deleted while set leaves the widget with an empty
+    /// list of its own and no history, as setModel(nullptr) does.
     void setModel(QAbstractItemModel* model);
     QAbstractItemModel* model() const;
     /// The model's column whose rows are the tags; 0 by default.
@@ -184,7 +190,7 @@ public:
     /// The parent of the rows that are the tags; the model's top level (an invalid index) by
     /// default, and again whenever setModel sets a model. Rows under other parents are not the
     /// widget's; an index of another model than model() is ignored. When the root's row is
-    /// removed, the top level is shown again.
+    /// removed, or the model reset, the top level is shown again.
     void setRootIndex(const QModelIndex& index);
     QModelIndex rootIndex() const;
 
@@ -312,7 +318,8 @@ public:
     /// Removes the tag at index; an index outside 0..count()-1 does nothing.
     Q_INVOKABLE void removeTag(int index);
     /// Moves the tag at `from` so that it ends at index `to`; indexes outside the list do
-    /// nothing.
+    /// nothing, nor does a move the model (setModel) cannot make there, such as a sorting
+    /// proxy's.
     Q_INVOKABLE void moveTag(int from, int to);
 
     /// The indexes of the selected tags, ascending. Selected tags are drawn in the palette's
