@@ -1,6 +1,7 @@
 // A plain Qt window holding one quoril::TagEdit with the keyboard focus, for driving the widget
 // from outside (tests/inputmethod/ime_test.py): nothing but the widget's public header.
-//   tagedit_window [--suggest WORD,WORD,...]
+//   tagedit_window [--tags WORD,WORD,...] [--suggest WORD,WORD,...]
+// With --tags the widget starts with those tags.
 // With --suggest the widget offers those words from a QCompleter that ignores case, and the
 // program tells on its standard output what the suggestions' popup shows each time that
 // changes: "popup: WORD,WORD" while it is open, "popup closed" once it closes. The popup's
@@ -71,6 +72,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption suggest(QStringLiteral("suggest"), QStringLiteral("Words to suggest, comma-delimited."),
                                      QStringLiteral("words"));
     options.addOption(suggest);
+    const QCommandLineOption tagsToStart(QStringLiteral("tags"), QStringLiteral("Tags to start with, comma-delimited."),
+                                         QStringLiteral("words"));
+    options.addOption(tagsToStart);
     options.process(app);
 
     QWidget window;
@@ -78,6 +82,7 @@ int main(int argc, char** argv) {
     auto* layout = new QVBoxLayout(&window);
     auto* tags = new quoril::TagEdit(&window);
     tags->setAccessibleName(QStringLiteral("Tags"));
+    tags->setTags(options.value(tagsToStart).split(QLatin1Char(','), Qt::SkipEmptyParts));
     if (options.isSet(suggest)) {
         auto* completer = new QCompleter(options.value(suggest).split(QLatin1Char(','), Qt::SkipEmptyParts), tags);
         completer->setCaseSensitivity(Qt::CaseInsensitive);
