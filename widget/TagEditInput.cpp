@@ -516,11 +516,13 @@ void TagEdit::inputMethodEvent(QInputMethodEvent* event) {
         event->ignore();
         return;
     }
-    // The input method ending a composition a picked suggestion replaced commits it all the same.
-    const QString dropped = std::exchange(d->preeditDropped, QString());
-    if (!dropped.isEmpty() && event->commitString() == dropped && event->preeditString().isEmpty() &&
-        event->replacementLength() == 0)
-        return;
+    // The input method ending a composition a picked suggestion replaced commits it all the same
+    // (after clearing what it showed): that commit is no typing. Any other text ends the wait.
+    if (!d->preeditDropped.isEmpty() && (!event->commitString().isEmpty() || !event->preeditString().isEmpty())) {
+        const QString dropped = std::exchange(d->preeditDropped, QString());
+        if (event->commitString() == dropped && event->preeditString().isEmpty() && event->replacementLength() == 0)
+            return;
+    }
     // The input method's text opens the editor as a typed character does.
     if (!d->editing && (!event->commitString().isEmpty() || !event->preeditString().isEmpty())) d->OpenEditor();
     if (!d->editing) return;

@@ -18,7 +18,8 @@ Scenarios:
                follows the committed text: nothing for a composition, 한글 and 한국 once 한 is
                committed as the next syllable starts; the popup opening and filtering ends no
                composition: g k s r m f then Enter make the tag 한글, d k s s u d then Enter the
-               tag 안녕 (offered meanwhile); g k s then Down commits 한 and makes 한국 current,
+               tag 안녕 (offered meanwhile); a click on 한국 while ㄱ composes after 한 picks it,
+               the ended ㄱ typing nothing; g k s then Down commits 한 and makes 한국어 current,
                Enter picks it.
   marked       (engine hangul, tagedit_window, started here with --tags 한글) Left marks the tag
                and the editor closes; a composition started there opens the editor and goes on
@@ -213,39 +214,47 @@ def anthy(field, program, edit_box):
     print("tags read over AT-SPI:", field.tags())
 
 
-SUGGESTED = "한글,한국,안녕,日本,日本語"
+SUGGESTED = "한글,한국,한국어,안녕,日本,日本語"
 
 
-def popup_told(program, start):
-    """What the program told of the popup since line start."""
-    return program.lines()[start:]
+def popup_told(program, start=0):
+    """What the program told of the popup since line start: what it offers, or that it closed."""
+    return [line for line in program.lines()[start:] if line.startswith("popup")]
+
+
+def row_of(program, word):
+    """Where on the screen the popup's row of word was last told to be."""
+    told = [line for line in program.lines() if line.startswith(f"row {word} at ")]
+    assert told, f"no row {word} told: {program.lines()}"
+    x, y = told[-1].rsplit(" ", 1)[1].split(",")
+    return x, y
 
 
 def suggestions(field, program, edit_box):
     # A composition is no text yet: nothing is offered for it.
     keys("g", "k", "s")
     field.composing("한")
-    assert not any(line.startswith("popup:") for line in program.lines()), program.lines()
+    assert popup_told(program) == [], program.lines()
 
     # r commits 한 and starts the next syllable: the popup offers what 한 begins.
     start = len(program.lines())
     keys("r")
-    settle("the popup offering 한글 and 한국", lambda: popup_told(program, start),
-           lambda lines: "popup: 한글,한국" in lines)
+    settle("the popup offering 한글, 한국 and 한국어", lambda: popup_told(program, start),
+           lambda told: "popup: 한글,한국,한국어" in told)
 
     # m f: the syllable goes on composing in the editor while the popup stays open; the keyboard
     # never left the window, so nothing ended the composition (no 한ㄱ, no popup closing).
     keys("m", "f")
     field.composing("글", text="한")
     told = popup_told(program, start)
-    assert told == ["popup: 한글,한국"], told
+    assert told == ["popup: 한글,한국,한국어"], told
     print("after g k s r m f the program tells:", told)
 
     # Enter: the engine commits 글 and passes the Enter on, which ends the tag as typed (no
     # suggestion is current).
     keys("Return")
     settle("the one tag 한글, the editor empty, the popup closed",
-           lambda: (field.tags(), text_of(field.editor), program.lines()[-1:]),
+           lambda: (field.tags(), text_of(field.editor), popup_told(program)[-1:]),
            lambda s: s == (["한글"], "", ["popup closed"]))
     print("tags read over AT-SPI:", field.tags())
 
@@ -260,17 +269,33 @@ def suggestions(field, program, edit_box):
     settle("the tags 한글 and 안녕", field.tags, lambda names: names == ["한글", "안녕"])
     print("tags read over AT-SPI:", field.tags())
 
-    # Down with 한 composed: the engine commits it and passes the Down on; the popup offers 한국
-    # alone (한글 is a tag already), Down makes it current and Enter picks it.
+    # A click on 한국 while ㄱ composes after 한: the pick replaces the typed text, composition and
+    # all. The engine, told to end the composition, commits ㄱ; that types nothing, and the next
+    # keys compose afresh.
+    start = len(program.lines())
+    keys("g", "k", "s", "r")
+    settle("the popup offering 한국 and 한국어", lambda: popup_told(program, start),
+           lambda told: "popup: 한국,한국어" in told)
+    field.composing("ㄱ", text="한", tags=["한글", "안녕"])
+    subprocess.run(["xdotool", "mousemove", *row_of(program, "한국"), "click", "1"], check=True)
+    settle("the tags 한글, 안녕 and the clicked 한국", field.tags, lambda names: names == ["한글", "안녕", "한국"])
+    keys("d", "k")
+    field.composing("아", tags=["한글", "안녕", "한국"])
+    keys("BackSpace", "BackSpace")
+    settle("the composition taken back, the editor empty", lambda: (text_of(field.editor), inked_columns(field.editor)),
+           lambda s: s[0] == "" and s[1] < MIN_INKED_COLUMNS)
+
+    # Down with 한 composed: the engine commits it and passes the Down on; the popup offers 한국어
+    # alone (the others are tags already), Down makes it current and Enter picks it.
     keys("g", "k", "s")
-    field.composing("한", tags=["한글", "안녕"])
+    field.composing("한", tags=["한글", "안녕", "한국"])
     start = len(program.lines())
     keys("Down")
-    settle("the popup offering 한국", lambda: popup_told(program, start), lambda lines: "popup: 한국" in lines)
+    settle("the popup offering 한국어", lambda: popup_told(program, start), lambda told: "popup: 한국어" in told)
     keys("Return")
-    settle("the tags 한글, 안녕 and the picked 한국, the editor empty, the popup closed",
-           lambda: (field.tags(), text_of(field.editor), program.lines()[-1:]),
-           lambda s: s == (["한글", "안녕", "한국"], "", ["popup closed"]))
+    settle("the picked 한국어 after the others, the editor empty, the popup closed",
+           lambda: (field.tags(), text_of(field.editor), popup_told(program)[-1:]),
+           lambda s: s == (["한글", "안녕", "한국", "한국어"], "", ["popup closed"]))
     print("tags read over AT-SPI:", field.tags())
 
 

@@ -216,8 +216,9 @@ TEST_F(TagEditInputMethod, ASuggestionClickedWhileComposingReplacesTheCompositio
     QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(second).center());
     EXPECT_EQ(edit->tags(), Words({u"한국"}));
 
-    // The input method, told to end its composition, commits it (a Hangul engine does): the
-    // picked suggestion replaced it, and it types nothing now.
+    // The input method, told to end its composition, clears it and commits it (IBus Hangul
+    // does): the picked suggestion replaced it, and it types nothing now.
+    SendInputMethod({}, {});
     SendInputMethod(QString::fromUtf16(u"ㄱ"), {});
     ASSERT_NE(OpenEditor(edit), nullptr);
     EXPECT_EQ(OpenEditor(edit)->text(), QString());
