@@ -401,8 +401,9 @@ bool TagEdit::event(QEvent* event) {
             break;
         case QEvent::WindowDeactivate:
         case QEvent::Hide:
-            // Another window has the keyboard, or the widget is no longer shown: the suggestions
-            // close, as a popup closes then. The typed text stays.
+        case QEvent::ContextMenu:
+            // Another window has the keyboard, the widget is no longer shown or a menu opens over
+            // it: the suggestions close, as a popup closes then. The typed text stays.
             d->HidePopup();
             break;
         case QEvent::ToolTip:

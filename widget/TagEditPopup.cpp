@@ -60,6 +60,9 @@ private:
     TagEditPrivate& d_;
 };
 
+/// A key pressed without modifiers (the keypad's own aside).
+bool Plain(const QKeyEvent* event) { return (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier; }
+
 }  // namespace
 
 bool TagEditPrivate::PopupVisible() const { return completer && completer->popup() && completer->popup()->isVisible(); }
@@ -91,7 +94,7 @@ void TagEditPrivate::PreparePopup() {
 }
 
 void TagEditPrivate::ReleasePopup() {
-    if (popupWatch) qApp->removeEventFilter(popupWatch.get());
+    if (popupWatch && qApp) qApp->removeEventFilter(popupWatch.get());
     QWidget* popup = popupShown;
     popupShown = nullptr;
     if (!popup) return;
@@ -117,12 +120,6 @@ void TagEditPrivate::PopupFollowsEditor() {
 }
 
 // ---- The popup's keys --------------------------------------------------------------------------
-
-namespace {
-
-bool Plain(const QKeyEvent* event) { return (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier; }
-
-}  // namespace
 
 bool TagEditPrivate::PopupOverridesShortcut(const QKeyEvent* event) const {
     if (!PopupVisible() || !Plain(event)) return false;

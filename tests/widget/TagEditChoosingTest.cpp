@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QRegularExpressionValidator>
@@ -282,6 +283,12 @@ TEST(TagEditSuggestions, ThePopupClosesWhereAPopupWould) {
          }, "ap", {}},
         {"the widget hidden, the focus going with it", [](Field& f) { f.edit->hide(); }, "", {"ap"}},
         {"Escape", [](Field&) { Field::Press(Qt::Key_Escape); }, "ap", {}},
+        {"the field's menu opening from the keyboard", [](Field& f) {
+             QContextMenuEvent asked(QContextMenuEvent::Keyboard, QPoint(), f.edit->mapToGlobal(QPoint()));
+             QApplication::sendEvent(f.edit, &asked);
+             ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+             QApplication::activePopupWidget()->close();
+         }, "ap", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
