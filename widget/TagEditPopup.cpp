@@ -21,9 +21,10 @@ namespace quoril {
 
 namespace {
 
-/// The popup's window: a tooltip's kind, which X11 (override-redirect, never activated on a
-/// click), Wayland (a popup surface without a grab), Windows and the offscreen platform all show
-/// without moving the keyboard. No grab is taken, as it is for Qt::Popup.
+/// The popup's window: a tooltip's kind, which takes no grab as a Qt::Popup does and which Qt's
+/// platforms show without activating it (X11 maps it override-redirect and activates it on no
+/// click; the offscreen platform activates every window shown but a tooltip); a window system
+/// that would is told it takes no focus.
 constexpr Qt::WindowFlags kPopupWindow = Qt::ToolTip | Qt::WindowDoesNotAcceptFocus;
 
 /// Sees the popup shown and hidden, and while it is open the whole application: a press on
