@@ -68,7 +68,11 @@ TagEditPrivate::TagEditPrivate(TagEdit* owner) : q(owner) {
     ColorsChanged();
 }
 
-TagEditPrivate::~TagEditPrivate() { list.SetOnChange({}); }
+TagEditPrivate::~TagEditPrivate() {
+    list.SetOnChange({});
+    // The completer outlives the widget that showed its popup: the popup is put back.
+    ReleasePopup();
+}
 
 // ---- The list ----------------------------------------------------------------------------------
 

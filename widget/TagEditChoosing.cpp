@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QValidator>
-#include <QWindow>
 
 namespace quoril {
 
@@ -121,26 +120,6 @@ void TagEditPrivate::CountUsedTags() {
     usedRevision = list.Revision();
 }
 
-bool TagEditPrivate::PopupVisible() const { return completer && completer->popup() && completer->popup()->isVisible(); }
-
-bool TagEditPrivate::KeyboardWithPopup() {
-    QWidget* popup = completer ? completer->popup() : nullptr;
-    if (!popup) return false;
-    if (popup->isVisible()) return true;
-    // Closed already, the window system may still be moving the keyboard: to the popup's window
-    // (what X11 did on the grab arrives after the popup closed) and back from it.
-    const QWindow* window = popup->windowHandle();
-    if ((window && QGuiApplication::focusWindow() == window) || QApplication::activeWindow() == popup) {
-        popupAwaitsKeyboard = false;  // it has arrived
-        return true;
-    }
-    return popupAwaitsKeyboard;
-}
-
-void TagEditPrivate::HidePopup() {
-    if (PopupVisible()) completer->popup()->hide();
-}
-
 void TagEditPrivate::UpdateCompletion() {
     if (!completer || !editing) return;
     const QString typed = editor->text();
@@ -166,13 +145,14 @@ void TagEditPrivate::UpdateCompletion() {
         HidePopup();
         return;
     }
-    const bool opening = !PopupVisible();
+    PreparePopup();
     completer->complete(editor->geometry());
-    if (opening && PopupVisible()) popupAwaitsKeyboard = true;
+    if (PopupVisible()) PopupPlaced();
 }
 
 void TagEditPrivate::PickCompletion(const QString& text) {
     if (!editing || readOnly) return;
+    DropComposition();
     editor->setText(text);
     Accept();
 }
@@ -183,11 +163,11 @@ void TagEdit::setCompleter(QCompleter* completer) {
     if (completer == d->completer) return;
     if (d->completer) {
         QObject::disconnect(d->completer, nullptr, this, nullptr);
-        d->HidePopup();
         if (d->completer->widget() == this) d->completer->setWidget(nullptr);
     }
+    // The popup the widget showed its suggestions in goes back to the completer as it was.
+    d->ReleasePopup();
     d->completer = completer;
-    d->popupAwaitsKeyboard = false;
     d->knownModel = nullptr;
     d->knownValid = false;
     d->usedTags.clear();

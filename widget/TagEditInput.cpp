@@ -10,6 +10,7 @@
 #include <QCompleter>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace quoril {
 
@@ -97,6 +99,7 @@ void TagEditPrivate::CloseEditor() {
     if (!editing) return;
     HidePopup();
     editing = false;
+    preedit.clear();
     editor->clear();
     QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
     Forward(editor, &out);
@@ -139,9 +142,16 @@ void TagEditPrivate::CommitEditor() {
 
 void TagEditPrivate::TypeText(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
+        char16_t c = text[i].unicode();
+        // A line end is Enter, once for CR LF.
+        if (c == u'\n') {
+            if (i > 0 && text[i - 1] == u'\r') continue;
+            c = u'\r';
+        }
         switch (entry.KeyAction(c, editor->text().isEmpty())) {
             case EditorKey::Insert: {
+                // Control characters no key of the editor's stands for are not typed.
+                if (text[i].category() == QChar::Other_Control) break;
                 // A character outside the basic plane goes in as its pair.
                 const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
                 editor->insert(text.mid(i, pair ? 2 : 1));
@@ -167,6 +177,31 @@ void TagEditPrivate::TypeText(const QString& text) {
             case EditorKey::Close: CloseEditor(); return;
         }
     }
+}
+
+bool TagEditPrivate::TakesAsTyped(const QString& committed) const {
+    bool empty = editor->text().isEmpty();
+    for (const QChar c : committed) {
+        if (c.category() == QChar::Other_Control || entry.KeyAction(c.unicode(), empty) != EditorKey::Insert)
+            return false;
+        empty = false;
+    }
+    return true;
+}
+
+void TagEditPrivate::CommitAsTyped(const QInputMethodEvent& event) {
+    // The composition ends where it stands, taking with it the text it replaces, as the editor
+    // ends it; then the committed text is typed.
+    QInputMethodEvent ending;
+    ending.setCommitString(QString(), event.replacementStart(), event.replacementLength());
+    Forward(editor, &ending);
+    TypeText(event.commitString());
+    ScrollEditorIntoView();
+    // The composition that follows the committed text goes on in the editor, wherever the
+    // typing left it (a new tag after the ones a delimiter ended).
+    if (!editing || event.preeditString().isEmpty()) return;
+    QInputMethodEvent composing(event.preeditString(), event.attributes());
+    Forward(editor, &composing);
 }
 
 void TagEditPrivate::PasteAsTags(const QString& text) {
@@ -331,6 +366,9 @@ void TagEditPrivate::removeTagAsUser(int index, const QString& text) {
 
 bool TagEdit::event(QEvent* event) {
     if (!d) return QWidget::event(event);  // being made (TagEdit's constructor)
+    // The suggestions' popup never has the keyboard: its keys come here first, as they reach a
+    // popup before the widget under it.
+    if (event->type() == QEvent::KeyPress && d->KeyOfPopup(static_cast<QKeyEvent*>(event))) return true;
     // Undo and redo take back the user's actions and are none themselves: they come first.
     if (event->type() == QEvent::KeyPress && d->KeyOfHistory(static_cast<QKeyEvent*>(event))) return true;
     // Whatever the user does through an event is one action, one step to undo. A context menu
@@ -338,32 +376,35 @@ bool TagEdit::event(QEvent* event) {
     std::optional<TagEditPrivate::UserAction> action;
     if (event->type() != QEvent::ContextMenu) action.emplace(*d);
     switch (event->type()) {
-        case QEvent::KeyPress: {
-            // Tab in the suggestions' popup picks the current one, as the completer does it:
-            // it is no focus move then.
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (d->PopupVisible() && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
-                event->ignore();
-                return true;
-            }
-            break;
-        }
         case QEvent::ShortcutOverride:
-            // The widget's keys (undo, redo, the clipboard, select all) and the editor's are
-            // theirs while the widget has the focus, not the window's shortcuts, as in a line edit.
-            if (d->OverridesShortcut(static_cast<QKeyEvent*>(event))) {
+            // The widget's keys (undo, redo, the clipboard, select all), the open popup's and
+            // the editor's are theirs while the widget has the focus, not the window's
+            // shortcuts, as in a line edit.
+            if (d->OverridesShortcut(static_cast<QKeyEvent*>(event)) ||
+                d->PopupOverridesShortcut(static_cast<QKeyEvent*>(event))) {
                 event->accept();
                 return true;
             }
             if (d->editing) return Forward(d->editor, event);
             break;
         case QEvent::FocusAboutToChange:
+            // The suggestions go with the focus (the completer would keep the widget from
+            // hearing that the focus left while its popup is open).
+            d->HidePopup();
+            d->preeditDropped.clear();
             // Typed text becomes a tag before anyone hears that the user moved the focus (an
             // item delegate or a mapper reads the tags then).
-            if (CommitsBeforeLeaving(static_cast<QFocusEvent*>(event)->reason()) && !d->KeyboardWithPopup()) {
+            if (CommitsBeforeLeaving(static_cast<QFocusEvent*>(event)->reason())) {
                 d->focusLeaving = true;
                 d->CommitEditor();
             }
+            break;
+        case QEvent::WindowDeactivate:
+        case QEvent::Hide:
+        case QEvent::ContextMenu:
+            // Another window has the keyboard, the widget is no longer shown or a menu opens over
+            // it: the suggestions close, as a popup closes then. The typed text stays.
+            d->HidePopup();
             break;
         case QEvent::ToolTip:
             // A tag's own tooltip (its row's) over the widget's.
@@ -380,33 +421,14 @@ bool TagEdit::event(QEvent* event) {
 }
 
 void TagEdit::keyPressEvent(QKeyEvent* event) {
-    // With the popup closed, a key here tells that the keyboard stayed with the widget (a window
-    // system that moves none to popups). One pressed while the popup is open may have come
-    // before the move, which then is still to come.
-    if (!d->PopupVisible()) d->popupAwaitsKeyboard = false;
+    // A key the input method passed on: what it ended before is over.
+    d->preeditDropped.clear();
     // A key for no marked tag is the editor's, even where no focus event opened it yet (a key
     // sent to a widget whose window is not active).
     if (!d->editing && !d->readOnly && d->marked < 0) d->OpenEditor();
     if (d->KeyOfSelection(event)) return;
     if (d->KeyOfTheMark(event)) return;
     if (d->editing) {
-        if (d->PopupVisible()) {
-            // The suggestions' popup has these keys first: Escape and F4 close it, Enter picks
-            // the current suggestion; Enter with none current ends the tag as typed.
-            switch (event->key()) {
-                case Qt::Key_Escape:
-                case Qt::Key_F4: event->ignore(); return;
-                case Qt::Key_Return:
-                case Qt::Key_Enter:
-                    if (d->completer->popup()->currentIndex().isValid()) {
-                        event->ignore();
-                        return;
-                    }
-                    d->HidePopup();
-                    break;
-                default: break;
-            }
-        }
         if (event->matches(QKeySequence::Paste) && d->PasteIntoEditor()) return;
         // Enter and Escape with nothing to end or discard are the window's, as from a line edit:
         // a dialog's default button, its rejection.
@@ -474,14 +496,11 @@ void TagEdit::focusInEvent(QFocusEvent* event) {
 
 void TagEdit::focusOutEvent(QFocusEvent* event) {
     // Focus taken by the program: the typed text becomes a tag now that the focus has gone. A
-    // popup (the suggestions, a menu) or another window taking the keyboard for a while leaves
-    // the text where it is.
-    // The keyboard going to the suggestions' popup and back is no leaving either: the popup's
-    // window takes it on a window system that activates popups (X11 on the popup's grab).
+    // popup (a menu) or another window taking the keyboard for a while leaves the text where it
+    // is.
     d->focusLeaving = false;
     const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !CommitsBeforeLeaving(reason) &&
-        !d->KeyboardWithPopup())
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !CommitsBeforeLeaving(reason))
         d->CommitEditor();
     if (event->reason() != Qt::PopupFocusReason && d->drag.Cancel()) {
         d->dropIndex = -1;
@@ -498,9 +517,23 @@ void TagEdit::inputMethodEvent(QInputMethodEvent* event) {
         event->ignore();
         return;
     }
+    // The input method ending a composition a picked suggestion replaced commits it all the same
+    // (after clearing what it showed): that commit is no typing. Any other text ends the wait.
+    if (!d->preeditDropped.isEmpty() && (!event->commitString().isEmpty() || !event->preeditString().isEmpty())) {
+        const QString dropped = std::exchange(d->preeditDropped, QString());
+        if (event->commitString() == dropped && event->preeditString().isEmpty() && event->replacementLength() == 0)
+            return;
+    }
     // The input method's text opens the editor as a typed character does.
     if (!d->editing && (!event->commitString().isEmpty() || !event->preeditString().isEmpty())) d->OpenEditor();
-    if (d->editing) Forward(d->editor, event);
+    if (!d->editing) return;
+    d->preedit = event->preeditString();
+    // Committed text is typed text: the rules of typing act on its delimiters, a leading blank
+    // and control characters as they act on keys.
+    if (d->TakesAsTyped(event->commitString()))
+        Forward(d->editor, event);
+    else
+        d->CommitAsTyped(*event);
 }
 
 QVariant TagEdit::inputMethodQuery(Qt::InputMethodQuery query) const {

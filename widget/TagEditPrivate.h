@@ -36,6 +36,7 @@ class QAbstractItemModel;
 class QHelpEvent;
 class QPainter;
 class QCompleter;
+class QInputMethodEvent;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
@@ -389,6 +390,12 @@ public:
     void CommitEditor();
     /// A typed text: each character by the rules of typing. Returns whether it was taken.
     void TypeText(const QString& text);
+    /// Whether the editor takes an input method's committed text as it stands: none of its
+    /// characters is one the rules of typing act on.
+    bool TakesAsTyped(const QString& committed) const;
+    /// An input method's event whose committed text the rules act on: the composition ends,
+    /// the text is typed, and the composition that follows it goes on in the editor.
+    void CommitAsTyped(const QInputMethodEvent& event);
     bool PasteIntoEditor();
     void PasteAsTags(const QString& text);
     /// A paste's refusals: the beep once, each refused piece told.
@@ -476,16 +483,52 @@ public:
     void FollowUsedTags();
     void CountUsedTags();
     void UpdateCompletion();
-    void HidePopup();
-    bool PopupVisible() const;
-    /// The keyboard is with the suggestions' popup, or on its way to it or back: the popup is
-    /// open, its window has the keyboard, or it opened and the keyboard has not reached it yet.
-    bool KeyboardWithPopup();
-    /// The popup opened and its window has not had the keyboard since. Where the window system
-    /// moves the keyboard to popups (X11, on the popup's grab) it arrives later, even after the
-    /// popup closed; where it does not, the next key pressed in the widget ends the wait.
-    bool popupAwaitsKeyboard = false;
     void PickCompletion(const QString& text);
+
+    // ---- The suggestions' popup (TagEditPopup.cpp) ----
+    /// The popup the widget shows its suggestions in: the completer's, in a window of a kind no
+    /// window system gives the keyboard to, with what it was before, put back when the completer
+    /// or its popup goes.
+    QPointer<QWidget> popupShown;
+    Qt::WindowFlags popupFlagsBefore;
+    bool popupActivatedBefore = true;  // it was shown without WA_ShowWithoutActivating
+    /// Watches the popup, and while it is open the application: a press elsewhere closes it, the
+    /// editor moving takes it along.
+    std::unique_ptr<QObject> popupWatch;
+    /// Where the editor's corner was on the screen when the popup was last placed under it.
+    QPoint popupAnchor;
+    /// A key handed to the completer, which asks the widget first: the widget leaves it to the
+    /// completer (a suggestion picked with Enter or Tab).
+    bool keyToCompleter = false;
+    /// The composition the input method is showing in the editor; empty: none.
+    QString preedit;
+    /// A composition a picked suggestion replaced: the input method, told to end it, may commit
+    /// it still, and that commit is no typing.
+    QString preeditDropped;
+
+    bool PopupVisible() const;
+    void HidePopup();
+    /// Gets the completer's popup ready to show without taking the keyboard.
+    void PreparePopup();
+    /// Puts the popup back as the completer made it, closed.
+    void ReleasePopup();
+    /// The popup opened or was placed again under the editor: the anchor is noted, the watch on.
+    void PopupPlaced();
+    /// The popup closed: the application is no longer watched.
+    void PopupClosed();
+    /// The editor or a widget holding it moved: the open popup follows it.
+    void PopupFollowsEditor();
+    bool InPopup(const QWidget* widget) const;
+    /// The popup's keys while it is open: Up and Down step through the shown suggestions, Page Up
+    /// and Page Down by pages, Enter and Tab pick the current one, Escape closes it. True when
+    /// the key was the popup's.
+    bool KeyOfPopup(QKeyEvent* event);
+    /// Whether the open popup takes this key before the window's shortcuts.
+    bool PopupOverridesShortcut(const QKeyEvent* event) const;
+    void StepSuggestion(int step);
+    /// A suggestion is picked while the input method composes: the composition goes with the
+    /// typed text it belongs to.
+    void DropComposition();
     void Reject(const std::u16string& text, AcceptResult reason);
     /// The program's own calls: the user's rules stand aside.
     struct ProgramTerms {

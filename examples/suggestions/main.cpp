@@ -70,7 +70,8 @@ public:
     QLabel* refusal;
 };
 
-/// A key as the user presses it: an open popup has the keyboard first.
+/// A key as the user presses it, to whatever has the keyboard (the suggestions' popup never
+/// takes it: the tag edit carries out its keys).
 void press(int key, const QString& text = {}) {
     QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
     if (!target) return;

@@ -1,9 +1,11 @@
 // A plain Qt window holding one quoril::TagEdit with the keyboard focus, for driving the widget
 // from outside (tests/inputmethod/ime_test.py): nothing but the widget's public header.
-//   tagedit_window [--suggest WORD,WORD,...]
+//   tagedit_window [--tags WORD,WORD,...] [--suggest WORD,WORD,...]
+// With --tags the widget starts with those tags.
 // With --suggest the widget offers those words from a QCompleter that ignores case, and the
 // program tells on its standard output what the suggestions' popup shows each time that
-// changes: "popup: WORD,WORD" while it is open, "popup closed" once it closes. The popup's
+// changes: "popup: WORD,WORD" while it is open, "popup closed" once it closes, and after the
+// first where on the screen each of its rows is, to be clicked: "row WORD at X,Y". The popup's
 // window is no child of the application in the accessibility tree, so it is told here, read
 // from the popup itself.
 #include <quoril/TagEdit.h>
@@ -38,23 +40,37 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show) Report();
-        if (event->type() == QEvent::Hide) Tell(QStringLiteral("popup closed"));
+        if (event->type() == QEvent::Hide) (void)Tell(QStringLiteral("popup closed"));
         return QObject::eventFilter(watched, event);
     }
 
 private:
     void Report() {
         auto* view = qobject_cast<QListView*>(completer_->popup());
-        if (!view || !view->isVisible()) return Tell(QStringLiteral("popup closed"));
+        if (!view || !view->isVisible()) {
+            (void)Tell(QStringLiteral("popup closed"));
+            return;
+        }
         QStringList shown;
         const int column = completer_->completionColumn();
         for (int row = 0; row < view->model()->rowCount(); ++row)
             if (!view->isRowHidden(row)) shown << view->model()->index(row, column).data().toString();
-        Tell(QStringLiteral("popup: ") + shown.join(QLatin1Char(',')));
+        if (!Tell(QStringLiteral("popup: ") + shown.join(QLatin1Char(',')))) return;
+        // The shown rows stand one under the other from the top of the view, one row high each.
+        const int height = view->sizeHintForRow(0);
+        QWidget* viewport = view->viewport();
+        for (int i = 0; i < shown.size(); ++i) {
+            const QPoint at = viewport->mapToGlobal(QPoint(viewport->width() / 2, height * i + height / 2));
+            Print(QStringLiteral("row %1 at %2,%3").arg(shown[i]).arg(at.x()).arg(at.y()));
+        }
     }
-    void Tell(const QString& line) {
-        if (line == told_) return;
+    bool Tell(const QString& line) {
+        if (line == told_) return false;
         told_ = line;
+        Print(line);
+        return true;
+    }
+    static void Print(const QString& line) {
         std::printf("%s\n", line.toUtf8().constData());
         std::fflush(stdout);
     }
@@ -71,6 +87,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption suggest(QStringLiteral("suggest"), QStringLiteral("Words to suggest, comma-delimited."),
                                      QStringLiteral("words"));
     options.addOption(suggest);
+    const QCommandLineOption tagsToStart(QStringLiteral("tags"), QStringLiteral("Tags to start with, comma-delimited."),
+                                         QStringLiteral("words"));
+    options.addOption(tagsToStart);
     options.process(app);
 
     QWidget window;
@@ -78,6 +97,7 @@ int main(int argc, char** argv) {
     auto* layout = new QVBoxLayout(&window);
     auto* tags = new quoril::TagEdit(&window);
     tags->setAccessibleName(QStringLiteral("Tags"));
+    tags->setTags(options.value(tagsToStart).split(QLatin1Char(','), Qt::SkipEmptyParts));
     if (options.isSet(suggest)) {
         auto* completer = new QCompleter(options.value(suggest).split(QLatin1Char(','), Qt::SkipEmptyParts), tags);
         completer->setCaseSensitivity(Qt::CaseInsensitive);

@@ -16,13 +16,18 @@ Scenarios:
                tag is made; the next Enter makes the tag 日本.
   suggestions  (engine hangul, tagedit_window, started here with --suggest) the suggestions' popup
                follows the committed text: nothing for a composition, 한글 and 한국 once 한 is
-               committed as the next syllable starts; the popup's coming and going ends no tag;
-               Down and Enter in the popup pick 한글.
+               committed as the next syllable starts; the popup opening and filtering ends no
+               composition: g k s r m f then Enter make the tag 한글, d k s s u d then Enter the
+               tag 안녕 (offered meanwhile); a click on 한국 while ㄱ composes after 한 picks it,
+               the ended ㄱ typing nothing; g k s then Down commits 한 and makes 한국어 current,
+               Enter picks it.
+  marked       (engine hangul, tagedit_window, started here with --tags 한글) Left marks the tag
+               and the editor closes; a composition started there opens the editor and goes on
+               in it whole: d k s s u d then Enter make the tag 안녕 after 한글.
 """
 
 import collections
 import os
-import re
 import subprocess
 import sys
 import threading
@@ -41,6 +46,8 @@ from atspi_test import STUCK_AFTER_SECONDS, application, edit_box_showing, first
 # Columns of the editor that show ink besides its background: a caret alone inks one or two,
 # a composed Hangul syllable with its underline many more.
 MIN_INKED_COLUMNS = 6
+# Columns a committed Hangul syllable inks at the least: with the composition after it, more.
+SYLLABLE_INKED_COLUMNS = 9
 
 # What a top-level Qt window shows as, depending on its kind.
 WINDOW_ROLES = (pyatspi.ROLE_FRAME, pyatspi.ROLE_FILLER, pyatspi.ROLE_WINDOW, pyatspi.ROLE_DIALOG)
@@ -81,6 +88,12 @@ def inked_columns(component):
     background = collections.Counter(colour(c, r) for r in range(h) for c in range(w)).most_common(1)[0][0]
     return sum(1 for c in range(w)
                if any(max(abs(a - b) for a, b in zip(colour(c, r), background)) > 96 for r in range(h)))
+
+
+def inked_for(text):
+    """Columns a committed text inks at the least, besides the composition after it: a Hangul
+    syllable inks about a dozen."""
+    return SYLLABLE_INKED_COLUMNS * len(text)
 
 
 def state_of(node):
@@ -149,14 +162,15 @@ class Field:
         """Whether the editor is open and focused, its text, its caret and the tags."""
         return (state_of(self.editor), text_of(self.editor), self.editor.queryText().caretOffset, self.tags())
 
-    def composing(self, what):
-        """Waits for a composition shown in the open, focused editor whose text is still empty,
-        with no tag made."""
-        seen = settle(f"the composition {what} shown in the open, focused editor",
+    def composing(self, what, text="", tags=()):
+        """Waits for a composition shown in the open, focused editor after the committed text
+        (empty unless told), with the tags told and no other."""
+        least = inked_for(text) + MIN_INKED_COLUMNS
+        seen = settle(f"the composition {what} shown in the open, focused editor after {text!r}, the tags {list(tags)}",
                       lambda: (state_of(self.editor), text_of(self.editor), inked_columns(self.editor), self.tags()),
-                      lambda s: s[0] == OPEN_AND_FOCUSED and s[1] == "" and s[2] >= MIN_INKED_COLUMNS
-                      and s[3] == [])
-        print(f"composing {what}: the editor is open and focused, its text empty, {seen[2]} columns inked")
+                      lambda s: s[0] == OPEN_AND_FOCUSED and s[1] == text and s[2] >= least
+                      and s[3] == list(tags))
+        print(f"composing {what}: the editor is open and focused, its text {text!r}, {seen[2]} columns inked")
 
 
 OPEN_AND_FOCUSED = {"showing": True, "focused": True}
@@ -200,51 +214,111 @@ def anthy(field, program, edit_box):
     print("tags read over AT-SPI:", field.tags())
 
 
-SUGGESTED = "한글,한국,日本,日本語"
+SUGGESTED = "한글,한국,한국어,안녕,日本,日本語"
+
+
+def popup_told(program, start=0):
+    """What the program told of the popup since line start: what it offers, or that it closed."""
+    return [line for line in program.lines()[start:] if line.startswith("popup")]
+
+
+def row_of(program, word):
+    """Where on the screen the popup's row of word was last told to be."""
+    told = [line for line in program.lines() if line.startswith(f"row {word} at ")]
+    assert told, f"no row {word} told: {program.lines()}"
+    x, y = told[-1].rsplit(" ", 1)[1].split(",")
+    return x, y
 
 
 def suggestions(field, program, edit_box):
     # A composition is no text yet: nothing is offered for it.
     keys("g", "k", "s")
     field.composing("한")
-    assert not any(line.startswith("popup:") for line in program.lines()), program.lines()
+    assert popup_told(program) == [], program.lines()
 
     # r commits 한 and starts the next syllable: the popup offers what 한 begins.
     start = len(program.lines())
     keys("r")
-    settle("the popup offering 한글 and 한국", lambda: program.lines()[start:],
-           lambda lines: "popup: 한글,한국" in lines)
-    print("after g k s r the program tells:", program.lines()[start:])
+    settle("the popup offering 한글, 한국 and 한국어", lambda: popup_told(program, start),
+           lambda told: "popup: 한글,한국,한국어" in told)
 
-    # The popup's window takes the keyboard (X11, on the popup's grab), and Qt ends the
-    # composition on that move: the ㄱ is committed (once by Qt, and possibly again by the engine
-    # it resets), nothing matches 한ㄱ and the popup closes again. Right ends the composition if
-    # it is still going. The popup's coming and going made no tag: the editor holds the text.
-    keys("Right")
-    seen = settle("the editor holding 한 and the ended ㄱ, open and focused, the popup closed, no tag",
-                  lambda: (field.editor_state(), program.lines()[-1:]),
-                  lambda s: s[0][0] == OPEN_AND_FOCUSED and re.fullmatch("한ㄱ+", s[0][1]) and s[0][3] == []
-                  and s[1] == ["popup closed"])
-    typed = seen[0][1]
-    print(f"after Right: the editor reads {typed!r}, tags {seen[0][3]}, the program tells {seen[1]}")
+    # m f: the syllable goes on composing in the editor while the popup stays open; the keyboard
+    # never left the window, so nothing ended the composition (no 한ㄱ, no popup closing).
+    keys("m", "f")
+    field.composing("글", text="한")
+    told = popup_told(program, start)
+    assert told == ["popup: 한글,한국,한국어"], told
+    print("after g k s r m f the program tells:", told)
 
-    # Backspace takes the ㄱ away: the popup follows the text back to 한.
-    start = len(program.lines())
-    keys(*["BackSpace"] * (len(typed) - 1))
-    settle("the popup offering 한글 and 한국 again, the editor reading 한",
-           lambda: (program.lines()[start:][-1:], text_of(field.editor)),
-           lambda s: s == (["popup: 한글,한국"], "한"))
-
-    # Down makes 한글 the current suggestion, Enter picks it: the tag 한글.
-    keys("Down", "Return")
+    # Enter: the engine commits 글 and passes the Enter on, which ends the tag as typed (no
+    # suggestion is current).
+    keys("Return")
     settle("the one tag 한글, the editor empty, the popup closed",
-           lambda: (field.tags(), text_of(field.editor), program.lines()[-1:]),
+           lambda: (field.tags(), text_of(field.editor), popup_told(program)[-1:]),
            lambda s: s == (["한글"], "", ["popup closed"]))
+    print("tags read over AT-SPI:", field.tags())
+
+    # 안녕: 안 is committed as ㄴ starts the next syllable, the popup offers 안녕, and 녕 composes
+    # whole under it.
+    start = len(program.lines())
+    keys("d", "k", "s", "s", "u", "d")
+    field.composing("녕", text="안", tags=["한글"])
+    told = popup_told(program, start)
+    assert told == ["popup: 안녕"], told
+    keys("Return")
+    settle("the tags 한글 and 안녕", field.tags, lambda names: names == ["한글", "안녕"])
+    print("tags read over AT-SPI:", field.tags())
+
+    # A click on 한국 while ㄱ composes after 한: the pick replaces the typed text, composition and
+    # all. The engine, told to end the composition, commits ㄱ; that types nothing, and the next
+    # keys compose afresh.
+    start = len(program.lines())
+    keys("g", "k", "s", "r")
+    settle("the popup offering 한국 and 한국어", lambda: popup_told(program, start),
+           lambda told: "popup: 한국,한국어" in told)
+    field.composing("ㄱ", text="한", tags=["한글", "안녕"])
+    subprocess.run(["xdotool", "mousemove", *row_of(program, "한국"), "click", "1"], check=True)
+    settle("the tags 한글, 안녕 and the clicked 한국", field.tags, lambda names: names == ["한글", "안녕", "한국"])
+    keys("d", "k")
+    field.composing("아", tags=["한글", "안녕", "한국"])
+    keys("BackSpace", "BackSpace")
+    settle("the composition taken back, the editor empty", lambda: (text_of(field.editor), inked_columns(field.editor)),
+           lambda s: s[0] == "" and s[1] < MIN_INKED_COLUMNS)
+
+    # Down with 한 composed: the engine commits it and passes the Down on; the popup offers 한국어
+    # alone (the others are tags already), Down makes it current and Enter picks it.
+    keys("g", "k", "s")
+    field.composing("한", tags=["한글", "안녕", "한국"])
+    start = len(program.lines())
+    keys("Down")
+    settle("the popup offering 한국어", lambda: popup_told(program, start), lambda told: "popup: 한국어" in told)
+    keys("Return")
+    settle("the picked 한국어 after the others, the editor empty, the popup closed",
+           lambda: (field.tags(), text_of(field.editor), popup_told(program)[-1:]),
+           lambda s: s == (["한글", "안녕", "한국", "한국어"], "", ["popup closed"]))
+    print("tags read over AT-SPI:", field.tags())
+
+
+def marked(field, program, edit_box):
+    # Left marks the tag: the keys are the tag's, and the editor closes.
+    keys("Left")
+    settle("the editor closed", lambda: state_of(field.editor)["showing"], lambda showing: not showing)
+
+    # d k: the first key's composition opens the editor and goes on there, nothing committed.
+    keys("d", "k")
+    field.composing("아", tags=["한글"])
+
+    # s s u d: 안 committed as ㄴ starts 녕; Enter commits 녕 and ends the tag.
+    keys("s", "s", "u", "d")
+    field.composing("녕", text="안", tags=["한글"])
+    keys("Return")
+    settle("the tags 한글 and 안녕", field.tags, lambda names: names == ["한글", "안녕"])
     print("tags read over AT-SPI:", field.tags())
 
 
 # Each scenario and the arguments it starts the program with.
-SCENARIOS = {"hangul": (hangul, []), "anthy": (anthy, []), "suggestions": (suggestions, ["--suggest", SUGGESTED])}
+SCENARIOS = {"hangul": (hangul, []), "anthy": (anthy, []), "suggestions": (suggestions, ["--suggest", SUGGESTED]),
+             "marked": (marked, ["--tags", "한글"])}
 
 
 def main(program_path, *options):

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QRegularExpressionValidator>
@@ -15,9 +16,11 @@
 #include <QStringListModel>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,9 +36,10 @@ const QStringList kFruit = {"apple", "apricot", "Avocado", "banana", "blueberry"
 /// A shown window with one TagEdit and the focus in it.
 class Field {
 public:
-    Field() : edit(new TagEdit) {
+    Field() : edit(new TagEdit), other(new QLineEdit) {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(edit);
+        layout->addWidget(other);
         layout->addStretch();
         window.resize(360, 240);
         window.show();
@@ -46,7 +50,7 @@ public:
             rejected.push_back(Text(text) + ":" + QMetaEnum::fromType<TagEdit::RejectReason>().valueToKey(reason));
         });
     }
-    /// A key as the user presses it: an open popup has the keyboard first.
+    /// A key as the user presses it, to whatever has the keyboard.
     static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
         QTest::keyClick(target, key, modifiers);
@@ -57,6 +61,8 @@ public:
             QTest::keyClick(target, c.toLatin1());
         }
     }
+    /// The popup's current suggestion; empty when none is (the typed text is).
+    static QString Current(QCompleter& completer) { return completer.popup()->currentIndex().data().toString(); }
     QLineEdit* Editor() const {
         for (QLineEdit* line : edit->findChildren<QLineEdit*>())
             if (line->isVisible()) return line;
@@ -77,6 +83,7 @@ public:
     std::vector<std::string> rejected;  // first: it outlives the window, whose end moves the focus
     QWidget window;
     TagEdit* edit;
+    QLineEdit* other;  // the next field, for Tab and clicks elsewhere
 };
 
 // ---- Suggestions -------------------------------------------------------------------------------
@@ -163,6 +170,181 @@ TEST(TagEditSuggestions, EscapeClosesThePopupFirstAndEnterOrADelimiterEndTheTagA
     Field::Type("ban,");           // a delimiter with the popup open: as typed too
     EXPECT_EQ(f.edit->tags(), (QStringList{"apr", "ban"}));
     EXPECT_FALSE(completer.popup()->isVisible());
+}
+
+TEST(TagEditSuggestions, UpAndDownStepThroughTheShownSuggestionsAsTheCompleterWouldThroughThemAll) {
+    struct Case {
+        const char* name;
+        QStringList tags;  // hidden rows among apple, apricot, Avocado, which "a" begins
+        bool wrap;
+        std::vector<Qt::Key> keys;
+        std::vector<const char*> current;  // after each key; "" for the typed text
+    };
+    const Case cases[] = {
+        {"hidden rows at both ends", {"apple", "avocado"}, true, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up},
+         {"apricot", "", "apricot", ""}},
+        {"a hidden row between", {"apricot"}, true, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down},
+         {"apple", "Avocado", "", "apple"}},
+        {"up from the typed text to the last shown", {"AVOCADO"}, true, {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up},
+         {"apricot", "apple", ""}},
+        {"without wrapping the ends hold", {"apricot"}, false,
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up}, {"apple", "Avocado", "Avocado", "apple", "apple"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field f;
+        f.edit->setTags(c.tags);
+        QCompleter completer(kFruit);
+        completer.setCaseSensitivity(Qt::CaseInsensitive);
+        completer.setWrapAround(c.wrap);
+        f.edit->setCompleter(&completer);
+        Field::Type("a");
+        ASSERT_TRUE(completer.popup()->isVisible());
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            Field::Press(c.keys[i]);
+            EXPECT_EQ(Text(Field::Current(completer)), c.current[i]) << "after key " << i;
+        }
+        EXPECT_EQ(f.EditorText(), QString("a")) << "stepping leaves the typed text";
+    }
+
+    // Enter picks the suggestion stepped to, never a hidden row.
+    Field f;
+    f.edit->setTags({"apple"});
+    QCompleter completer(kFruit);
+    completer.setCaseSensitivity(Qt::CaseInsensitive);
+    f.edit->setCompleter(&completer);
+    Field::Type("a");
+    Field::Press(Qt::Key_Down);
+    Field::Press(Qt::Key_Return);
+    EXPECT_EQ(f.edit->tags(), (QStringList{"apple", "apricot"}));
+    EXPECT_TRUE(f.rejected.empty());
+}
+
+TEST(TagEditSuggestions, ThePopupNeverTakesTheKeyboardAndItsKeysAreCarriedOutByTheWidget) {
+    Field f;
+    QStringList words;
+    for (int i = 0; i < 40; ++i) words << QString("w%1").arg(i, 2, 10, QChar('0'));
+    QCompleter completer(words);
+    f.edit->setCompleter(&completer);
+    QWindow* window = f.window.windowHandle();
+    QSignalSpy activations(qApp, &QGuiApplication::focusWindowChanged);
+
+    Field::Type("w");
+    QApplication::processEvents();
+    QAbstractItemView* popup = completer.popup();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(QGuiApplication::focusWindow(), window) << "the popup's window took no activation";
+    EXPECT_EQ(QApplication::focusWidget(), f.edit);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "nothing grabs the keyboard";
+
+    // Page Down and Page Up move by the view's pages; the keys reach the widget, as the
+    // keyboard stays with it.
+    Field::Press(Qt::Key_Down);
+    ASSERT_EQ(Field::Current(completer), QString("w00"));
+    Field::Press(Qt::Key_PageDown);
+    const int paged = popup->currentIndex().row();
+    EXPECT_GT(paged, 1);
+    Field::Press(Qt::Key_PageUp);
+    EXPECT_LT(popup->currentIndex().row(), paged);
+
+    // Typing goes on with the popup open, and filters it.
+    Field::Type("3");
+    EXPECT_EQ(f.Offered(completer).size(), 10);
+    EXPECT_EQ(f.EditorText(), QString("w3"));
+
+    // Tab with no suggestion current leaves as Tab does: the typed text becomes a tag.
+    Field::Press(Qt::Key_Tab);
+    EXPECT_EQ(f.edit->tags(), QStringList{"w3"});
+    EXPECT_EQ(QApplication::focusWidget(), f.other);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(activations.count(), 0) << "the keyboard never left the window";
+}
+
+TEST(TagEditSuggestions, ThePopupClosesWhereAPopupWould) {
+    struct Case {
+        const char* name;
+        std::function<void(Field&)> act;
+        QString editor;  // the typed text after it: the focus leaving makes it a tag
+        QStringList tags;
+    };
+    const Case cases[] = {
+        {"a click on another field", [](Field& f) {
+             QTest::mouseClick(f.other, Qt::LeftButton, {}, f.other->rect().center());
+         }, "", {"ap"}},
+        {"a click where the editor is", [](Field& f) {
+             QTest::mouseClick(f.edit, Qt::LeftButton, {}, QPoint(f.edit->width() - 4, f.edit->height() / 2));
+         }, "ap", {}},
+        {"the program moving the focus", [](Field& f) { f.other->setFocus(); }, "", {"ap"}},
+        {"another window taking the keyboard", [](Field& f) {
+             auto* dialog = new QWidget(&f.window, Qt::Window);
+             dialog->show();
+             dialog->activateWindow();
+             (void)QTest::qWaitForWindowActive(dialog);
+         }, "ap", {}},
+        {"the widget hidden, the focus going with it", [](Field& f) { f.edit->hide(); }, "", {"ap"}},
+        {"Escape", [](Field&) { Field::Press(Qt::Key_Escape); }, "ap", {}},
+        {"the field's menu opening from the keyboard", [](Field& f) {
+             QContextMenuEvent asked(QContextMenuEvent::Keyboard, QPoint(), f.edit->mapToGlobal(QPoint()));
+             QApplication::sendEvent(f.edit, &asked);
+             ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+             QApplication::activePopupWidget()->close();
+         }, "ap", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field f;
+        QCompleter completer(kFruit);
+        f.edit->setCompleter(&completer);
+        Field::Type("ap");
+        ASSERT_TRUE(completer.popup()->isVisible());
+        c.act(f);
+        QApplication::processEvents();
+        EXPECT_FALSE(completer.popup()->isVisible());
+        EXPECT_EQ(f.edit->editText(), c.editor);
+        EXPECT_EQ(f.edit->tags(), c.tags);
+    }
+}
+
+TEST(TagEditSuggestions, TheCompletersPopupIsPutBackAsItWasWhenTheWidgetLetsItGo) {
+    enum Release { AnotherCompleter, NoCompleter, WidgetGone };
+    for (const Release release : {AnotherCompleter, NoCompleter, WidgetGone}) {
+        SCOPED_TRACE(release);
+        QCompleter completer(kFruit);
+        QAbstractItemView* popup = completer.popup();
+        const Qt::WindowFlags flags = popup->windowFlags();
+        {
+            Field f;
+            f.edit->setCompleter(&completer);
+            Field::Type("ap");
+            ASSERT_TRUE(popup->isVisible());
+            ASSERT_NE(popup->windowFlags(), flags);
+            if (release == AnotherCompleter) {
+                QCompleter another(kFruit);
+                f.edit->setCompleter(&another);
+            } else if (release == NoCompleter) {
+                f.edit->setCompleter(nullptr);
+            }
+        }
+        EXPECT_FALSE(popup->isVisible());
+        EXPECT_EQ(popup->windowFlags(), flags);
+        EXPECT_FALSE(popup->testAttribute(Qt::WA_ShowWithoutActivating));
+    }
+
+    // A model set on the completer makes its popup a Qt::Popup again: the next showing is
+    // the widget's all the same.
+    Field f;
+    QCompleter completer(kFruit);
+    f.edit->setCompleter(&completer);
+    Field::Type("ap");
+    Field::Press(Qt::Key_Escape);
+    QStringListModel model(QStringList{"apple", "apricot"});
+    completer.setModel(&model);
+    QSignalSpy activations(qApp, &QGuiApplication::focusWindowChanged);
+    Field::Type("r");
+    QApplication::processEvents();
+    EXPECT_EQ(f.Offered(completer), QStringList{"apricot"});
+    EXPECT_EQ(activations.count(), 0);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 // ---- Known tags, validation, length: every refusal told -----------------------------------------
