@@ -16,12 +16,36 @@ namespace {
 
 constexpr int kHintWidthInCharacters = 17;  // as QLineEdit's size hint
 constexpr int kHintWidthCap = 3;            // the tags widen the hint up to this many line edits
+// What QLineEdit's size hint gives its text before the style adds its frame: the room around
+// the text, and the line's least height.
+constexpr int kLineEditHorizontalMargin = 2;
+constexpr int kLineEditVerticalMargin = 1;
+constexpr int kLineEditLeastTextHeight = 14;
 
 }  // namespace
 
-QRect TagEditPrivate::ViewportRect() const {
+void TagEditPrivate::MeasureLine() {
+    // As QLineEdit::sizeHint asks the style, with this widget's options, so that a style sheet's
+    // rules for the widget (its border, its padding) count as they count for a line edit's.
+    const QFontMetrics metrics(q->font());
+    const int icon = q->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, q);
+    const QSize text(metrics.horizontalAdvance(QLatin1Char('x')) * kHintWidthInCharacters + 2 * kLineEditHorizontalMargin,
+                     std::max({metrics.height(), kLineEditLeastTextHeight, icon - 2}) + 2 * kLineEditVerticalMargin);
+    QStyleOptionFrame option = FrameOption();
+    const QSize field = q->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, q);
+    option.rect = QRect(QPoint(), field);
+    const QRect contents = q->style()->subElementRect(QStyle::SE_LineEditContents, &option, q);
+    lineMeasures = {field, field - contents.size(), contents.height()};
+}
+
+QRect TagEditPrivate::InsideFrame() const {
     const int frame = FrameWidth();
     return q->rect().adjusted(frame, frame, -frame, -frame);
+}
+
+QRect TagEditPrivate::ViewportRect() const {
+    const QStyleOptionFrame option = FrameOption();
+    return q->style()->subElementRect(QStyle::SE_LineEditContents, &option, q);
 }
 
 QRect TagEditPrivate::ClientRect() const {
@@ -35,8 +59,6 @@ QRect TagEditPrivate::ClientRect() const {
     return client;
 }
 
-int TagEditPrivate::EditorHeight() const { return QFontMetrics(q->font()).height() + kEditorMargin; }
-
 LayoutParams TagEditPrivate::ParamsFor(int clientWidth, int clientHeight) const {
     LayoutParams params;
     params.TagCount = list.Count();
@@ -47,6 +69,10 @@ LayoutParams TagEditPrivate::ParamsFor(int clientWidth, int clientHeight) const 
     params.ClientHeight = std::max(0, clientHeight);
     params.EditorHeight = EditorHeight();
     params.Marks = !readOnly;
+    // Rows a line of text apart, each holding its tags: a caption too wide for its row is elided.
+    params.RowMargin = kRowMargin;
+    params.RowSpacing = kRowSpacing;
+    params.FitRows = true;
     if (inPlaceOpen && inPlace.Editing()) {
         params.EditedIndex = inPlace.Index();
         params.EditedIsNew = inPlace.Adding();
@@ -166,6 +192,13 @@ QRect TagEditPrivate::TagBox(size_t index) const {
     return Shown(g.Lefts[index], g.Tops[index], g.Widths[index], g.ActualTagHeight);
 }
 
+QRect TagEditPrivate::CaptionBox(size_t index) const {
+    // The box less the icon's lead on its leading side.
+    const QRect box = TagBox(index);
+    const int lead = Geometry().Lead(index);
+    return RightToLeft() ? box.adjusted(0, 0, -lead, 0) : box.adjusted(lead, 0, 0, 0);
+}
+
 QPoint TagEditPrivate::ContentPoint(const QPoint& widgetPoint) const {
     const QRect client = ClientRect();
     int64_t x = int64_t{widgetPoint.x()} - client.left();
@@ -198,8 +231,8 @@ void TagEditPrivate::ScrollBoxIntoView(int64_t left, int64_t width, int64_t top)
     const int64_t height = std::max(0, g.ActualTagHeight);
     const int64_t bottom = top + height;
     const int64_t visible = client.height();
-    // The gap around rows shows with the box where the client area has room for it.
-    const int64_t margin = std::min<int64_t>(std::max(spacing, kTagAreaInset), std::max<int64_t>(0, (visible - height) / 2));
+    // The row's margins show with the box where the client area has room for them: whole rows.
+    const int64_t margin = std::min<int64_t>(kRowMargin, std::max<int64_t>(0, (visible - height) / 2));
     int64_t wanted = scrollY;
     if (top - margin < scrollY) {
         wanted = top - margin;
@@ -226,8 +259,6 @@ void TagEditPrivate::ScrollEditorIntoView() {
     const int64_t bottom = int64_t{pos.Y} + EditorHeight();
     if (int64_t{client.height()} + scrollY < bottom) vbar->setValue(SaturatedPx(bottom - client.height()));
 }
-
-int TagEditPrivate::OneRowHeight() const { return 2 * spacing + EffectiveTagHeight(); }
 
 int TagEditPrivate::HintContentWidth() const {
     // A line edit's width for the editor, and beside it the tags the widget holds, up to a cap:
