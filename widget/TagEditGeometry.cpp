@@ -32,10 +32,34 @@ void TagEditPrivate::MeasureLine() {
     const QSize text(metrics.horizontalAdvance(QLatin1Char('x')) * kHintWidthInCharacters + 2 * kLineEditHorizontalMargin,
                      std::max({metrics.height(), kLineEditLeastTextHeight, icon - 2}) + 2 * kLineEditVerticalMargin);
     QStyleOptionFrame option = FrameOption();
-    const QSize field = q->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, q);
+    const int uncounted = UncountedFrame(option);
+    const QSize field = q->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, q) + 2 * QSize(uncounted, uncounted);
     option.rect = QRect(QPoint(), field);
-    const QRect contents = q->style()->subElementRect(QStyle::SE_LineEditContents, &option, q);
+    const QRect contents = ContentsOf(option);
     lineMeasures = {field, field - contents.size(), contents.height()};
+}
+
+int TagEditPrivate::UncountedFrame(const QStyleOptionFrame& option) const {
+    // A style sheet's box (a padding, a margin) for the widget makes the style measure the
+    // contents by the sheet's own border, and a sheet that declares none counts none: it still
+    // has the style draw its native frame, which Qt's default sheet counts for a QLineEdit alone.
+    // The sheet's measure is the one that does not follow the option's line width; the border
+    // it counts is what it answers for a panel's width.
+    if (!q->testAttribute(Qt::WA_StyleSheetTarget)) return 0;
+    const QStyle* style = q->style();
+    QStyleOptionFrame wider = option;
+    wider.lineWidth += 1;
+    if (style->subElementRect(QStyle::SE_LineEditContents, &option, q) !=
+        style->subElementRect(QStyle::SE_LineEditContents, &wider, q))
+        return 0;
+    const int counted = style->pixelMetric(QStyle::PM_MenuPanelWidth, &option, q);
+    return std::max(0, option.lineWidth - counted);
+}
+
+QRect TagEditPrivate::ContentsOf(const QStyleOptionFrame& option) const {
+    const int uncounted = UncountedFrame(option);
+    const QRect contents = q->style()->subElementRect(QStyle::SE_LineEditContents, &option, q);
+    return contents.adjusted(uncounted, uncounted, -uncounted, -uncounted);
 }
 
 QRect TagEditPrivate::InsideFrame() const {
@@ -43,10 +67,7 @@ QRect TagEditPrivate::InsideFrame() const {
     return q->rect().adjusted(frame, frame, -frame, -frame);
 }
 
-QRect TagEditPrivate::ViewportRect() const {
-    const QStyleOptionFrame option = FrameOption();
-    return q->style()->subElementRect(QStyle::SE_LineEditContents, &option, q);
-}
+QRect TagEditPrivate::ViewportRect() const { return ContentsOf(FrameOption()); }
 
 QRect TagEditPrivate::ClientRect() const {
     QRect client = ViewportRect();

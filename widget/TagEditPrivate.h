@@ -329,6 +329,10 @@ public:
     /// Measures the line again; the layout and the size hints follow. After a change of the
     /// style, its sheet, the font or the border.
     void MeasureLine();
+    /// Where a line edit with this frame shows its text (SE_LineEditContents, as QLineEdit asks).
+    QRect ContentsOf(const QStyleOptionFrame& option) const;
+    /// The width of the frame the style draws that a style sheet's box leaves out of its measure.
+    int UncountedFrame(const QStyleOptionFrame& option) const;
     /// Inside the frame.
     QRect InsideFrame() const;
     /// Where a line edit in the same style shows its text: inside the frame and any padding.
