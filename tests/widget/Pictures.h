@@ -53,6 +53,16 @@ inline int InkBottom(const QImage& image, const QRect& area, QColor background) 
     return -1;
 }
 
+/// The smallest rectangle holding every inked pixel of `area` (empty without ink).
+inline QRect InkBox(const QImage& image, const QRect& area, QColor background) {
+    QRect box;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (Inked(image.pixelColor(x, y), background)) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
 /// The pixel of `area` that stands out most of `background`: where text is inked fully.
 inline QColor MostContrasting(const QImage& image, const QRect& area, QColor background) {
     const QRect inside = area & image.rect();

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 using quoril::TagEdit;
@@ -47,6 +49,24 @@ public:
         const int width = QFontMetrics(edit->font()).horizontalAdvance(QChar(0x00D7));
         const int left = RightToLeft() ? box.left() + edit->spacing() : box.right() + 1 - edit->spacing() - width;
         return QRect(left, box.top() + 1, width, box.height() - 2);
+    }
+    /// Whether tag i's mark is drawn where it is clicked, as tag `reference`'s whole box draws
+    /// its own: ink of the same size at the same place in its mark's room, to a pixel.
+    ::testing::AssertionResult MarkDrawnAsIn(const QImage& picture, int i, int reference) const {
+        const auto ink = [&](int tag) {
+            const QRect mark = Mark(tag);
+            const QRect box = edit->tagRect(tag);
+            return InkBox(picture, mark.adjusted(-2, 0, 2, 0), picture.pixelColor(box.left() + 1, box.top() + 1))
+                .translated(-mark.topLeft());
+        };
+        const QRect drawn = ink(i), expected = ink(reference);
+        if (expected.isEmpty()) return ::testing::AssertionFailure() << "no mark in the reference";
+        const bool same = std::abs(drawn.left() - expected.left()) <= 1 && std::abs(drawn.right() - expected.right()) <= 1 &&
+                          drawn.top() == expected.top() && drawn.bottom() == expected.bottom();
+        if (same) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "ink at " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x"
+                                             << drawn.height() << ", a mark's at " << expected.x() << "," << expected.y()
+                                             << " " << expected.width() << "x" << expected.height();
     }
     QString TipAt(const QPoint& point) {
         QToolTip::hideText();
@@ -105,7 +125,7 @@ TEST(TagEditWideTag, EndsInAnEllipsisWithItsMarkInReach) {
         const QRect box = edit->tagRect(0);
         const QColor fill = picture.pixelColor(box.left() + 1, box.top() + 1);
         const QRect mark = w.Mark(0);
-        EXPECT_GE(InkBottom(picture, mark, fill), 0) << "the mark is drawn at its place";
+        EXPECT_TRUE(w.MarkDrawnAsIn(picture, 0, 1));
 
         // The caption is Latin text: it ends at its right, in an ellipsis whose dots sit low on
         // the line where a W's strokes would reach the top of it. A blank parts it from the mark.
@@ -184,7 +204,7 @@ TEST(TagEditWideTag, OnASingleRowItsMarkStaysInReach) {
         const QImage picture = w.edit->grab().toImage();
         const QRect mark = w.Mark(1);
         ASSERT_TRUE(w.edit->rect().contains(mark)) << "in view";
-        EXPECT_GE(InkBottom(picture, mark, picture.pixelColor(box.left() + 1, box.top() + 1)), 0);
+        EXPECT_TRUE(w.MarkDrawnAsIn(picture, 1, 0));
         QSignalSpy removed(w.edit, &TagEdit::tagRemoved);
         QTest::mouseClick(w.edit, Qt::LeftButton, {}, mark.center());
         EXPECT_EQ(removed.count(), 1);
