@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStyleFactory>
 #include <QStyledItemDelegate>
@@ -185,6 +186,44 @@ TEST(TagEditLine, MoreRowsGrowByWholeRows) {
             EXPECT_GE(rows, 3);
         }
     }
+}
+
+// A tag height the program sets holds, the row as tall as the box and its margins; reset, the
+// default follows the line again as the font and a style sheet change it, and says so.
+TEST(TagEditLine, ATagHeightSetHoldsAndTheDefaultFollowsTheLine) {
+    Form form(QApplication::font());
+    auto* edit = form.Row(new TagEdit);
+    edit->setTags({QStringLiteral("xxx")});
+    auto* line = form.Row(new QLineEdit);
+    form.window.resize(420, 10);
+    Show(form.window);
+    const int natural = edit->tagHeight();
+    edit->setTagHeight(natural + 20);
+    form.window.resize(420, form.window.heightForWidth(420));
+    QApplication::processEvents();
+    EXPECT_EQ(edit->tagRect(0).height(), natural + 20);
+    EXPECT_EQ(edit->height(), line->height() + 20);
+    edit->resetTagHeight();
+    form.window.resize(420, form.window.heightForWidth(420));
+    QApplication::processEvents();
+    EXPECT_EQ(edit->height(), line->height());
+
+    QSignalSpy told(edit, &TagEdit::tagHeightChanged);
+    QFont larger = QApplication::font();
+    larger.setPixelSize(24);
+    form.window.setFont(larger);
+    form.window.resize(420, form.window.heightForWidth(420));
+    QApplication::processEvents();
+    EXPECT_GT(edit->tagHeight(), natural);
+    EXPECT_EQ(edit->height(), line->height());
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(told.back().front().toInt(), edit->tagHeight());
+    const int unstyled = edit->tagHeight();
+    edit->setStyleSheet(QStringLiteral("quoril--TagEdit { padding: 0; border: 3px solid gray }"));
+    QApplication::processEvents();
+    EXPECT_NE(edit->tagHeight(), unstyled) << "the sheet's border and padding give the line another height";
+    ASSERT_EQ(told.count(), 2);
+    EXPECT_EQ(told.back().front().toInt(), edit->tagHeight());
 }
 
 /// Edits a cell's comma-delimited text as tags, as a program's delegate would.
