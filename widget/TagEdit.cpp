@@ -247,6 +247,7 @@ void TagEditPrivate::FontChanged() {
 }
 
 void TagEditPrivate::LineChanged() {
+    viewportKept.valid = false;
     MeasureLine();
     NoteTagHeight();
     Relayout();
@@ -354,8 +355,7 @@ void TagEdit::setReadOnly(bool readOnly) {
     d->readOnly = readOnly;
     d->TellHistory();  // read-only: nothing to undo or redo
     setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
-    d->Relayout();  // the marks come and go
-    d->NoteContentHeight();
+    d->LineChanged();  // the marks come and go, and a style sheet may pad a read-only field otherwise
     update();
     emit readOnlyChanged(readOnly);
 }

@@ -67,7 +67,14 @@ QRect TagEditPrivate::InsideFrame() const {
     return q->rect().adjusted(frame, frame, -frame, -frame);
 }
 
-QRect TagEditPrivate::ViewportRect() const { return ContentsOf(FrameOption()); }
+QRect TagEditPrivate::ViewportRect() const {
+    // Asked for every tag placed and every point hit: asked of the style once per size and
+    // direction (a right-to-left padding may differ on each side), and after LineChanged.
+    Viewport& kept = viewportKept;
+    if (!kept.valid || kept.size != q->size() || kept.direction != q->layoutDirection())
+        kept = {q->size(), q->layoutDirection(), ContentsOf(FrameOption()), true};
+    return kept.rect;
+}
 
 QRect TagEditPrivate::ClientRect() const {
     QRect client = ViewportRect();

@@ -337,6 +337,14 @@ public:
     QRect InsideFrame() const;
     /// Where a line edit in the same style shows its text: inside the frame and any padding.
     QRect ViewportRect() const;
+    /// The viewport as last asked of the style, for the size and direction it was asked for.
+    struct Viewport {
+        QSize size;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        QRect rect;
+        bool valid = false;
+    };
+    mutable Viewport viewportKept;
     /// Where the tags are drawn: the viewport less the scroll bar.
     QRect ClientRect() const;
     LayoutParams ParamsFor(int clientWidth, int clientHeight) const;
