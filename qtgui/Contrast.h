@@ -20,6 +20,8 @@ double RelativeLuminance(const QColor& color);
 /// WCAG 2's contrast ratio of two colours: from 1 (the same luminance) to 21 (black and white),
 /// whichever is the lighter.
 double ContrastRatio(const QColor& a, const QColor& b);
+/// The same of two relative luminances, for a search that measures one colour against many.
+double LuminanceContrast(double a, double b);
 
 /// Text for `background`: the first of `preferred` that reaches kTextContrast on it, else black
 /// or white, whichever contrasts more (one of them always reaches it).

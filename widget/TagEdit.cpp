@@ -589,7 +589,8 @@ QSize TagEdit::sizeHint() const {
         // The rows the tags take at that width, so that a layout that asks no height for width
         // (a splitter, a stacked layout) opens showing them whole.
         height = d->FieldHeight(std::max(d->ContentHeightAt(width - chrome.width()), d->OneRowHeight()));
-        if (d->maximumAutoHeight > 0) height = std::min(height, std::max(d->maximumAutoHeight, d->FieldHeight(d->OneRowHeight())));
+        if (d->maximumAutoHeight > 0)
+            height = std::min(height, std::max(d->maximumAutoHeight, d->FieldHeight(d->OneRowHeight())));
     }
     return {width, height};
 }

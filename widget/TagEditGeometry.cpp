@@ -29,11 +29,13 @@ void TagEditPrivate::MeasureLine() {
     // rules for the widget (its border, its padding) count as they count for a line edit's.
     const QFontMetrics metrics(q->font());
     const int icon = q->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, q);
-    const QSize text(metrics.horizontalAdvance(QLatin1Char('x')) * kHintWidthInCharacters + 2 * kLineEditHorizontalMargin,
-                     std::max({metrics.height(), kLineEditLeastTextHeight, icon - 2}) + 2 * kLineEditVerticalMargin);
+    const int width = metrics.horizontalAdvance(QLatin1Char('x')) * kHintWidthInCharacters;
+    const int height = std::max({metrics.height(), kLineEditLeastTextHeight, icon - 2});
+    const QSize text(width + 2 * kLineEditHorizontalMargin, height + 2 * kLineEditVerticalMargin);
     QStyleOptionFrame option = FrameOption();
     const int uncounted = UncountedFrame(option);
-    const QSize field = q->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, q) + 2 * QSize(uncounted, uncounted);
+    const QSize field =
+        q->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, q) + 2 * QSize(uncounted, uncounted);
     option.rect = QRect(QPoint(), field);
     const QRect contents = ContentsOf(option);
     lineMeasures = {field, field - contents.size(), contents.height()};

@@ -1,8 +1,9 @@
 // A tag's own look, from its row when the tags are a model's: the icon before the caption
 // (Qt::DecorationRole, room the layout keeps as the tag's lead), the box and text colours over
 // the widget's, a disabled row drawn in the palette's Disabled group, the tooltip (an elided
-// caption's whole text where the row has none), and what assistive technology reads. Only the rows being painted, laid out for the first time or
-// changed are asked.
+// caption's whole text where the row has none), and what assistive technology reads. Only the
+// rows being painted, laid out for the first time or changed are asked. And a selected tag's
+// look, which stands out of its own.
 #include "TagEditPrivate.h"
 
 #include "qtgui/CaptionPainting.h"
@@ -154,7 +155,6 @@ TagEditPrivate::TagLook TagEditPrivate::SelectedLook(const TagLook& own) const {
     const QColor text = palette.color(group, QPalette::Text), base = palette.color(group, QPalette::Base);
     const double ownLuminance = RelativeLuminance(ColorOf(own.fill));
     const double textLuminance = RelativeLuminance(highlightedText);
-    const auto ratio = [](double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); };
     const auto look = [&](const QColor& fill) {
         // Framed in the palette's Text, which stands out of the field's Base.
         return TagLook{QBrush(fill), text, ReadableOn(fill, {highlightedText, base, text}), own.enabled};
@@ -169,8 +169,8 @@ TagEditPrivate::TagLook TagEditPrivate::SelectedLook(const TagLook& own) const {
             for (int shade = 0; shade <= kSelectionShades; ++shade) {
                 const QColor fill = Mixed(highlight, toward, static_cast<double>(shade) / kSelectionShades);
                 const double luminance = RelativeLuminance(fill);
-                if (ratio(luminance, ownLuminance) < kComponentContrast) continue;
-                if (keepText && ratio(luminance, textLuminance) < kTextContrast) continue;
+                if (LuminanceContrast(luminance, ownLuminance) < kComponentContrast) continue;
+                if (keepText && LuminanceContrast(luminance, textLuminance) < kTextContrast) continue;
                 return look(fill);
             }
         }

@@ -150,7 +150,7 @@ void TagEditPrivate::PaintTags(QPainter& painter, const QRect& area) {
 
 void TagEditPrivate::PaintPlaceholder(QPainter& painter) {
     // Where the editor shows its own placeholder once it opens, on the line a line edit puts
-    // its text on: centred in the editor's height as QLineEdit centres it, rounding down.
+    // its text on: centred in the editor's height as QLineEdit centres it, an odd pixel below.
     const Point pos = Geometry().EditPos;
     const QFontMetrics metrics(q->font());
     const int64_t left = int64_t{pos.X} + kPlaceholderIndent;
