@@ -277,7 +277,7 @@ public:
     bool multiLine = true;
     bool autoHeight = true;
     int maximumAutoHeight = 0;
-    int tagHeight = 0;  // 0: from the font
+    int tagHeight = 0;  // 0: from a line edit's line
     int spacing = 4;
     TagEdit::Delimiters delimiters = TagEdit::AllDelimiters;
     std::array<QColor, kColorSlots> explicitColor;  // invalid: from the palette
