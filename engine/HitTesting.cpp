@@ -49,7 +49,7 @@ bool IsLastOnRow(const TagGeometry& g, int32_t index, size_t limit) {
 
 int32_t InsertionIndexAt(const TagGeometry& g, int32_t x, int32_t y, size_t limit) {
     const size_t count = std::min(g.Count(), limit);
-    const int64_t top = std::max<int64_t>(y, int64_t{g.Spacing} + 1);
+    const int64_t top = std::max<int64_t>(y, int64_t{g.TopMargin()} + 1);
     // The search starts at the last tag whose top is not below the point: the tags after it are
     // passed over in any case.
     size_t start = count;

@@ -47,11 +47,16 @@ struct TagGeometry {
     int32_t DesiredWidth = 0;
     /// The gap the tags were laid out with; drop positions lie in the gaps.
     int32_t Spacing = 0;
+    /// The gap above the first row, as LayoutParams::RowMargin gives it (negative: Spacing).
+    int32_t RowMargin = -1;
     /// Neither Tops nor Bottoms decrease along the list (rows advance downwards): queries and
     /// painting may search for the rows that matter instead of passing every tag.
     bool TopsAscend = false;
 
     int32_t Lead(size_t index) const { return index < Leads.size() ? Leads[index] : 0; }
+
+    /// Where the first row starts: a point above it is on that row.
+    int32_t TopMargin() const { return RowMargin < 0 ? Spacing : RowMargin; }
 
     /// Whether the boxes show their remove marks, and a click on one removes the tag.
     bool ShowsMarks() const { return Marks && !Shrunk; }

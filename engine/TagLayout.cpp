@@ -35,6 +35,24 @@ int64_t WidestOf(const int32_t* widths, size_t count) {
     return widest;
 }
 
+// The widest a caption (with its lead) may be in rows that fit their tags: its box, with the
+// spacing on both sides and after it, as wide as the client.
+int32_t RowCap(const LayoutParams& p) {
+    return Px(std::max<int64_t>(0, int64_t{p.ClientWidth} - 4 * int64_t{p.Spacing}));
+}
+
+// Whether a box w wide (its spacing included) that would start at x goes to the next row.
+bool Wraps(const LayoutParams& p, int64_t x, int64_t w) {
+    if (int64_t{p.ClientWidth} >= x + w + p.Spacing) return false;
+    return !(p.FitRows && x == p.Spacing);  // rows that fit their tags keep the one at their start
+}
+
+// The height of `rows` rows of TagHeight with their gaps, the margins above and below included.
+int64_t ContentHeightOf(const LayoutParams& p, int64_t rows) {
+    const int64_t margin = p.TopMargin(), gap = p.RowGap();
+    return 2 * margin - gap + (int64_t{p.TagHeight} + gap) * rows;
+}
+
 // The output arrays as plain pointers, so that the loops below run over registers: nothing in
 // them can change the arrays' storage.
 struct Columns {
@@ -85,6 +103,10 @@ struct Layout {
         widths.LeadWidths(static_cast<int32_t>(first), std::span<int32_t>(c.leads + first, c.count - first));
         for (size_t i = first; i < c.count; ++i)
             if (c.leads[i] != 0) c.widths[i] = Px(int64_t{c.widths[i]} + c.leads[i]);
+        if (p.FitRows && p.MultiLine) {
+            const int32_t cap = RowCap(p);
+            for (size_t i = first; i < c.count; ++i) c.widths[i] = std::min(c.widths[i], cap);
+        }
         // The edited tag's caption gives way to its editor: as wide as the box it needs, less
         // the spacing every box adds.
         const size_t edited = EditedTag();
@@ -121,7 +143,9 @@ struct Layout {
     // last box and the remove mark inside it, bounds them all.
     bool StaysIn32Bits(const Columns& c, size_t first, int64_t x, int64_t y, int64_t height) const {
         const int64_t steps = static_cast<int64_t>(c.count - first);
-        const int64_t spacing = Magnitude(p.Spacing), widest = WidestOf(c.widths + first, c.count - first);
+        // The largest of the gaps bounds each of them, across a row and down the rows.
+        const int64_t spacing = std::max({Magnitude(p.Spacing), Magnitude(p.RowGap()), Magnitude(p.TopMargin())});
+        const int64_t widest = WidestOf(c.widths + first, c.count - first);
         const int64_t terms[] = {steps, Magnitude(x), Magnitude(y), spacing, Magnitude(height),
                                  Magnitude(p.ClientWidth), Magnitude(g.CloseBtnWidth), widest};
         for (const int64_t t : terms)
@@ -133,10 +157,11 @@ struct Layout {
         return start + (steps + 2) * step + Magnitude(g.CloseBtnWidth) + newTag <= INT32_MAX;
     }
 
-    // Rows of TagHeight; a tag that does not fit (with Spacing after it) starts the next row.
-    // The test ignores whether the tag already begins its row, so a first tag too wide for the
-    // client leaves row 1 empty, and a wrapped tag is never tested again. Starts at the cursor
-    // (the tags before it stay as they are) and leaves it after the last tag.
+    // Rows of TagHeight, RowGap() apart; a tag that does not fit (with Spacing after it) starts
+    // the next row. Without FitRows the test ignores whether the tag already begins its row, so
+    // a first tag too wide for the client leaves row 1 empty, and a wrapped tag is never tested
+    // again. Starts at the cursor (the tags before it stay as they are) and leaves it after the
+    // last tag.
     void Rows(RowCursor& cursor) const {
         g.ActualTagHeight = p.TagHeight;
         const Columns c(g);
@@ -150,15 +175,15 @@ struct Layout {
 
     template <bool kLimit>
     void RowsFrom(const Columns& c, size_t first, RowCursor& cursor) const {
-        const int64_t spacing = p.Spacing, height = p.TagHeight, clientWidth = p.ClientWidth;
+        const int64_t spacing = p.Spacing, height = p.TagHeight, rowGap = p.RowGap();
         const int64_t markOffset = int64_t{g.CloseBtnWidth} + spacing;
         int64_t x = cursor.X;
         int64_t y = cursor.Y;
         int32_t rows = cursor.Rows;
         const auto wrapFor = [&](int64_t w) {
-            if (clientWidth < x + w + spacing) {
+            if (Wraps(p, x, w)) {
                 x = spacing;
-                y += height + spacing;
+                y += height + rowGap;
                 ++rows;
             }
         };
@@ -185,24 +210,23 @@ struct Layout {
     int64_t RowPass(bool withMark) const {
         const Columns c(g);
         MeasureInto(c, withMark);
-        const int64_t spacing = p.Spacing;
-        if (StaysIn32Bits(c, 0, spacing, spacing, g.ActualTagHeight)) return RowPassOver<false>(c);
+        if (StaysIn32Bits(c, 0, p.Spacing, p.TopMargin(), g.ActualTagHeight)) return RowPassOver<false>(c);
         return RowPassOver<true>(c);
     }
 
     template <bool kLimit>
     int64_t RowPassOver(const Columns& c) const {
-        const int64_t spacing = p.Spacing, height = g.ActualTagHeight;
+        const int64_t spacing = p.Spacing, height = g.ActualTagHeight, top = p.TopMargin();
         const int64_t markOffset = int64_t{g.CloseBtnWidth} + spacing;
         const size_t newAt = NewTagAt();
         int64_t x = spacing;
         for (size_t i = 0; i < c.count; ++i) {
-            if (i == newAt) x = PlaceNewTag(x, spacing);
+            if (i == newAt) x = PlaceNewTag(x, top);
             const int64_t w = int64_t{c.widths[i]} + 2 * spacing;
-            c.Place<kLimit>(i, x, spacing, w, height, markOffset);
+            c.Place<kLimit>(i, x, top, w, height, markOffset);
             x += w + spacing;
         }
-        if (newAt == c.count) x = PlaceNewTag(x, spacing);
+        if (newAt == c.count) x = PlaceNewTag(x, top);
         return x;
     }
 
@@ -224,18 +248,18 @@ struct Layout {
         const size_t edited = EditedTag(), newAt = NewTagAt();
         int64_t x = p.Spacing;
         for (size_t i = 0; i < c.count; ++i) {
-            if (i == newAt) x = PlaceNewTag(x, p.Spacing);
+            if (i == newAt) x = PlaceNewTag(x, p.TopMargin());
             if (i != edited) c.widths[i] = std::min(c.widths[i], cap);
             c.lefts[i] = Px(x);
             c.rights[i] = Px(x + c.widths[i]);
             if (moveMarks) c.markLefts[i] = Px(int64_t{c.rights[i]} - markOffset);
             x += int64_t{c.widths[i]} + p.Spacing;
         }
-        if (newAt == c.count) PlaceNewTag(x, p.Spacing);
+        if (newAt == c.count) PlaceNewTag(x, p.TopMargin());
     }
 
     void SingleRow() const {
-        g.ActualTagHeight = Px(int64_t{p.ClientHeight} - 2 * int64_t{p.Spacing});
+        g.ActualTagHeight = Px(int64_t{p.ClientHeight} - 2 * int64_t{p.TopMargin()});
         if (p.MinTagWidth > 0) {
             // A row that scrolls needs no room made for it, so it keeps the marks: they are how a
             // pointer removes a tag, and dropping them would shift every caption as the row
@@ -256,13 +280,13 @@ struct Layout {
     void PlaceEditor() const {
         const int64_t dy = (int64_t{g.ActualTagHeight} - p.EditorHeight) / 2;
         if (g.Lefts.empty()) {
-            g.EditPos = {p.Spacing, Px(p.Spacing + dy)};
+            g.EditPos = {p.Spacing, Px(p.TopMargin() + dy)};
             return;
         }
         const size_t k = g.Lefts.size() - 1;
         g.EditPos = {Px(int64_t{g.Rights[k]} + p.Spacing), Px(g.Tops[k] + dy)};
         if (p.MultiLine && Overflows(g.EditPos.X)) {
-            g.EditPos = {p.Spacing, Px(int64_t{g.Tops[k]} + p.TagHeight + p.Spacing + dy)};
+            g.EditPos = {p.Spacing, Px(int64_t{g.Tops[k]} + p.TagHeight + p.RowGap() + dy)};
             ++g.NumRows;
         }
     }
@@ -281,12 +305,13 @@ void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry&
     // An edited box before the cursor would move tags the cursor takes as placed.
     const bool editedBefore = params.EditedIndex >= 0 && params.EditedIndex < cursor.Placed;
     if (!params.MultiLine || cursor.Placed <= 0 || static_cast<size_t>(cursor.Placed) > kept || editedBefore)
-        cursor = RowCursor{0, params.Spacing, params.Spacing, 1};
+        cursor = RowCursor{0, params.Spacing, params.TopMargin(), 1};
     for (std::vector<int32_t>* a : {&out.Lefts, &out.Rights, &out.Tops, &out.Bottoms, &out.Widths,
                                     &out.CloseBtnLefts, &out.CloseBtnTops, &out.Leads})
         a->resize(count);
     out.TopsAscend = false;  // until the layout is complete
     out.Spacing = params.Spacing;
+    out.RowMargin = params.RowMargin;
     out.Marks = params.Marks;
     out.CloseBtnWidth = widths.MarkWidth();
     out.Shrunk = false;
@@ -311,20 +336,19 @@ void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry&
     // exactly when the client is at least this wide.
     out.DesiredWidth = params.MultiLine ? params.ClientWidth : Px(int64_t{out.EditPos.X} + kEditorRoom);
     // Both modes count rows of TagHeight here, also the single row whose boxes are taller or lower.
-    out.DesiredHeight =
-        Px(int64_t{params.Spacing} + (int64_t{params.TagHeight} + params.Spacing) * out.NumRows);
-    // Rows advance by TagHeight + Spacing; while that is not negative and the last row's top
+    out.DesiredHeight = Px(ContentHeightOf(params, out.NumRows));
+    // Rows advance by TagHeight + RowGap(); while that is not negative and the last row's top
     // fits in 32 bits, tops never decrease along the list. A single row has one top.
-    const int64_t rowAdvance = int64_t{params.TagHeight} + params.Spacing;
+    const int64_t rowAdvance = int64_t{params.TagHeight} + params.RowGap();
     out.TopsAscend = !params.MultiLine ||
-                     (rowAdvance >= 0 && params.Spacing + rowAdvance * (int64_t{params.TagCount} + 1) <= INT32_MAX);
+                     (rowAdvance >= 0 && params.TopMargin() + rowAdvance * (int64_t{params.TagCount} + 1) <= INT32_MAX);
 }
 
 bool ContentTallerThan(const LayoutParams& params, TagWidthSource& widths, int32_t height) {
     const int64_t spacing = params.Spacing;
-    const int64_t rowAdvance = int64_t{params.TagHeight} + spacing;
+    const int64_t rowAdvance = int64_t{params.TagHeight} + params.RowGap();
     // Rows count from 1; every row of TagHeight adds rowAdvance, as LayOutTags sums them.
-    const auto taller = [&](int64_t rows) { return Px(spacing + rowAdvance * rows) > height; };
+    const auto taller = [&](int64_t rows) { return Px(ContentHeightOf(params, rows)) > height; };
     if (!params.MultiLine) return taller(1);
     const size_t count = static_cast<size_t>(std::max(params.TagCount, 0));
     // An edited box's width depends on where it lands; such layouts are rare and go the full way.
@@ -336,6 +360,7 @@ bool ContentTallerThan(const LayoutParams& params, TagWidthSource& widths, int32
     // While no row passes the height, rows * rowAdvance stays within 32 bits plus a row.
     if (taller(1)) return true;
     const int64_t clientWidth = params.ClientWidth;
+    const int32_t cap = params.FitRows ? RowCap(params) : INT32_MAX;
     int64_t x = spacing, lastRight = 0;
     int64_t rows = 1;
     constexpr size_t kBatch = 64;
@@ -346,9 +371,9 @@ bool ContentTallerThan(const LayoutParams& params, TagWidthSource& widths, int32
         widths.LeadWidths(static_cast<int32_t>(first), std::span<int32_t>(leads.data(), n));
         for (size_t i = 0; i < n; ++i) {
             // The box's width as the rows store it.
-            const int64_t w = int64_t{Px(int64_t{batch[i]} + leads[i])} + 2 * spacing;
+            const int64_t w = int64_t{std::min(Px(int64_t{batch[i]} + leads[i]), cap)} + 2 * spacing;
             // The wrap rule of LayOutTags' rows.
-            if (clientWidth < x + w + spacing) {
+            if (Wraps(params, x, w)) {
                 x = spacing;
                 if (taller(++rows)) return true;
             }

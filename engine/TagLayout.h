@@ -75,6 +75,22 @@ struct LayoutParams {
     /// text beyond), and never narrower than the tag's own box: the edit opens where the tag
     /// stood, and grows as its text does.
     int32_t EditedWidth = 0;
+    /// The rows' own gaps, for a face whose rows keep to a line of text rather than to the gaps
+    /// between tags: RowMargin above the first row and below the last (above and below the
+    /// single row), RowSpacing between rows. Negative: Spacing, as the classic control lays out.
+    int32_t RowMargin = -1;
+    int32_t RowSpacing = -1;
+    /// Multi-line rows that hold their tags: a box wider than a row is narrowed to the row (the
+    /// face elides its caption; the mark stays at its right edge), and a tag that starts a row
+    /// stays there even where the row is narrower than the narrowest box, so that no row is left
+    /// empty. False: the classic control's rows, where a tag too wide for the client goes to the
+    /// next row whatever stands before it, and overhangs the client there.
+    bool FitRows = false;
+
+    /// The gap above the first row and below the last.
+    int32_t TopMargin() const { return RowMargin < 0 ? Spacing : RowMargin; }
+    /// The gap between rows.
+    int32_t RowGap() const { return RowSpacing < 0 ? Spacing : RowSpacing; }
     friend bool operator==(const LayoutParams&, const LayoutParams&) = default;
 };
 
@@ -88,7 +104,7 @@ struct RowCursor {
 };
 
 /// Lays out params.TagCount tags. Multi-line: rows of TagHeight that wrap when the next tag does
-/// not fit. Single-line: one row filling the client height; when it is too long the remove marks
+/// not fit (see FitRows for a tag wider than a row). Single-line: one row filling the client height; when it is too long the remove marks
 /// are dropped (Shrunk) and, if that is not enough, every tag is capped to an equal share; with a
 /// MinTagWidth the marks stay and no tag is capped below it, so the row may outgrow the client.
 /// The columns are resized to TagCount and reused; nothing else is allocated.
@@ -107,7 +123,7 @@ void LayOutTags(const LayoutParams& params, TagWidthSource& widths, TagGeometry&
 /// LayOutTags(params, ...).DesiredHeight > height tells, placing nothing: a multi-line layout
 /// stops measuring at the first row that passes the height, so that asking costs the tags in
 /// view, not the list. The single row's height is known without a tag. Rows that do not advance
-/// downwards (TagHeight + Spacing <= 0) and layouts with a tag edited in place take a full pass.
+/// downwards (TagHeight + RowGap() <= 0) and layouts with a tag edited in place take a full pass.
 bool ContentTallerThan(const LayoutParams& params, TagWidthSource& widths, int32_t height);
 
 }  // namespace quoril

@@ -140,7 +140,7 @@ bool TagLayoutCache::CanAppendTo(const LayoutParams& params, const TagList& tags
 
 RowCursor TagLayoutCache::ResumePoint(const AppendPoint& a, const TagGeometry& g, const LayoutParams& params,
                                       const TagList& tags, uint32_t stamp) {
-    const int64_t pitch = int64_t{params.TagHeight} + params.Spacing;
+    const int64_t pitch = int64_t{params.TagHeight} + params.RowGap();
     if (stamp == 0 || a.MeasureStamp != stamp || !params.MultiLine || !g.TopsAscend || pitch <= 0) return {};
     LayoutParams same = params;
     same.TagCount = a.Params.TagCount;
@@ -167,8 +167,9 @@ RowCursor TagLayoutCache::ResumePoint(const AppendPoint& a, const TagGeometry& g
     // The row cursor right after the tag before it, as the row pass left it there.
     const auto before = static_cast<size_t>(first - 1);
     const int32_t right = g.Rights[before], top = g.Tops[before];
-    if (right == INT32_MAX || right == INT32_MIN || top == INT32_MAX || top < params.Spacing) return {};
-    const int64_t rows = (int64_t{top} - params.Spacing) / pitch + 1;
+    const int32_t margin = params.TopMargin();
+    if (right == INT32_MAX || right == INT32_MIN || top == INT32_MAX || top < margin) return {};
+    const int64_t rows = (int64_t{top} - margin) / pitch + 1;
     return RowCursor{static_cast<int32_t>(first), int64_t{right} + params.Spacing, top, static_cast<int32_t>(rows)};
 }
 

@@ -17,10 +17,18 @@ namespace quoril {
 /// remove mark goes to the paragraph's end, on the left.
 QString DrawnCaption(std::u16string_view caption, bool withMark, bool rightToLeft);
 
+/// Whether a caption (with " ×" when withMark) is elided in its tag's box: it is wider than the
+/// box leaves it, `spacing` in from the box's leading edge (and, with the mark, from its
+/// trailing edge, where the mark stands).
+bool CaptionElided(const QRect& box, std::u16string_view caption, bool withMark, int spacing,
+                   const FontTextMeasure& measure);
+
 /// Draws a caption (with " ×" when withMark) in its tag's box with the painter's pen and font
-/// (the measure's): from its baseline, centred in the box's height, `spacing` in from the box's
-/// leading edge (the right one right to left), as wide as it was measured for the layout. Only
-/// a caption that does not fit its box is elided: laying text out costs more than drawing it.
+/// (the measure's): from its baseline, centred in the box's height as a line edit centres its
+/// text, `spacing` in from the box's leading edge (the right one right to left), as wide as it
+/// was measured for the layout. Only a caption that does not fit its box is elided (laying text
+/// out costs more than drawing it), and then the caption alone: the mark keeps its place at the
+/// box's trailing end, `spacing` in, where the layout put it for a click.
 void DrawTagCaption(QPainter& painter, const QRect& box, std::u16string_view caption, bool withMark,
                     bool rightToLeft, int spacing, const FontTextMeasure& measure);
 

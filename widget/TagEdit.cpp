@@ -17,12 +17,6 @@
 
 namespace quoril {
 
-namespace {
-
-constexpr int kTagHeightOverFont = 8;  // room above and below a line of the font in a tag box
-
-}  // namespace
-
 // ---- Construction ------------------------------------------------------------------------------
 
 TagEditPrivate::TagEditPrivate(TagEdit* owner) : q(owner) {
@@ -231,7 +225,7 @@ void TagEditPrivate::SetExplicitColor(ColorSlot slot, const QColor& color) {
     if (explicitColor[slot] == color) return;
     explicitColor[slot] = color;
     ColorsChanged();
-    if (slot == Border) Relayout();  // a plain border in place of the style's frame
+    if (slot == Border) LineChanged();  // a plain border in place of the style's frame
     q->update();
 }
 
@@ -256,9 +250,23 @@ void TagEditPrivate::ColorsChanged() {
 void TagEditPrivate::FontChanged() {
     measure = std::make_unique<FontTextMeasure>(CaptionFont(q->font()));
     editor->setFont(q->font());
-    if (tagHeight == 0) emit q->tagHeightChanged(EffectiveTagHeight());
+    LineChanged();
+}
+
+void TagEditPrivate::LineChanged() {
+    viewportKept.valid = false;
+    MeasureLine();
+    NoteTagHeight();
     Relayout();
     NoteContentHeight();
+    q->updateGeometry();
+}
+
+void TagEditPrivate::NoteTagHeight() {
+    const int height = EffectiveTagHeight();
+    if (height == shownTagHeight) return;
+    shownTagHeight = height;
+    emit q->tagHeightChanged(height);
 }
 
 void TagEditPrivate::FollowLayoutDirection() {
@@ -275,7 +283,8 @@ void TagEditPrivate::ApplyDelimiters() {
 }
 
 int TagEditPrivate::EffectiveTagHeight() const {
-    return tagHeight > 0 ? tagHeight : QFontMetrics(q->font()).height() + kTagHeightOverFont;
+    // By default a box and its row's margins fill a line edit's line.
+    return tagHeight > 0 ? tagHeight : std::max(1, lineMeasures.line - 2 * kRowMargin);
 }
 
 int TagEditPrivate::FrameWidth() const {
@@ -358,8 +367,7 @@ void TagEdit::setReadOnly(bool readOnly) {
     d->KeysToEditor();
     d->TellHistory();  // read-only: nothing to undo or redo
     setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
-    d->Relayout();  // the marks come and go
-    d->NoteContentHeight();
+    d->LineChanged();  // the marks come and go, and a style sheet may pad a read-only field otherwise
     update();
     emit readOnlyChanged(readOnly);
 }
@@ -468,7 +476,7 @@ void TagEdit::setTagHeight(int height) {
     d->NoteContentHeight();
     updateGeometry();
     update();
-    emit tagHeightChanged(height);
+    d->NoteTagHeight();
 }
 
 void TagEdit::resetTagHeight() {
@@ -479,7 +487,7 @@ void TagEdit::resetTagHeight() {
     d->NoteContentHeight();
     updateGeometry();
     update();
-    emit tagHeightChanged(tagHeight());
+    d->NoteTagHeight();
 }
 
 int TagEdit::spacing() const { return d->spacing; }
@@ -586,30 +594,32 @@ QRect TagEdit::tagRect(int index) const {
 
 QSize TagEdit::sizeHint() const {
     ensurePolished();
-    const int frame = 2 * d->FrameWidth();
-    const int width = d->HintContentWidth() + frame;
-    int height = d->OneRowHeight() + frame;
+    const QSize chrome = d->lineMeasures.chrome;
+    const int width = d->HintContentWidth() + chrome.width();
+    // One row is as tall as a line edit in the same style and font.
+    int height = d->FieldHeight(d->OneRowHeight());
     if (d->multiLine) {
         // The rows the tags take at that width, so that a layout that asks no height for width
         // (a splitter, a stacked layout) opens showing them whole.
-        height = std::max(d->ContentHeightAt(width - frame), d->OneRowHeight()) + frame;
-        if (d->maximumAutoHeight > 0) height = std::min(height, std::max(d->maximumAutoHeight, d->OneRowHeight() + frame));
+        height = d->FieldHeight(std::max(d->ContentHeightAt(width - chrome.width()), d->OneRowHeight()));
+        if (d->maximumAutoHeight > 0)
+            height = std::min(height, std::max(d->maximumAutoHeight, d->FieldHeight(d->OneRowHeight())));
     }
     return {width, height};
 }
 
 QSize TagEdit::minimumSizeHint() const {
     ensurePolished();
-    const int width = 2 * d->EffectiveTagHeight() + 2 * spacing() + 2 * d->FrameWidth();
-    return {width, d->OneRowHeight() + 2 * d->FrameWidth()};
+    const int width = 2 * d->EffectiveTagHeight() + 2 * spacing() + d->lineMeasures.chrome.width();
+    return {width, d->FieldHeight(d->OneRowHeight())};
 }
 
 bool TagEdit::hasHeightForWidth() const { return d->autoHeight && d->multiLine; }
 
 int TagEdit::heightForWidth(int width) const {
     if (!hasHeightForWidth()) return -1;
-    const int frame = 2 * d->FrameWidth();
-    int height = std::max(d->ContentHeightAt(std::max(0, width - frame)), d->OneRowHeight()) + frame;
+    const int content = d->ContentHeightAt(std::max(0, width - d->lineMeasures.chrome.width()));
+    int height = d->FieldHeight(std::max(content, d->OneRowHeight()));
     if (d->maximumAutoHeight > 0) height = std::min(height, d->maximumAutoHeight);
     return height;
 }

@@ -16,12 +16,66 @@ namespace {
 
 constexpr int kHintWidthInCharacters = 17;  // as QLineEdit's size hint
 constexpr int kHintWidthCap = 3;            // the tags widen the hint up to this many line edits
+// What QLineEdit's size hint gives its text before the style adds its frame: the room around
+// the text, and the line's least height.
+constexpr int kLineEditHorizontalMargin = 2;
+constexpr int kLineEditVerticalMargin = 1;
+constexpr int kLineEditLeastTextHeight = 14;
 
 }  // namespace
 
-QRect TagEditPrivate::ViewportRect() const {
+void TagEditPrivate::MeasureLine() {
+    // As QLineEdit::sizeHint asks the style, with this widget's options, so that a style sheet's
+    // rules for the widget (its border, its padding) count as they count for a line edit's.
+    const QFontMetrics metrics(q->font());
+    const int icon = q->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, q);
+    const int width = metrics.horizontalAdvance(QLatin1Char('x')) * kHintWidthInCharacters;
+    const int height = std::max({metrics.height(), kLineEditLeastTextHeight, icon - 2});
+    const QSize text(width + 2 * kLineEditHorizontalMargin, height + 2 * kLineEditVerticalMargin);
+    QStyleOptionFrame option = FrameOption();
+    const int uncounted = UncountedFrame(option);
+    const QSize field =
+        q->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, q) + 2 * QSize(uncounted, uncounted);
+    option.rect = QRect(QPoint(), field);
+    const QRect contents = ContentsOf(option);
+    lineMeasures = {field, field - contents.size(), contents.height()};
+}
+
+int TagEditPrivate::UncountedFrame(const QStyleOptionFrame& option) const {
+    // A style sheet's box (a padding, a margin) for the widget makes the style measure the
+    // contents by the sheet's own border, and a sheet that declares none counts none: it still
+    // has the style draw its native frame, which Qt's default sheet counts for a QLineEdit alone.
+    // The sheet's measure is the one that does not follow the option's line width; the border
+    // it counts is what it answers for a panel's width.
+    if (!q->testAttribute(Qt::WA_StyleSheetTarget)) return 0;
+    const QStyle* style = q->style();
+    QStyleOptionFrame wider = option;
+    wider.lineWidth += 1;
+    if (style->subElementRect(QStyle::SE_LineEditContents, &option, q) !=
+        style->subElementRect(QStyle::SE_LineEditContents, &wider, q))
+        return 0;
+    const int counted = style->pixelMetric(QStyle::PM_MenuPanelWidth, &option, q);
+    return std::max(0, option.lineWidth - counted);
+}
+
+QRect TagEditPrivate::ContentsOf(const QStyleOptionFrame& option) const {
+    const int uncounted = UncountedFrame(option);
+    const QRect contents = q->style()->subElementRect(QStyle::SE_LineEditContents, &option, q);
+    return contents.adjusted(uncounted, uncounted, -uncounted, -uncounted);
+}
+
+QRect TagEditPrivate::InsideFrame() const {
     const int frame = FrameWidth();
     return q->rect().adjusted(frame, frame, -frame, -frame);
+}
+
+QRect TagEditPrivate::ViewportRect() const {
+    // Asked for every tag placed and every point hit: asked of the style once per size and
+    // direction (a right-to-left padding may differ on each side), and after LineChanged.
+    Viewport& kept = viewportKept;
+    if (!kept.valid || kept.size != q->size() || kept.direction != q->layoutDirection())
+        kept = {q->size(), q->layoutDirection(), ContentsOf(FrameOption()), true};
+    return kept.rect;
 }
 
 QRect TagEditPrivate::ClientRect() const {
@@ -35,8 +89,6 @@ QRect TagEditPrivate::ClientRect() const {
     return client;
 }
 
-int TagEditPrivate::EditorHeight() const { return QFontMetrics(q->font()).height() + kEditorMargin; }
-
 LayoutParams TagEditPrivate::ParamsFor(int clientWidth, int clientHeight) const {
     LayoutParams params;
     params.TagCount = list.Count();
@@ -47,6 +99,10 @@ LayoutParams TagEditPrivate::ParamsFor(int clientWidth, int clientHeight) const 
     params.ClientHeight = std::max(0, clientHeight);
     params.EditorHeight = EditorHeight();
     params.Marks = !readOnly;
+    // Rows a line of text apart, each holding its tags: a caption too wide for its row is elided.
+    params.RowMargin = kRowMargin;
+    params.RowSpacing = kRowSpacing;
+    params.FitRows = true;
     if (inPlaceOpen && inPlace.Editing()) {
         params.EditedIndex = inPlace.Index();
         params.EditedIsNew = inPlace.Adding();
@@ -166,6 +222,13 @@ QRect TagEditPrivate::TagBox(size_t index) const {
     return Shown(g.Lefts[index], g.Tops[index], g.Widths[index], g.ActualTagHeight);
 }
 
+QRect TagEditPrivate::CaptionBox(size_t index) const {
+    // The box less the icon's lead on its leading side.
+    const QRect box = TagBox(index);
+    const int lead = Geometry().Lead(index);
+    return RightToLeft() ? box.adjusted(0, 0, -lead, 0) : box.adjusted(lead, 0, 0, 0);
+}
+
 QPoint TagEditPrivate::ContentPoint(const QPoint& widgetPoint) const {
     const QRect client = ClientRect();
     int64_t x = int64_t{widgetPoint.x()} - client.left();
@@ -198,8 +261,8 @@ void TagEditPrivate::ScrollBoxIntoView(int64_t left, int64_t width, int64_t top)
     const int64_t height = std::max(0, g.ActualTagHeight);
     const int64_t bottom = top + height;
     const int64_t visible = client.height();
-    // The gap around rows shows with the box where the client area has room for it.
-    const int64_t margin = std::min<int64_t>(std::max(spacing, kTagAreaInset), std::max<int64_t>(0, (visible - height) / 2));
+    // The row's margins show with the box where the client area has room for them: whole rows.
+    const int64_t margin = std::min<int64_t>(kRowMargin, std::max<int64_t>(0, (visible - height) / 2));
     int64_t wanted = scrollY;
     if (top - margin < scrollY) {
         wanted = top - margin;
@@ -226,8 +289,6 @@ void TagEditPrivate::ScrollEditorIntoView() {
     const int64_t bottom = int64_t{pos.Y} + EditorHeight();
     if (int64_t{client.height()} + scrollY < bottom) vbar->setValue(SaturatedPx(bottom - client.height()));
 }
-
-int TagEditPrivate::OneRowHeight() const { return 2 * spacing + EffectiveTagHeight(); }
 
 int TagEditPrivate::HintContentWidth() const {
     // A line edit's width for the editor, and beside it the tags the widget holds, up to a cap:

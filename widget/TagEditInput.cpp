@@ -411,13 +411,14 @@ bool TagEdit::event(QEvent* event) {
             if (d->ShowTagToolTip(*static_cast<QHelpEvent*>(event))) return true;
             break;
         case QEvent::StyleChange:
-        case QEvent::PolishRequest:
-            d->Relayout();
-            updateGeometry();
-            break;
+        case QEvent::PolishRequest: d->LineChanged(); break;
         default: break;
     }
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    // Polished (by QWidget::event), the widget may have a style sheet's rules: a line edit's
+    // line is measured under them.
+    if (event->type() == QEvent::Polish) d->LineChanged();
+    return handled;
 }
 
 void TagEdit::keyPressEvent(QKeyEvent* event) {

@@ -1,9 +1,13 @@
 // A tag's own look, from its row when the tags are a model's: the icon before the caption
 // (Qt::DecorationRole, room the layout keeps as the tag's lead), the box and text colours over
-// the widget's, a disabled row drawn in the palette's Disabled group, the tooltip, and what
-// assistive technology reads. Only the rows being painted, laid out for the first time or
-// changed are asked.
+// the widget's, a disabled row drawn in the palette's Disabled group, the tooltip (an elided
+// caption's whole text where the row has none), and what assistive technology reads. Only the
+// rows being painted, laid out for the first time or changed are asked. And a selected tag's
+// look, which stands out of its own.
 #include "TagEditPrivate.h"
+
+#include "qtgui/CaptionPainting.h"
+#include "qtgui/Contrast.h"
 
 #include <QAbstractItemModel>
 #include <QHelpEvent>
@@ -27,6 +31,16 @@ bool Drawable(const QVariant& value) {
         case QMetaType::QColor: return value.value<QColor>().isValid();
         default: return false;
     }
+}
+
+/// How many shades between the highlight and where it is mixed towards a selection looks at.
+constexpr int kSelectionShades = 20;
+
+/// The colour a brush paints most like: a gradient's middle stop, else its colour.
+QColor ColorOf(const QBrush& brush) {
+    if (const QGradient* gradient = brush.gradient(); gradient && !gradient->stops().isEmpty())
+        return gradient->stops().at(gradient->stops().size() / 2).second;
+    return brush.color();
 }
 
 /// A brush from a BackgroundRole or ForegroundRole value (QBrush or QColor); none otherwise.
@@ -121,8 +135,48 @@ TagEditPrivate::TagLook TagEditPrivate::LookOf(int tag, const TagLook& widgets) 
         if (!explicitColor[TagBorder].isValid()) look.border = fill.color().darker(125);
     }
     const QBrush text = BrushOf(TagData(tag, Qt::ForegroundRole));
-    if (text.style() != Qt::NoBrush) look.text = text.color();
+    if (text.style() != Qt::NoBrush) {
+        look.text = text.color();
+    } else if (fill.style() != Qt::NoBrush) {
+        // A box of the row's own colour without a text colour of its own: the tags' text colour
+        // where it reads on it, else the palette's Text as an item view has it, else black or
+        // white. The highlight's text on a pastel box would be white on white.
+        const QPalette::ColorGroup group = q->isEnabled() ? QPalette::Active : QPalette::Disabled;
+        look.text = ReadableOn(ColorOf(fill), {widgets.text, q->palette().color(group, QPalette::Text)});
+    }
     return look;
+}
+
+TagEditPrivate::TagLook TagEditPrivate::SelectedLook(const TagLook& own) const {
+    const QPalette::ColorGroup group = q->isEnabled() ? QPalette::Active : QPalette::Disabled;
+    const QPalette& palette = q->palette();
+    const QColor highlight = palette.color(group, QPalette::Highlight);
+    const QColor highlightedText = palette.color(group, QPalette::HighlightedText);
+    const QColor text = palette.color(group, QPalette::Text), base = palette.color(group, QPalette::Base);
+    const double ownLuminance = RelativeLuminance(ColorOf(own.fill));
+    const double textLuminance = RelativeLuminance(highlightedText);
+    const auto look = [&](const QColor& fill) {
+        // Framed in the palette's Text, which stands out of the field's Base.
+        return TagLook{QBrush(fill), text, ReadableOn(fill, {highlightedText, base, text}), own.enabled};
+    };
+    // The highlight, where it stands out of the tag's own fill (the tags take the highlight by
+    // default, so mostly it does not), else the highlight mixed towards the palette's Text just
+    // as far as it must: darker in a light palette, lighter in a dark one. The highlight's own
+    // text is kept where a shade allows it; towards the Base, a box nearly the field's, only
+    // where the Text is too like the tag's fill.
+    for (const QColor& toward : {text, base}) {
+        for (const bool keepText : {true, false}) {
+            for (int shade = 0; shade <= kSelectionShades; ++shade) {
+                const QColor fill = Mixed(highlight, toward, static_cast<double>(shade) / kSelectionShades);
+                const double luminance = RelativeLuminance(fill);
+                if (LuminanceContrast(luminance, ownLuminance) < kComponentContrast) continue;
+                if (keepText && LuminanceContrast(luminance, textLuminance) < kTextContrast) continue;
+                return look(fill);
+            }
+        }
+    }
+    // A palette whose Text and Base are both like the tag's fill: black or white.
+    return look(ReadableOn(ColorOf(own.fill), {}));
 }
 
 // ---- Changes of a row's look -------------------------------------------------------------------
@@ -162,7 +216,11 @@ void TagEditPrivate::TagLooksChanged() {
 bool TagEditPrivate::ShowTagToolTip(const QHelpEvent& event) {
     const int tag = q->tagAt(event.pos());
     if (tag < 0) return false;
-    const QString tip = TagData(tag, Qt::ToolTipRole).toString();
+    QString tip = TagData(tag, Qt::ToolTipRole).toString();
+    // A caption cut short shows whole there, unless its row says something else of it.
+    if (tip.isEmpty() && CaptionElided(CaptionBox(static_cast<size_t>(tag)), list.View(tag), Geometry().ShowsMarks(),
+                                       spacing, *measure))
+        tip = tagText(tag);
     if (tip.isEmpty()) return false;  // the widget's own tooltip, if it has one
     // Kept while the pointer stays on the tag's box.
     QToolTip::showText(event.globalPos(), tip, q, q->tagRect(tag));

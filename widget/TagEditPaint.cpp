@@ -16,6 +16,7 @@
 #include <QStyleOptionFrame>
 
 #include <algorithm>
+#include <optional>
 
 namespace quoril {
 
@@ -30,11 +31,11 @@ constexpr int kSelectedFrame = 2;       // the frame round a selected tag
 
 void TagEditPrivate::Paint(QPainter& painter, const QRect& area) {
     PaintFrame(painter, area);
-    const QRect tagArea = ClientRect().adjusted(kTagAreaInset, kTagAreaInset, -kTagAreaInset, -kTagAreaInset);
+    const QRect tagArea = ClientRect() & area;
     painter.save();
-    painter.setClipRect(tagArea & area);
+    painter.setClipRect(tagArea);
     painter.setFont(measure->Font());
-    PaintTags(painter, tagArea & area);
+    PaintTags(painter, tagArea);
     PaintInPlaceBox(painter);
     if (list.Count() == 0 && !editing && !placeholder.isEmpty()) PaintPlaceholder(painter);
     if (q->hasFocus() && marked >= 0 && static_cast<size_t>(marked) < LaidOutCount()) {
@@ -94,7 +95,7 @@ void TagEditPrivate::DrawFrame(QPainter& painter, const QStyleOptionFrame& optio
         // The style's panel is filled with the palette's Base already.
         if (Color(Background) == option.palette.color(QPalette::Base)) return;
     }
-    painter.fillRect(ViewportRect(), Color(Background));
+    painter.fillRect(InsideFrame(), Color(Background));
 }
 
 std::pair<size_t, size_t> TagEditPrivate::TagsReaching(int top, int bottom) const {
@@ -113,13 +114,10 @@ void TagEditPrivate::PaintTags(QPainter& painter, const QRect& area) {
     // and no row is asked anything.
     const TagLook widgets{QBrush(Color(Tag)), Color(TagBorder), Color(TagText), true};
     const bool rowsLook = !model.isNull();
-    // Selected tags in the palette's selection colours, framed in its text colour: tags take
-    // the highlight by default, and the frame tells the selected ones from the others then.
-    const QPalette::ColorGroup group = q->isEnabled() ? QPalette::Active : QPalette::Disabled;
-    const QColor selectedFill = q->palette().color(group, QPalette::Highlight);
-    const QColor selectedText = q->palette().color(group, QPalette::HighlightedText);
-    const QColor selectedFrame = q->palette().color(group, QPalette::Text);
+    // Selected tags stand out of the others by their fill (SelectedLook), framed besides. Tags of
+    // the widget's own look share one selected look, found once.
     const bool anySelected = !selection.Empty();
+    std::optional<TagLook> selectedWidgets;
     painter.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     const size_t edited = inPlaceOpen && !inPlace.Adding() ? static_cast<size_t>(inPlace.Index()) : SIZE_MAX;
     for (size_t i = first; i < last; ++i) {
@@ -132,9 +130,12 @@ void TagEditPrivate::PaintTags(QPainter& painter, const QRect& area) {
         // border's colour, its inside in the fill.
         const bool selected = anySelected && selection.IsSelected(static_cast<int32_t>(i));
         if (selected) {
-            painter.fillRect(box, selectedFrame);
-            painter.fillRect(box.adjusted(kSelectedFrame, kSelectedFrame, -kSelectedFrame, -kSelectedFrame), selectedFill);
-            painter.setPen(selectedText);
+            const bool ownLook = look.fill == widgets.fill;
+            if (ownLook && !selectedWidgets) selectedWidgets = SelectedLook(widgets);
+            const TagLook shown = ownLook ? *selectedWidgets : SelectedLook(look);
+            painter.fillRect(box, shown.border);
+            painter.fillRect(box.adjusted(kSelectedFrame, kSelectedFrame, -kSelectedFrame, -kSelectedFrame), shown.fill);
+            painter.setPen(shown.text);
         } else {
             painter.fillRect(box, look.border);
             painter.fillRect(box.adjusted(1, 1, -1, -1), look.fill);
@@ -142,23 +143,25 @@ void TagEditPrivate::PaintTags(QPainter& painter, const QRect& area) {
         }
         const int lead = g.Lead(i);
         if (lead > 0) PaintDecoration(painter, tag, box, look.enabled);
-        // The caption takes the box less the icon's lead on the leading side.
-        const QRect captionBox = rightToLeft ? box.adjusted(0, 0, -lead, 0) : box.adjusted(lead, 0, 0, 0);
-        DrawTagCaption(painter, captionBox, list.View(static_cast<int32_t>(i)), g.ShowsMarks(), rightToLeft, spacing, *measure);
+        DrawTagCaption(painter, CaptionBox(i), list.View(static_cast<int32_t>(i)), g.ShowsMarks(), rightToLeft, spacing,
+                       *measure);
     }
 }
 
 void TagEditPrivate::PaintPlaceholder(QPainter& painter) {
-    // Where the editor shows its own placeholder once it opens: at its place, as tall as it is.
+    // Where the editor shows its own placeholder once it opens, on the line a line edit puts
+    // its text on: centred in the editor's height as QLineEdit centres it, an odd pixel below.
     const Point pos = Geometry().EditPos;
+    const QFontMetrics metrics(q->font());
     const int64_t left = int64_t{pos.X} + kPlaceholderIndent;
-    const QRect rect = Shown(left, pos.Y, std::max<int64_t>(0, int64_t{ClientRect().width()} - spacing - left), EditorHeight());
+    const int64_t top = int64_t{pos.Y} + (EditorHeight() - metrics.height() + 1) / 2;
+    const QRect line = Shown(left, top, std::max<int64_t>(0, int64_t{ClientRect().width()} - spacing - left), metrics.height());
     const QPalette::ColorGroup group = q->isEnabled() ? QPalette::Active : QPalette::Disabled;
     painter.setPen(q->palette().color(group, QPalette::PlaceholderText));
     painter.setFont(q->font());
     const int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::AlignAbsolute |
                       (RightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
-    painter.drawText(rect, flags, QFontMetrics(q->font()).elidedText(placeholder, Qt::ElideRight, rect.width()));
+    painter.drawText(line, flags, metrics.elidedText(placeholder, Qt::ElideRight, line.width()));
 }
 
 void TagEditPrivate::PaintDropCaret(QPainter& painter) {

@@ -47,10 +47,10 @@ namespace quoril {
 
 class ModelJournal;
 
-/// The band inside the client area that tags never paint over.
-inline constexpr int kTagAreaInset = 3;
-/// The inline editor's height over a line of the font.
-inline constexpr int kEditorMargin = 3;
+/// A row of tags is a line of a line edit's text: the boxes stand this far inside it, and rows
+/// follow each other a line apart.
+inline constexpr int kRowMargin = 1;
+inline constexpr int kRowSpacing = 2 * kRowMargin;
 
 // The colours, each either set by the program or taken from the palette.
 enum ColorSlot { Background, Border, Tag, TagBorder, TagText, Editor, kColorSlots };
@@ -223,6 +223,9 @@ public:
         bool enabled = true;
     };
     TagLook LookOf(int tag, const TagLook& widgets) const;
+    /// How a selected tag whose own look is `own` is drawn: a fill that stands out of its own
+    /// by WCAG's contrast for components, a caption that reads on it, a frame in the Text colour.
+    TagLook SelectedLook(const TagLook& own) const;
     void PaintDecoration(QPainter& painter, int tag, const QRect& box, bool enabled);
     /// A row's roles changed (the model's dataChanged, `roles` empty: any): a decoration of
     /// another width lays out again from that tag, any other change repaints its box, and
@@ -296,7 +299,7 @@ public:
     bool multiLine = true;
     bool autoHeight = true;
     int maximumAutoHeight = 0;
-    int tagHeight = 0;  // 0: from the font
+    int tagHeight = 0;  // 0: from a line edit's line
     int spacing = 4;
     TagEdit::Delimiters delimiters = TagEdit::AllDelimiters;
     std::array<QColor, kColorSlots> explicitColor;  // invalid: from the palette
@@ -310,9 +313,15 @@ public:
     void SetExplicitColor(ColorSlot slot, const QColor& color);
     void ColorsChanged();
     void FontChanged();
+    /// What a line edit's line measures may have changed (the style, its sheet, the font, the
+    /// border): measured again, and the tags laid out and the size hints asked again.
+    void LineChanged();
     void ApplyDelimiters();
     void FollowLayoutDirection();
     int EffectiveTagHeight() const;
+    int shownTagHeight = 0;  // what tagHeightChanged last told
+    /// Tells tagHeightChanged when the height a tag box has by default changed.
+    void NoteTagHeight();
 
     // ---- Geometry ----
     std::unique_ptr<FontTextMeasure> measure;
@@ -331,8 +340,33 @@ public:
     } barNeed;
 
     int FrameWidth() const;
+    /// A line edit's measures in the widget's style, style sheet and font: its sizeHint (the
+    /// field one row of tags makes), what its frame and padding take of that (the chrome), and
+    /// the height its text's line is given inside them.
+    struct LineMeasures {
+        QSize field;
+        QSize chrome;
+        int line = 0;
+    } lineMeasures;
+    /// Measures the line again; the layout and the size hints follow. After a change of the
+    /// style, its sheet, the font or the border.
+    void MeasureLine();
+    /// Where a line edit with this frame shows its text (SE_LineEditContents, as QLineEdit asks).
+    QRect ContentsOf(const QStyleOptionFrame& option) const;
+    /// The width of the frame the style draws that a style sheet's box leaves out of its measure.
+    int UncountedFrame(const QStyleOptionFrame& option) const;
     /// Inside the frame.
+    QRect InsideFrame() const;
+    /// Where a line edit in the same style shows its text: inside the frame and any padding.
     QRect ViewportRect() const;
+    /// The viewport as last asked of the style, for the size and direction it was asked for.
+    struct Viewport {
+        QSize size;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        QRect rect;
+        bool valid = false;
+    };
+    mutable Viewport viewportKept;
     /// Where the tags are drawn: the viewport less the scroll bar.
     QRect ClientRect() const;
     LayoutParams ParamsFor(int clientWidth, int clientHeight) const;
@@ -348,10 +382,14 @@ public:
     int MaxScrollX() const;
     /// How wide a single row's content is: up to the editor's room after the last tag.
     int ContentWidth() const;
-    int EditorHeight() const;
+    /// The editor at the end stands on its row's line: the row and its margins.
+    int EditorHeight() const { return OneRowHeight(); }
     int ContentHeightAt(int clientWidth);
-    int OneRowHeight() const;
-    int RowPitch() const { return EffectiveTagHeight() + spacing; }
+    /// The content height of one row, its margins included.
+    int OneRowHeight() const { return EffectiveTagHeight() + 2 * kRowMargin; }
+    int RowPitch() const { return EffectiveTagHeight() + kRowSpacing; }
+    /// The widget's height for content of that height: the frame and the padding around it.
+    int FieldHeight(int contentHeight) const { return contentHeight + lineMeasures.chrome.height(); }
     /// Asks the layout again when the size hint or the height for the current width changed.
     void NoteContentHeight();
     int HintContentWidth() const;
@@ -362,6 +400,8 @@ public:
     /// A rectangle of content coordinates as the widget shows it (mirrored right to left).
     QRect Shown(int64_t x, int64_t y, int64_t width, int64_t height) const;
     QRect TagBox(size_t index) const;
+    /// Where tag `index`'s caption goes: its box less its icon's lead.
+    QRect CaptionBox(size_t index) const;
     /// The content point under a point of the widget.
     QPoint ContentPoint(const QPoint& widgetPoint) const;
     THitCode HitAt(const QPoint& widgetPoint) const;

@@ -228,6 +228,26 @@ TEST(InsertionIndex, FirstTagBelowTheFirstRow) {
     EXPECT_EQ(InsertionIndexAt(l.g, 20, 60), 0);
 }
 
+TEST(InsertionIndex, PointsAboveTheFirstRowOfRowsWithTheirOwnMarginAreOnIt) {
+    // Wide gaps along the rows (30) over rows 1 pixel from the top and 2 apart: the first row is
+    // the one from 1 to 17, the second from 19; a point above the first row is on the first.
+    LayoutParams p;
+    p.TagCount = 4;
+    p.Spacing = 30;
+    p.TagHeight = 16;
+    p.MultiLine = true;
+    p.ClientWidth = 400;
+    p.RowMargin = 1;
+    p.RowSpacing = 2;
+    FakeWidths widths({60, 60, 60, 60});
+    TagGeometry g;
+    LayOutTags(p, widths, g);
+    ASSERT_EQ(g.Tops, (std::vector<int32_t>{1, 1, 19, 19}));
+    EXPECT_EQ(InsertionIndexAt(g, 40, 0), 0);
+    EXPECT_EQ(InsertionIndexAt(g, 350, 0), 2) << "after the first row's last tag";
+    EXPECT_EQ(InsertionIndexAt(g, 40, 25), 2);
+}
+
 TEST(InsertionIndex, SingleRowDependsOnXAlone) {
     Layout l;
     l.Add(8, 69, 8, 54);

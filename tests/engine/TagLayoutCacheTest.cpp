@@ -253,6 +253,42 @@ TEST(TagLayoutCache, EditsAndSingleChangesLayOutAsFromScratch) {
     }
 }
 
+// Rows with their own margin and gap that fit their tags, taken up after each change as after
+// any other: every layout is the one from scratch, wide tags narrowed to the row included.
+TEST(TagLayoutCache, RowsThatFitTheirTagsLayOutAsFromScratch) {
+    const auto params = [](int32_t count) {
+        LayoutParams p = Params(count);
+        p.RowMargin = 1;
+        p.RowSpacing = 2;
+        p.FitRows = true;
+        return p;
+    };
+    const std::function<void(TestTags&)> steps[] = {
+        [](TestTags& l) { l.Add(u"a-caption-too-wide-for-any-row"); },
+        [](TestTags& l) { l.Add(u"short"); },
+        [](TestTags& l) { l.Add(u"another-caption-much-too-wide"); },
+        [](TestTags& l) { InsertTogether(l, l.Count(), {u"pi", u"rho-rho"}); },
+        [](TestTags& l) { l.SetText(1, u"now-wider-than-the-row-itself"); },
+        [](TestTags& l) { l.Delete(0); },
+        [](TestTags& l) { l.Move(0, 3); },
+    };
+    TestTags tags;
+    tags.SetDelimitedText(u"alpha,be");
+    CountingMeasure measure;
+    TagLayoutCache cache;
+    cache.Update(params(tags.Count()), tags, measure);
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        steps[i](tags);
+        LayoutParams narrower = params(tags.Count());
+        narrower.ClientWidth = 50;
+        EXPECT_EQ(cache.ContentHeight(narrower, tags, measure), Fresh(tags, narrower).DesiredHeight);
+        const TagGeometry& g = cache.Update(params(tags.Count()), tags, measure);
+        ExpectSameGeometry(g, Fresh(tags, params(tags.Count())));
+        for (size_t t = 0; t < g.Count(); ++t) EXPECT_LE(g.Rights[t] + 4, 120) << "tag " << t << " within its row";
+    }
+}
+
 // A single row too long for the control lays the captions out without their marks as well:
 // both widths are kept, each measured once.
 TEST(TagLayoutCache, KeepsBothWidthsOfACaption) {

@@ -123,6 +123,120 @@ TEST(TagLayoutMultiLine, NoTags) {
     EXPECT_EQ(g.EditPos, (Point{8, 17}));
 }
 
+// Rows of a face that keeps them to a line of text: their own margin above the first row and
+// below the last, their own gap between rows, the tags' spacing left to the gaps along a row.
+TEST(TagLayoutRowGaps, RowsKeepTheirOwnMarginAndGap) {
+    struct Case {
+        const char* name;
+        int32_t margin, gap;
+        std::vector<int32_t> tops;  // the three tags: two on the first row, one on the second
+        int32_t desired;
+        Point editor;                // after the third tag
+        int32_t ownRowEditorY;       // the editor on a row of its own after two tags
+        int32_t emptyEditorY;        // no tags
+        int32_t emptyHeight;
+    };
+    // Boxes 32 high, the editor 14: it stands 9 below its row's top.
+    const Case cases[] = {
+        {"as the spacing (the classic rows)", -1, -1, {8, 8, 48}, 88, {102, 57}, 57, 17, 48},
+        {"a margin of 1, rows 2 apart", 1, 2, {1, 1, 35}, 68, {102, 44}, 44, 10, 34},
+        {"no margin, rows touching", 0, 0, {0, 0, 32}, 64, {102, 41}, 41, 9, 32},
+        {"a margin of its own, rows a spacing apart", 3, -1, {3, 3, 43}, 78, {102, 52}, 52, 12, 38},
+        {"the spacing's margin, rows 2 apart", -1, 2, {8, 8, 42}, 82, {102, 51}, 51, 17, 48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutParams p = Params(3, true, 289, 89);
+        p.RowMargin = c.margin;
+        p.RowSpacing = c.gap;
+        FakeWidths widths({60, 90, 70});
+        const TagGeometry g = LayOut(p, widths);
+        EXPECT_EQ(g.Lefts, (std::vector<int32_t>{8, 92, 8})) << "the spacing along a row stays";
+        EXPECT_EQ(g.Tops, c.tops);
+        EXPECT_EQ(g.DesiredHeight, c.desired);
+        EXPECT_EQ(g.EditPos, c.editor);
+        EXPECT_EQ(g.TopMargin(), c.tops[0]);
+        EXPECT_TRUE(g.TopsAscend);
+
+        FakeWidths two({60, 90});
+        LayoutParams q = Params(2, true, 250, 89);
+        q.RowMargin = c.margin;
+        q.RowSpacing = c.gap;
+        const TagGeometry own = LayOut(q, two);
+        EXPECT_EQ(own.EditPos, (Point{8, c.ownRowEditorY}));
+        EXPECT_EQ(own.DesiredHeight, c.desired) << "the editor's row counts as a row of tags";
+
+        FakeWidths none({}, {});
+        q.TagCount = 0;
+        const TagGeometry empty = LayOut(q, none);
+        EXPECT_EQ(empty.EditPos, (Point{8, c.emptyEditorY}));
+        EXPECT_EQ(empty.DesiredHeight, c.emptyHeight);
+    }
+    // The single row fills the client height less its margins.
+    LayoutParams single = Params(3, false, 500, 48);
+    single.RowMargin = 1;
+    single.RowSpacing = 2;
+    FakeWidths widths({60, 90, 70});
+    const TagGeometry g = LayOut(single, widths);
+    EXPECT_EQ(g.ActualTagHeight, 46);
+    EXPECT_EQ(g.Tops, (std::vector<int32_t>{1, 1, 1}));
+    EXPECT_EQ(g.Lefts, (std::vector<int32_t>{8, 92, 206}));
+}
+
+// Rows that fit their tags: a box wider than a row is narrowed to the row, its mark at its right
+// edge, and a tag that starts a row stays on it; the classic rows for the same tags beside them.
+TEST(TagLayoutFitRows, AWideTagIsNarrowedToItsRowAndNoRowIsLeftEmpty) {
+    struct Case {
+        const char* name;
+        bool fit;
+        int32_t clientWidth;
+        std::vector<int32_t> widths;
+        std::vector<int32_t> leads;
+        int32_t edited;  // a tag edited in place, its text 300 wide
+        std::vector<Box> boxes;
+        int32_t rows;
+    };
+    // Spacing 8: a row 120 wide holds a caption of 120 - 4 x 8 = 88, a box of 104.
+    const Case cases[] = {
+        {"a first tag wider than the row, on row 1", true, 120, {200}, {}, -1, {{8, 112, 8, 40, 97}}, 2},
+        {"the classic rows: row 1 left empty, the box past the edge", false, 120, {200}, {}, -1,
+         {{8, 224, 48, 80, 209}}, 3},
+        {"a wide tag after another starts the next row, narrowed", true, 120, {30, 200, 30}, {}, -1,
+         {{8, 54, 8, 40, 39}, {8, 112, 48, 80, 97}, {8, 54, 88, 120, 39}}, 4},
+        {"narrow tags are left alone", true, 289, {60, 90, 70}, {}, -1,
+         {{8, 84, 8, 40, 69}, {92, 198, 8, 40, 183}, {8, 94, 48, 80, 79}}, 2},
+        {"a client narrower than any box: one tag a row, none empty", true, 20, {30, 40, 50}, {}, -1,
+         {{8, 24, 8, 40, 9}, {8, 24, 48, 80, 9}, {8, 24, 88, 120, 9}}, 4},
+        {"the classic rows on that client", false, 20, {30, 40}, {}, -1,
+         {{8, 54, 48, 80, 39}, {8, 64, 88, 120, 49}}, 4},
+        {"a lead counts into the narrowed box", true, 120, {60}, {100}, -1, {{8, 112, 8, 40, 97}}, 2},
+        {"an edited tag's box stays within the row", true, 120, {200}, {}, 0, {{8, 112, 8, 40, 97}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWidths widths(c.widths);
+        widths.leads = c.leads;
+        LayoutParams p = Params(static_cast<int32_t>(c.widths.size()), true, c.clientWidth, 89);
+        p.FitRows = c.fit;
+        p.EditedIndex = c.edited;
+        p.EditedWidth = c.edited >= 0 ? 300 : 0;
+        const TagGeometry g = LayOut(p, widths);
+        EXPECT_EQ(Boxes(g), c.boxes);
+        EXPECT_EQ(g.NumRows, c.rows);
+        EXPECT_EQ(g.DesiredHeight, 8 + 40 * c.rows);
+        if (c.edited >= 0) {
+            EXPECT_EQ(g.EditedBoxWidth, 104);
+        }
+        // A single row is no row to fit: it scrolls sideways instead.
+        p.MultiLine = false;
+        p.EditedIndex = -1;
+        p.EditedWidth = 0;
+        LayoutParams classic = p;
+        classic.FitRows = false;
+        EXPECT_EQ(Boxes(LayOut(p, widths)), Boxes(LayOut(classic, widths)));
+    }
+}
+
 TEST(TagLayoutEditor, OddDifferencesHalveTowardZero) {
     struct Case {
         bool multiLine;
@@ -551,6 +665,8 @@ TEST(TagLayout, ContentTallerThanAnswersAsTheFullLayoutAndStopsEarly) {
         bool marks;
         int32_t edited = -1;  // a tag edited in place, its editor 150 wide
         bool leads = false;   // every third tag leads with 30 pixels
+        int32_t rowMargin = -1, rowSpacing = -1;
+        bool fitRows = false;
     };
     const Case cases[] = {
         {"no tags", 0, true, 289, 32, 8, true},
@@ -565,6 +681,13 @@ TEST(TagLayout, ContentTallerThanAnswersAsTheFullLayoutAndStopsEarly) {
         {"single row", 500, false, 289, 32, 8, true},
         {"a tag edited in place", 12, true, 289, 32, 8, true, 3},
         {"tags with leads", 500, true, 289, 32, 8, true, -1, true},
+        {"rows with their own margin and gap", 500, true, 289, 20, 8, true, -1, false, 1, 2},
+        {"rows with margin and gap 0", 300, true, 200, 20, 4, true, -1, false, 0, 0},
+        {"rows that fit their tags, some wider than the client", 200, true, 120, 32, 8, true, -1, false, -1, -1, true},
+        {"rows that fit their tags on a client narrower than any box", 60, true, 20, 32, 8, true, -1, false, 1, 2,
+         true},
+        {"rows that fit their tags, with leads", 200, true, 120, 32, 8, true, -1, true, 1, 2, true},
+        {"rows that fit their tags, one edited", 30, true, 120, 32, 8, true, 4, false, 1, 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -574,6 +697,9 @@ TEST(TagLayout, ContentTallerThanAnswersAsTheFullLayoutAndStopsEarly) {
         p.Marks = c.marks;
         p.EditedIndex = c.edited;
         p.EditedWidth = c.edited >= 0 ? 150 : 0;
+        p.RowMargin = c.rowMargin;
+        p.RowSpacing = c.rowSpacing;
+        p.FitRows = c.fitRows;
         std::vector<int32_t> leads;
         for (int32_t i = 0; c.leads && i < c.count; ++i) leads.push_back(i % 3 == 0 ? 30 : 0);
         FakeWidths full = FakeWidths::Random(7, static_cast<size_t>(std::max(c.count, 1)));

@@ -28,6 +28,7 @@ inline void ExpectSameGeometry(const TagGeometry& a, const TagGeometry& b) {
     EXPECT_EQ(a.DesiredHeight, b.DesiredHeight);
     EXPECT_EQ(a.DesiredWidth, b.DesiredWidth);
     EXPECT_EQ(a.Spacing, b.Spacing);
+    EXPECT_EQ(a.RowMargin, b.RowMargin);
     EXPECT_EQ(a.TopsAscend, b.TopsAscend);
 }
 

@@ -333,7 +333,7 @@ TEST(TagEditInPlace, TheEditorStandsAtTheTagsPlaceAndTheRowsReflow) {
         EXPECT_EQ(editor->geometry(), box.adjusted(1, 1, -1, -1));
         EXPECT_EQ(edit->tagRect(1), box);
         EXPECT_EQ(edit->tagRect(0), before[0]) << "the tag before it stays";
-        const int rowPitch = before[0].height() + spacing;
+        const int rowPitch = before[0].height() + 2;  // rows stand two pixels apart
         const QRect gamma = edit->tagRect(2);
         EXPECT_EQ(gamma.size(), before[2].size());
         EXPECT_EQ(gamma.top(), before[1].top() + rowPitch) << "the next row";

@@ -4,6 +4,8 @@
 // box alone; the tag's tooltip.
 #include <quoril/TagEdit.h>
 
+#include "qtgui/Contrast.h"
+
 #include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QApplication>
@@ -104,11 +106,14 @@ TEST_F(ModelLook, EachRoleDrawsTheTagsBox) {
         QColor fill;  // invalid: the widget's tag colour
         QColor text;  // invalid: the widget's tag text colour
         QColor icon;  // invalid: no icon, the square shows the fill or the caption
+        bool selected = false;  // drawn in the selection's look: neither the row's fill nor its text
     };
     const Case cases[] = {
         {"no role", [](QStandardItem*) {}, {}, {}, {}},
         {"background, a colour", [&](QStandardItem* i) { i->setData(red, Qt::BackgroundRole); }, red, {}, {}},
-        {"background, a brush", [&](QStandardItem* i) { i->setBackground(QBrush(green)); }, green, {}, {}},
+        // White on this green reads at 3.4:1 only: the caption takes the palette's Text.
+        {"background, a brush", [&](QStandardItem* i) { i->setBackground(QBrush(green)); }, green,
+         palette.color(QPalette::Active, QPalette::Text), {}},
         {"foreground, a colour", [&](QStandardItem* i) { i->setData(yellow, Qt::ForegroundRole); }, {}, yellow, {}},
         {"foreground, a brush", [&](QStandardItem* i) { i->setForeground(QBrush(blue)); }, {}, blue, {}},
         {"both", [&](QStandardItem* i) {
@@ -132,7 +137,7 @@ TEST_F(ModelLook, EachRoleDrawsTheTagsBox) {
              i->setBackground(red);
              i->setForeground(yellow);
              edit.setSelectedIndexes({1});
-         }, palette.color(QPalette::Active, QPalette::Highlight), palette.color(QPalette::Active, QPalette::HighlightedText), {}},
+         }, {}, {}, {}, true},
     };
     for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
         edit.setLayoutDirection(direction);
@@ -151,8 +156,14 @@ TEST_F(ModelLook, EachRoleDrawsTheTagsBox) {
             const QColor text = c.text.isValid() ? c.text : edit.tagTextColor();
             // Inside the border, at the trailing end of the top edge: the fill alone.
             const QPoint inside = direction == Qt::RightToLeft ? box.topLeft() + QPoint(2, 2) : box.topRight() + QPoint(-2, 2);
-            EXPECT_EQ(image.pixelColor(inside), fill);
-            EXPECT_TRUE(Shows(image, box.adjusted(2, 2, -2, -2), text)) << "the caption in its colour";
+            if (c.selected) {
+                // Its fill stands out of the row's own (TagEditColoursTest measures how far).
+                EXPECT_GE(quoril::ContrastRatio(image.pixelColor(inside), red), quoril::kComponentContrast);
+                EXPECT_FALSE(Shows(image, box.adjusted(2, 2, -2, -2), yellow)) << "nor is its caption the row's";
+            } else {
+                EXPECT_EQ(image.pixelColor(inside), fill);
+                EXPECT_TRUE(Shows(image, box.adjusted(2, 2, -2, -2), text)) << "the caption in its colour";
+            }
             const QRect square = IconSquare(1);
             if (c.icon.isValid()) {
                 EXPECT_EQ(image.pixelColor(square.center()), c.icon);

@@ -62,7 +62,8 @@ TEST(TagEditRows, ASqueezedPaneScrollsByWholeRows) {
     QApplication::processEvents();
     auto* bar = edit->findChild<QScrollBar*>();
     ASSERT_TRUE(bar->isVisible());
-    const int pitch = edit->tagHeight() + edit->spacing();
+    const int gap = 2;  // rows stand two pixels apart
+    const int pitch = edit->tagHeight() + gap;
     EXPECT_EQ(bar->singleStep(), pitch) << "a step is a row";
     EXPECT_EQ(bar->pageStep() % pitch, 0) << "a page is whole rows";
     const int firstTop = edit->tagRect(0).top();
@@ -75,7 +76,7 @@ TEST(TagEditRows, ASqueezedPaneScrollsByWholeRows) {
         // The first row shown starts where the first row starts unscrolled: no slice of the row
         // above shows over it.
         EXPECT_EQ(edit->tagRect(first).top(), firstTop);
-        EXPECT_LT(edit->tagRect(first - 1).bottom(), firstTop - edit->spacing() + 1);
+        EXPECT_LT(edit->tagRect(first - 1).bottom(), firstTop - gap + 1);
     }
 }
 

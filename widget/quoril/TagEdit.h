@@ -29,10 +29,14 @@ class TagEditPrivate;
 /// and clicks, Ctrl+A): the clipboard's keys, Delete and Backspace, and a drag then act on the
 /// selected tags. Every change the user makes can be undone and redone (Ctrl+Z, Ctrl+Shift+Z,
 /// Ctrl+Y). Tags wrap onto rows (multiLine) and the widget grows with them (autoHeight), or
-/// stay on one row that narrows them when space runs short.
+/// stay on one row that narrows them when space runs short. A tag wider than its row is
+/// narrowed to it, its caption elided before its remove mark, its whole text in its tooltip.
 ///
 /// Its look follows the widget's palette, font and style (the frame is the style's line edit
-/// panel); a colour property set explicitly wins over the palette until it is reset. In a
+/// panel, and a style sheet's border and padding inset the tags as they inset a line edit's
+/// text); a colour property set explicitly wins over the palette until it is reset. One row is
+/// as tall as a QLineEdit in the same style and font, its text on a line edit's baseline, and
+/// rows follow each other a line apart. In a
 /// right-to-left layoutDirection the widget is mirrored: the first tag at the right, the remove
 /// marks on the left of the captions, the scroll bar on the left, and Left and Right among the
 /// tags swapped; tagAt and tagRect answer in the mirrored places.
@@ -41,7 +45,8 @@ class TagEditPrivate;
 /// QPixmap, QImage or a QColor swatch) is drawn at the start of the box, in a square as tall as
 /// the caption's line with a blank after it, and widens the box (tagRect) by as much;
 /// Qt::BackgroundRole and Qt::ForegroundRole (QBrush or QColor) colour the box and its caption
-/// over tagColor and tagTextColor (a selected tag keeps the selection's look); a row without
+/// over tagColor and tagTextColor (a box of its own without a caption colour of its own takes
+/// a caption colour that reads on it; a selected tag keeps the selection's look); a row without
 /// Qt::ItemIsEnabled is drawn in the palette's Disabled colours; Qt::ToolTipRole is the tooltip
 /// over the tag; Qt::AccessibleTextRole and Qt::AccessibleDescriptionRole are what assistive
 /// technology reads as the tag's name and description when set. Only the tags being painted
@@ -277,12 +282,12 @@ public:
     /// does not take ownership; null removes it.
     void setValidator(const QValidator* validator);
     const QValidator* validator() const;
-    /// The height of a tag box in pixels; by default a little taller than the font's lines,
-    /// following font changes, until set.
+    /// The height of a tag box in pixels; by default a line edit's line in the widget's style
+    /// and font less a pixel above and below, following their changes, until set.
     int tagHeight() const;
     void setTagHeight(int height);
     void resetTagHeight();
-    /// The gap between tags and around them, in pixels.
+    /// The gap between tags along a row and at its ends, in pixels; rows stand two pixels apart.
     int spacing() const;
     void setSpacing(int spacing);
 
@@ -323,8 +328,9 @@ public:
     Q_INVOKABLE void moveTag(int from, int to);
 
     /// The indexes of the selected tags, ascending. Selected tags are drawn in the palette's
-    /// Highlight and HighlightedText with a frame, and read as selected by assistive
-    /// technology. A selected tag keeps its selection as tags are added, removed or moved
+    /// Highlight, darkened or lightened until it stands out of the tag's own fill (3:1 by WCAG
+    /// 2), with a caption that reads on it (4.5:1) and a frame in the palette's Text, and read as
+    /// selected by assistive technology. A selected tag keeps its selection as tags are added, removed or moved
     /// around it; it leaves the selection when it is removed, and the list replaced as a whole
     /// (setTags, a paste) leaves nothing selected.
     QList<int> selectedIndexes() const;
