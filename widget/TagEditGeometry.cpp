@@ -166,6 +166,11 @@ QRect TagEditPrivate::TagBox(size_t index) const {
     return Shown(g.Lefts[index], g.Tops[index], g.Widths[index], g.ActualTagHeight);
 }
 
+QRect TagEditPrivate::MarkBox(size_t index) const {
+    const TagGeometry& g = Geometry();
+    return Shown(g.CloseBtnLefts[index], g.CloseBtnTops[index], g.CloseBtnWidth, g.ActualTagHeight);
+}
+
 QPoint TagEditPrivate::ContentPoint(const QPoint& widgetPoint) const {
     const QRect client = ClientRect();
     int64_t x = int64_t{widgetPoint.x()} - client.left();
@@ -177,6 +182,12 @@ THitCode TagEditPrivate::HitAt(const QPoint& widgetPoint) const {
     if (!ClientRect().contains(widgetPoint)) return NOWHERE;
     const QPoint c = ContentPoint(widgetPoint);
     return HitTestAt(Geometry(), c.x(), c.y(), LaidOutCount());
+}
+
+int TagEditPrivate::DropPlaceAt(const QPoint& widgetPoint) const {
+    if (!q->rect().contains(widgetPoint)) return kDropOutside;
+    const QPoint c = ContentPoint(widgetPoint);
+    return InsertionIndexAt(Geometry(), c.x(), c.y(), LaidOutCount());
 }
 
 void TagEditPrivate::ScrollTagIntoView(size_t index) {

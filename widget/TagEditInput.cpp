@@ -10,6 +10,7 @@
 #include <QCompleter>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -132,15 +133,45 @@ void TagEditPrivate::CommitEditor() {
     }
 }
 
+QString TagEditPrivate::FittingText(const QString& text, const QString& held, int start, int end) const {
+    start = std::clamp(start, 0, static_cast<int>(held.size()));
+    end = std::clamp(end, start, static_cast<int>(held.size()));
+    const std::u16string_view whole = ViewOf(held);
+    return text.first(static_cast<qsizetype>(
+        entry.FittingLength(whole.substr(0, static_cast<size_t>(start)), ViewOf(text), whole.substr(static_cast<size_t>(end)))));
+}
+
+QString TagEditPrivate::FittingAtCursor(const QString& text) const {
+    if (!editor->hasSelectedText()) return FittingText(text, editor->text(), editor->cursorPosition(), editor->cursorPosition());
+    return FittingText(text, editor->text(), editor->selectionStart(), editor->selectionEnd());
+}
+
+QString TagEditPrivate::CommittedFitting(const QInputMethodEvent& event) const {
+    if (event.commitString().isEmpty()) return event.commitString();
+    // As the line edit places a commit: its selection goes, then the range the event replaces,
+    // counted from the cursor.
+    QString held = editor->text();
+    int cursor = editor->cursorPosition();
+    if (editor->hasSelectedText()) {
+        cursor = editor->selectionStart();
+        held.remove(cursor, editor->selectionLength());
+    }
+    const int start = std::max(0, cursor + event.replacementStart());
+    return FittingText(event.commitString(), held, start, start + std::max(0, event.replacementLength()));
+}
+
 void TagEditPrivate::TypeText(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         switch (entry.KeyAction(c, editor->text().isEmpty())) {
             case EditorKey::Insert: {
-                // A character outside the basic plane goes in as its pair.
+                // A character outside the basic plane goes in as its pair; past maximumTagLength
+                // nothing goes in, as a line edit's maxLength drops the keys (a delimiter after
+                // it still ends the tag).
                 const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-                editor->insert(text.mid(i, pair ? 2 : 1));
+                const QString typed = text.mid(i, pair ? 2 : 1);
                 if (pair) ++i;
+                if (FittingAtCursor(typed).size() == typed.size()) editor->insert(typed);
                 break;
             }
             case EditorKey::Drop: break;
@@ -178,7 +209,15 @@ void TagEditPrivate::TellRefusals(const PasteResult& result) {
 bool TagEditPrivate::PasteIntoEditor() {
     if (readOnly) return false;
     const QString pasted = QGuiApplication::clipboard()->text();
-    if (pasted.isEmpty() || !entry.SplitsTags(FromQString(pasted))) return false;  // the editor pastes it itself
+    if (pasted.isEmpty()) return false;
+    if (!entry.SplitsTags(ViewOf(pasted))) {
+        // One piece for the editor: it pastes it itself, or what fits under maximumTagLength
+        // goes in, as a line edit with a maxLength cuts a paste.
+        const QString fitting = FittingAtCursor(pasted);
+        if (fitting.size() == pasted.size()) return false;
+        editor->insert(fitting);
+        return true;
+    }
     if (inPlaceOpen) {
         // Into a tag being edited a paste is typed: a delimiter in it ends the tag there.
         TypeText(pasted);
@@ -407,9 +446,10 @@ void TagEdit::keyPressEvent(QKeyEvent* event) {
                 break;
             default:
                 if (!TypesText(event)) break;
-                // One character the rules let in: the editor takes the key itself.
+                // One character the rules let in, with room for it: the editor takes the key itself.
                 if (event->text().size() == 1 &&
-                    d->entry.KeyAction(event->text()[0].unicode(), d->editor->text().isEmpty()) == EditorKey::Insert)
+                    d->entry.KeyAction(event->text()[0].unicode(), d->editor->text().isEmpty()) == EditorKey::Insert &&
+                    d->FittingAtCursor(event->text()).size() == 1)
                     break;
                 d->TypeText(event->text());
                 return;
@@ -468,7 +508,17 @@ void TagEdit::inputMethodEvent(QInputMethodEvent* event) {
     }
     // The input method's text opens the editor as a typed character does.
     if (!d->editing && (!event->commitString().isEmpty() || !event->preeditString().isEmpty())) d->OpenEditor();
-    if (d->editing) Forward(d->editor, event);
+    if (!d->editing) return;
+    const QString fitting = d->CommittedFitting(*event);
+    if (fitting.size() == event->commitString().size()) {
+        Forward(d->editor, event);
+        return;
+    }
+    // The commit cut at maximumTagLength, as a line edit with a maxLength cuts it.
+    QInputMethodEvent cut(event->preeditString(), event->attributes());
+    cut.setCommitString(fitting, event->replacementStart(), event->replacementLength());
+    Forward(d->editor, &cut);
+    event->setAccepted(cut.isAccepted());
 }
 
 QVariant TagEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
@@ -494,10 +544,11 @@ void TagEdit::mousePressEvent(QMouseEvent* event) {
 }
 
 void TagEdit::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint content = d->ContentPoint(event->position().toPoint());
     if (!d->readOnly && d->PressedTagDraggable() && d->drag.Step(event->buttons() & Qt::LeftButton, d->LaidOutCount())) {
-        const int drop = InsertionIndexAt(d->Geometry(), content.x(), content.y(), d->LaidOutCount());
-        if (cursor().shape() != Qt::DragMoveCursor) setCursor(Qt::DragMoveCursor);
+        // Off the widget the tag would drop nowhere: no drop place, and the cursor says so.
+        const int drop = d->DropPlaceAt(event->position().toPoint());
+        const Qt::CursorShape shape = drop == kDropOutside ? Qt::ForbiddenCursor : Qt::DragMoveCursor;
+        if (cursor().shape() != shape) setCursor(shape);
         if (drop != d->dropIndex) {
             d->dropIndex = drop;
             update();
@@ -516,8 +567,7 @@ void TagEdit::mouseMoveEvent(QMouseEvent* event) {
 void TagEdit::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     if (d->drag.Dragging()) {
-        const QPoint content = d->ContentPoint(point);
-        const int to = InsertionIndexAt(d->Geometry(), content.x(), content.y(), d->LaidOutCount());
+        const int to = d->DropPlaceAt(point);
         d->dropIndex = -1;
         setCursor(Qt::ArrowCursor);
         update();

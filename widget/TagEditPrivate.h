@@ -34,6 +34,7 @@
 
 class QAbstractItemModel;
 class QHelpEvent;
+class QInputMethodEvent;
 class QPainter;
 class QCompleter;
 class QKeyEvent;
@@ -340,9 +341,14 @@ public:
     /// A rectangle of content coordinates as the widget shows it (mirrored right to left).
     QRect Shown(int64_t x, int64_t y, int64_t width, int64_t height) const;
     QRect TagBox(size_t index) const;
+    /// Where tag index's remove mark answers a click (HitTestAt's PART_REMOVE_BUTTON).
+    QRect MarkBox(size_t index) const;
     /// The content point under a point of the widget.
     QPoint ContentPoint(const QPoint& widgetPoint) const;
     THitCode HitAt(const QPoint& widgetPoint) const;
+    /// Where a tag dragged to a point of the widget drops: an insertion place, or kDropOutside
+    /// off the widget (a drag holds the mouse wherever the pointer goes).
+    int DropPlaceAt(const QPoint& widgetPoint) const;
     void ScrollTagIntoView(size_t index);
     /// A box of the tags' height at content (left, top) brought into view.
     void ScrollBoxIntoView(int64_t left, int64_t width, int64_t top);
@@ -360,6 +366,13 @@ public:
     void CommitEditor();
     /// A typed text: each character by the rules of typing. Returns whether it was taken.
     void TypeText(const QString& text);
+    /// The part of `text` that goes in place of characters [start, end) of `held`: what keeps
+    /// the tag within maximumTagLength.
+    QString FittingText(const QString& text, const QString& held, int start, int end) const;
+    /// The part of `text` the editor takes in place of its selection, at its cursor.
+    QString FittingAtCursor(const QString& text) const;
+    /// The part of an input method's commit the editor takes where the event puts it.
+    QString CommittedFitting(const QInputMethodEvent& event) const;
     bool PasteIntoEditor();
     void PasteAsTags(const QString& text);
     /// A paste's refusals: the beep once, each refused piece told.
@@ -455,7 +468,7 @@ public:
 
     // ---- Keys, mouse, the mark ----
     TagDrag drag;
-    int dropIndex = -1;  // where the dragged tag would go, while dragging
+    int dropIndex = -1;  // where the dragged tag would go, while dragging over the widget
     int marked = -1;
     uint64_t markRevision = 0;
     FollowedTag asked;    // the tag removeRequested is being asked about
