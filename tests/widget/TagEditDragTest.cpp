@@ -92,8 +92,8 @@ TEST(TagEditDrag, AReleaseOutsideTheWidgetMovesNothing) {
         Log log;
     };
     const Case cases[] = {
-        {"released over another TagEdit's tag",
-         [](TwoFields& f) { f.Drag(0, {f.Body(f.second, 1)}); }, {"a", "b", "c", "d"}, {}},
+        {"released over another TagEdit's first tag",
+         [](TwoFields& f) { f.Drag(3, {f.Body(f.second, 0)}); }, {"a", "b", "c", "d"}, {}},
         {"released over a line edit", [](TwoFields& f) { f.Drag(1, {f.Line()}); }, {"a", "b", "c", "d"}, {}},
         {"released off the window", [](TwoFields& f) { f.Drag(2, {f.OffTheWindow()}); }, {"a", "b", "c", "d"}, {}},
         {"a selection released over a line edit",
