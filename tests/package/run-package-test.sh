@@ -105,7 +105,9 @@ resolved=$(env -u LD_LIBRARY_PATH ldd "$qmlplugin" 2>>"$LOG" | sed -n 's/^\s*lib
 if [[ ! -f "$qmlplugin" ]]; then fail "no QML plugin at $qmlplugin"
 elif [[ -n "$resolved" && "$resolved" -ef "$QUICKLIB" ]]; then ok "the installed QML plugin finds the installed library"
 else fail "the installed QML plugin finds '$resolved', not $QUICKLIB"; fi
-QMLTESTRUNNER=$(command -v qmltestrunner || echo /usr/lib/qt6/bin/qmltestrunner)
+# Qt 6's own qmltestrunner: the one on PATH may be Qt 5's chooser.
+step "find Qt 6's qmltestrunner" "$ROOT/scripts/qt6-tool.sh" qmltestrunner
+QMLTESTRUNNER=$("$ROOT/scripts/qt6-tool.sh" qmltestrunner)
 step "qmltestrunner: the Qt Quick tests against the installed module" env -u LD_LIBRARY_PATH \
     QT_QPA_PLATFORM=offscreen QT_QUICK_CONTROLS_STYLE=Fusion \
     "$QMLTESTRUNNER" -platform offscreen -import "$QMLDIR" -input "$ROOT/tests/quick"
