@@ -27,9 +27,10 @@ PACKAGES=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-dev-tools 
           ibus ibus-hangul ibus-anthy dconf-gsettings-backend libglib2.0-bin fonts-nanum python3-gi
           gir1.2-gtk-3.0
           # The PyQt6 module: PyQt6 and its .sip files, SIP and pyqtbuild to generate the
-          # bindings, uic for forms (pyqt6-dev-tools), pytest with pytest-qt for its tests.
+          # bindings, uic for forms (pyqt6-dev-tools), pytest with pytest-qt for its tests, mypy
+          # for its type stubs.
           python3-pyqt6 pyqt6-dev pyqt6-dev-tools sip-tools python3-pyqtbuild python3-pytest
-          python3-pytestqt
+          python3-pytestqt mypy
           # The Qt Quick module: QML, Qt Quick and its Controls, Qt Quick Test (qmltestrunner), and
           # the QML modules they import (Debian only recommends them).
           qt6-declarative-dev qt6-declarative-dev-tools qml6-module-qtquick-controls

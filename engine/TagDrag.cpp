@@ -20,7 +20,7 @@ std::optional<TagMove> TagDrag::Drop(int32_t to, size_t tagCount) {
     dragging_ = false;
     // The pressed tag may be gone (the list shrank) or the last press may have recorded no tag.
     const std::optional<int32_t> from = PressedTag(tagCount);
-    if (!from) return std::nullopt;
+    if (!from || to == kDropOutside) return std::nullopt;
     if (*from <= to && to <= *from + 1) return std::nullopt;  // dropped next to itself
     return TagMove{*from, to > *from ? to - 1 : to};
 }
@@ -33,7 +33,7 @@ bool TagDrag::PressedIn(std::span<const int32_t> block, size_t tagCount) const {
 std::optional<int32_t> TagDrag::DropBlock(int32_t to, size_t tagCount, std::span<const int32_t> block) {
     const bool inBlock = PressedIn(block, tagCount);
     dragging_ = false;
-    if (!inBlock || block.back() >= static_cast<int32_t>(tagCount)) return std::nullopt;
+    if (!inBlock || to == kDropOutside || block.back() >= static_cast<int32_t>(tagCount)) return std::nullopt;
     // The drop place counted in the list without the block.
     const auto before = std::lower_bound(block.begin(), block.end(), to) - block.begin();
     const auto first = static_cast<int32_t>(to - before);

@@ -20,6 +20,10 @@ struct TagMove {
     friend bool operator==(const TagMove&, const TagMove&) = default;
 };
 
+/// The drop position of a pointer outside the field: a drop there moves nothing (as an item
+/// view moving its own items drops nothing outside itself), and no drop place is shown.
+inline constexpr int32_t kDropOutside = -1;
+
 /// The drag state machine. Hover (no drag) until a move with the left button held follows a
 /// press on a tag; Dragging until a release of any button (the drop) or the loss of the focus.
 /// There is no distance threshold, and no key cancels a drag.
@@ -37,15 +41,17 @@ public:
     /// A release: true when it completes a click, which it does outside a drag when it lands
     /// on what the last press hit (every bit of the hit code alike).
     bool Clicks(THitCode releasedOn) const { return !dragging_ && releasedOn == pressed_; }
-    /// A release during a drag ends it, at drop position `to` (0..tagCount). Returns the move
-    /// that puts the dragged tag directly before the tag that was at `to` (last for tagCount);
-    /// none when the drop lies next to the tag itself or the pressed tag no longer exists.
+    /// A release during a drag ends it, at drop position `to` (0..tagCount, or kDropOutside).
+    /// Returns the move that puts the dragged tag directly before the tag that was at `to` (last
+    /// for tagCount); none when the drop lies outside the field or next to the tag itself, or
+    /// the pressed tag no longer exists.
     std::optional<TagMove> Drop(int32_t to, size_t tagCount);
     /// A release during a drag of a tag among `block` (the selected tags, ascending) ends it
-    /// at drop position `to` (0..tagCount), moving the whole block: returns where the block's
-    /// first tag ends in the list (TagList::MoveMany's `to`), the tags keeping their order.
-    /// None when the order would stay as it is, or the pressed tag is gone or not in the
-    /// block (then Drop's single move applies; call Drop instead).
+    /// at drop position `to` (0..tagCount, or kDropOutside), moving the whole block: returns
+    /// where the block's first tag ends in the list (TagList::MoveMany's `to`), the tags keeping
+    /// their order. None when the drop lies outside the field or the order would stay as it
+    /// is, or the pressed tag is gone or not in the block (then Drop's single move applies;
+    /// call Drop instead).
     std::optional<int32_t> DropBlock(int32_t to, size_t tagCount, std::span<const int32_t> block);
     /// Whether the last press was on one of `block`'s tags (a drag of it moves the block).
     bool PressedIn(std::span<const int32_t> block, size_t tagCount) const;

@@ -3,6 +3,7 @@
 #include "engine/Compare.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <unordered_map>
 #include <utility>
 
@@ -22,12 +23,59 @@ EditorKey TagEntry::KeyAction(char16_t key, bool editorEmpty) const {
     }
 }
 
+namespace {
+
+/// What trimming takes from the ends of a typed text: blanks and control characters.
+bool Trimmed(char16_t c) { return c <= u' '; }
+
+bool HighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool LowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+/// The length of `parts` joined and trimmed, without joining them.
+size_t TrimmedLength(std::initializer_list<std::u16string_view> parts) {
+    size_t total = 0, lead = 0, trail = 0;
+    bool inked = false;  // a character that stays has been seen
+    for (const std::u16string_view part : parts) {
+        total += part.size();
+        for (const char16_t c : part) {
+            if (Trimmed(c)) {
+                ++(inked ? trail : lead);
+            } else {
+                inked = true;
+                trail = 0;
+            }
+        }
+    }
+    return inked ? total - lead - trail : 0;
+}
+
+}  // namespace
+
 std::u16string TagEntry::Offered(const std::u16string& typed) const {
     if (!options_.TrimInput) return typed;
     size_t first = 0, last = typed.size();
-    while (first < last && typed[first] <= u' ') ++first;
-    while (last > first && typed[last - 1] <= u' ') --last;
+    while (first < last && Trimmed(typed[first])) ++first;
+    while (last > first && Trimmed(typed[last - 1])) --last;
     return typed.substr(first, last - first);
+}
+
+size_t TagEntry::FittingLength(std::u16string_view before, std::u16string_view inserted,
+                               std::u16string_view after) const {
+    if (options_.MaxTagLength <= 0) return inserted.size();
+    const auto limit = static_cast<size_t>(options_.MaxTagLength);
+    const auto offeredLength = [&](size_t n) {
+        const std::u16string_view start = inserted.substr(0, n);
+        return options_.TrimInput ? TrimmedLength({before, start, after}) : before.size() + n + after.size();
+    };
+    // The offered text grows with each code unit let in (a blank at an end at worst leaves it
+    // as long), so the longest start that fits is found by halving.
+    size_t fits = 0, tooLong = inserted.size() + 1;
+    while (tooLong - fits > 1) {
+        const size_t n = fits + (tooLong - fits) / 2;
+        (offeredLength(n) <= limit ? fits : tooLong) = n;
+    }
+    if (fits > 0 && fits < inserted.size() && HighSurrogate(inserted[fits - 1]) && LowSurrogate(inserted[fits])) --fits;
+    return fits;
 }
 
 void TagEntry::SetJudge(TagJudge judge) { judge_ = std::move(judge); }

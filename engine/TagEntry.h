@@ -88,6 +88,14 @@ public:
     /// The text as it is offered: without its leading and trailing blanks and control characters
     /// when TrimInput is on (other blanks, such as U+00A0, stay).
     std::u16string Offered(const std::u16string& typed) const;
+    /// How many UTF-16 code units of `inserted` go into the editor between `before` and `after`
+    /// (its text on either side of the insertion, a selection the insertion replaces left out),
+    /// as QLineEdit::maxLength lets them in: all of them without MaxTagLength; else the longest
+    /// start of `inserted` with which the text as offered (trimmed as Offered trims) stays within
+    /// the limit, never half of a surrogate pair. Nothing when the text around is past the limit
+    /// already. A key, an input method's commit and a paste into the editor are cut so, and a
+    /// typed tag is then never too long.
+    size_t FittingLength(std::u16string_view before, std::u16string_view inserted, std::u16string_view after) const;
     /// Installs the judge every offered text and pasted piece goes through; an empty one: none.
     void SetJudge(TagJudge judge);
 

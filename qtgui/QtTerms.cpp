@@ -12,6 +12,8 @@ std::u16string FromQString(const QString& text) {
     return std::u16string(reinterpret_cast<const char16_t*>(text.constData()), static_cast<size_t>(text.size()));
 }
 
+std::u16string_view ViewOf(QStringView text) { return {text.utf16(), static_cast<size_t>(text.size())}; }
+
 Key MarkKeyOf(const QKeyEvent* event, bool rightToLeft) {
     switch (event->key()) {
         case Qt::Key_Left: return rightToLeft ? Key::Right : Key::Left;

@@ -20,5 +20,7 @@ KeyModifiers MarkModifiersOf(const QKeyEvent* event);
 
 QString ToQString(std::u16string_view text);
 std::u16string FromQString(const QString& text);
+/// Qt's text as the engine reads it, without a copy: valid while the text is.
+std::u16string_view ViewOf(QStringView text);
 
 }  // namespace quoril

@@ -306,7 +306,11 @@ AccessibleTagSource* TagEditPrivate::SourceOf(QObject* object) {
 // d is set once made: the events that making it sends (its children added) find none yet.
 TagEdit::TagEdit(QWidget* parent) : QWidget(parent) { d = std::make_unique<TagEditPrivate>(this); }
 
-TagEdit::~TagEdit() = default;
+TagEdit::~TagEdit() {
+    // The children go in QWidget's destructor, after d: a model or a completer the program made
+    // the widget's child must not reach d with the signals it sends as it goes.
+    for (QObject* child : children()) QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 QStringList TagEdit::tags() const { return d->mirror; }
 
@@ -590,6 +594,12 @@ int TagEdit::tagAt(const QPoint& point) const {
 QRect TagEdit::tagRect(int index) const {
     if (index < 0 || index >= count() || static_cast<size_t>(index) >= d->LaidOutCount()) return {};
     return d->TagBox(static_cast<size_t>(index));
+}
+
+QRect TagEdit::removeMarkRect(int index) const {
+    if (tagRect(index).isEmpty() || !d->Geometry().ShowsMarks() || !d->TagAllows(index, Qt::ItemIsEnabled)) return {};
+    if (d->inPlaceOpen && !d->inPlace.Adding() && d->inPlace.Index() == index) return {};  // the editor stands there
+    return d->MarkBox(static_cast<size_t>(index));
 }
 
 QSize TagEdit::sizeHint() const {

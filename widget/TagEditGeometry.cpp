@@ -229,6 +229,11 @@ QRect TagEditPrivate::CaptionBox(size_t index) const {
     return RightToLeft() ? box.adjusted(0, 0, -lead, 0) : box.adjusted(lead, 0, 0, 0);
 }
 
+QRect TagEditPrivate::MarkBox(size_t index) const {
+    const TagGeometry& g = Geometry();
+    return Shown(g.CloseBtnLefts[index], g.CloseBtnTops[index], g.CloseBtnWidth, g.ActualTagHeight);
+}
+
 QPoint TagEditPrivate::ContentPoint(const QPoint& widgetPoint) const {
     const QRect client = ClientRect();
     int64_t x = int64_t{widgetPoint.x()} - client.left();
@@ -240,6 +245,12 @@ THitCode TagEditPrivate::HitAt(const QPoint& widgetPoint) const {
     if (!ClientRect().contains(widgetPoint)) return NOWHERE;
     const QPoint c = ContentPoint(widgetPoint);
     return HitTestAt(Geometry(), c.x(), c.y(), LaidOutCount());
+}
+
+int TagEditPrivate::DropPlaceAt(const QPoint& widgetPoint) const {
+    if (!q->rect().contains(widgetPoint)) return kDropOutside;
+    const QPoint c = ContentPoint(widgetPoint);
+    return InsertionIndexAt(Geometry(), c.x(), c.y(), LaidOutCount());
 }
 
 void TagEditPrivate::ScrollTagIntoView(size_t index) {

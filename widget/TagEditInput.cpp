@@ -140,6 +140,33 @@ void TagEditPrivate::CommitEditor() {
     }
 }
 
+QString TagEditPrivate::FittingText(const QString& text, const QString& held, int start, int end) const {
+    start = std::clamp(start, 0, static_cast<int>(held.size()));
+    end = std::clamp(end, start, static_cast<int>(held.size()));
+    const std::u16string_view whole = ViewOf(held);
+    return text.first(static_cast<qsizetype>(
+        entry.FittingLength(whole.substr(0, static_cast<size_t>(start)), ViewOf(text), whole.substr(static_cast<size_t>(end)))));
+}
+
+QString TagEditPrivate::FittingAtCursor(const QString& text) const {
+    if (!editor->hasSelectedText()) return FittingText(text, editor->text(), editor->cursorPosition(), editor->cursorPosition());
+    return FittingText(text, editor->text(), editor->selectionStart(), editor->selectionEnd());
+}
+
+QString TagEditPrivate::CommittedFitting(const QInputMethodEvent& event) const {
+    if (event.commitString().isEmpty()) return event.commitString();
+    // As the line edit places a commit: its selection goes, then the range the event replaces,
+    // counted from the cursor.
+    QString held = editor->text();
+    int cursor = editor->cursorPosition();
+    if (editor->hasSelectedText()) {
+        cursor = editor->selectionStart();
+        held.remove(cursor, editor->selectionLength());
+    }
+    const int start = std::max(0, cursor + event.replacementStart());
+    return FittingText(event.commitString(), held, start, start + std::max(0, event.replacementLength()));
+}
+
 void TagEditPrivate::TypeText(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         char16_t c = text[i].unicode();
@@ -152,10 +179,13 @@ void TagEditPrivate::TypeText(const QString& text) {
             case EditorKey::Insert: {
                 // Control characters no key of the editor's stands for are not typed.
                 if (text[i].category() == QChar::Other_Control) break;
-                // A character outside the basic plane goes in as its pair.
+                // A character outside the basic plane goes in as its pair; past maximumTagLength
+                // nothing goes in, as a line edit's maxLength drops the keys (a delimiter after
+                // it still ends the tag).
                 const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-                editor->insert(text.mid(i, pair ? 2 : 1));
+                const QString typed = text.mid(i, pair ? 2 : 1);
                 if (pair) ++i;
+                if (FittingAtCursor(typed).size() == typed.size()) editor->insert(typed);
                 break;
             }
             case EditorKey::Drop: break;
@@ -218,7 +248,15 @@ void TagEditPrivate::TellRefusals(const PasteResult& result) {
 bool TagEditPrivate::PasteIntoEditor() {
     if (readOnly) return false;
     const QString pasted = QGuiApplication::clipboard()->text();
-    if (pasted.isEmpty() || !entry.SplitsTags(FromQString(pasted))) return false;  // the editor pastes it itself
+    if (pasted.isEmpty()) return false;
+    if (!entry.SplitsTags(ViewOf(pasted))) {
+        // One piece for the editor: it pastes it itself, or what fits under maximumTagLength
+        // goes in, as a line edit with a maxLength cuts a paste.
+        const QString fitting = FittingAtCursor(pasted);
+        if (fitting.size() == pasted.size()) return false;
+        editor->insert(fitting);
+        return true;
+    }
     if (inPlaceOpen) {
         // Into a tag being edited a paste is typed: a delimiter in it ends the tag there.
         TypeText(pasted);
@@ -453,9 +491,10 @@ void TagEdit::keyPressEvent(QKeyEvent* event) {
                 break;
             default:
                 if (!TypesText(event)) break;
-                // One character the rules let in: the editor takes the key itself.
+                // One character the rules let in, with room for it: the editor takes the key itself.
                 if (event->text().size() == 1 &&
-                    d->entry.KeyAction(event->text()[0].unicode(), d->editor->text().isEmpty()) == EditorKey::Insert)
+                    d->entry.KeyAction(event->text()[0].unicode(), d->editor->text().isEmpty()) == EditorKey::Insert &&
+                    d->FittingAtCursor(event->text()).size() == 1)
                     break;
                 d->TypeText(event->text());
                 d->ScrollEditorIntoView();
@@ -531,10 +570,17 @@ void TagEdit::inputMethodEvent(QInputMethodEvent* event) {
     d->preedit = event->preeditString();
     // Committed text is typed text: the rules of typing act on its delimiters, a leading blank
     // and control characters as they act on keys.
-    if (d->TakesAsTyped(event->commitString()))
+    if (!d->TakesAsTyped(event->commitString())) return d->CommitAsTyped(*event);
+    const QString fitting = d->CommittedFitting(*event);
+    if (fitting.size() == event->commitString().size()) {
         Forward(d->editor, event);
-    else
-        d->CommitAsTyped(*event);
+        return;
+    }
+    // The commit cut at maximumTagLength, as a line edit with a maxLength cuts it.
+    QInputMethodEvent cut(event->preeditString(), event->attributes());
+    cut.setCommitString(fitting, event->replacementStart(), event->replacementLength());
+    Forward(d->editor, &cut);
+    event->setAccepted(cut.isAccepted());
 }
 
 QVariant TagEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
@@ -560,10 +606,11 @@ void TagEdit::mousePressEvent(QMouseEvent* event) {
 }
 
 void TagEdit::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint content = d->ContentPoint(event->position().toPoint());
     if (!d->readOnly && d->PressedTagDraggable() && d->drag.Step(event->buttons() & Qt::LeftButton, d->LaidOutCount())) {
-        const int drop = InsertionIndexAt(d->Geometry(), content.x(), content.y(), d->LaidOutCount());
-        if (cursor().shape() != Qt::DragMoveCursor) setCursor(Qt::DragMoveCursor);
+        // Off the widget the tag would drop nowhere: no drop place, and the cursor says so.
+        const int drop = d->DropPlaceAt(event->position().toPoint());
+        const Qt::CursorShape shape = drop == kDropOutside ? Qt::ForbiddenCursor : Qt::DragMoveCursor;
+        if (cursor().shape() != shape) setCursor(shape);
         if (drop != d->dropIndex) {
             d->dropIndex = drop;
             update();
@@ -582,8 +629,7 @@ void TagEdit::mouseMoveEvent(QMouseEvent* event) {
 void TagEdit::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     if (d->drag.Dragging()) {
-        const QPoint content = d->ContentPoint(point);
-        const int to = InsertionIndexAt(d->Geometry(), content.x(), content.y(), d->LaidOutCount());
+        const int to = d->DropPlaceAt(point);
         d->dropIndex = -1;
         setCursor(Qt::ArrowCursor);
         update();

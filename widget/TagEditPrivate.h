@@ -34,9 +34,9 @@
 
 class QAbstractItemModel;
 class QHelpEvent;
+class QInputMethodEvent;
 class QPainter;
 class QCompleter;
-class QInputMethodEvent;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
@@ -402,9 +402,14 @@ public:
     QRect TagBox(size_t index) const;
     /// Where tag `index`'s caption goes: its box less its icon's lead.
     QRect CaptionBox(size_t index) const;
+    /// Where tag index's remove mark answers a click (HitTestAt's PART_REMOVE_BUTTON).
+    QRect MarkBox(size_t index) const;
     /// The content point under a point of the widget.
     QPoint ContentPoint(const QPoint& widgetPoint) const;
     THitCode HitAt(const QPoint& widgetPoint) const;
+    /// Where a tag dragged to a point of the widget drops: an insertion place, or kDropOutside
+    /// off the widget (a drag holds the mouse wherever the pointer goes).
+    int DropPlaceAt(const QPoint& widgetPoint) const;
     void ScrollTagIntoView(size_t index);
     /// A box of the tags' height at content (left, top) brought into view.
     void ScrollBoxIntoView(int64_t left, int64_t width, int64_t top);
@@ -436,6 +441,13 @@ public:
     /// An input method's event whose committed text the rules act on: the composition ends,
     /// the text is typed, and the composition that follows it goes on in the editor.
     void CommitAsTyped(const QInputMethodEvent& event);
+    /// The part of `text` that goes in place of characters [start, end) of `held`: what keeps
+    /// the tag within maximumTagLength.
+    QString FittingText(const QString& text, const QString& held, int start, int end) const;
+    /// The part of `text` the editor takes in place of its selection, at its cursor.
+    QString FittingAtCursor(const QString& text) const;
+    /// The part of an input method's commit the editor takes where the event puts it.
+    QString CommittedFitting(const QInputMethodEvent& event) const;
     bool PasteIntoEditor();
     void PasteAsTags(const QString& text);
     /// A paste's refusals: the beep once, each refused piece told.
@@ -586,7 +598,7 @@ public:
 
     // ---- Keys, mouse, the mark ----
     TagDrag drag;
-    int dropIndex = -1;  // where the dragged tag would go, while dragging
+    int dropIndex = -1;  // where the dragged tag would go, while dragging over the widget
     int marked = -1;
     uint64_t markRevision = 0;
     FollowedTag asked;    // the tag removeRequested is being asked about

@@ -4,7 +4,7 @@ their arguments converted to Python (lists, strings, the RejectReason enum)."""
 import pytest
 from PyQt6.QtCore import QPoint, Qt
 from PyQt6.QtGui import QIntValidator
-from PyQt6.QtWidgets import QCompleter
+from PyQt6.QtWidgets import QApplication, QCompleter
 
 from quoril import TagEdit
 
@@ -61,11 +61,6 @@ def with_limit(edit):
     return "two"
 
 
-def with_length(edit):
-    edit.setMaximumTagLength(3)
-    return "four"
-
-
 def with_validator(edit):
     validator = QIntValidator(10, 99)
     edit.setValidator(validator)  # kept alive by the widget's reference, not by this function
@@ -89,7 +84,6 @@ def with_blank(edit):
     [
         (with_duplicate, R.DuplicateTag),
         (with_limit, R.TagLimitReached),
-        (with_length, R.TagTooLong),
         (with_validator, R.InvalidTag),
         (with_completions_only, R.UnknownTag),
         (with_blank, R.EmptyTag),
@@ -140,6 +134,32 @@ def test_a_click_on_a_tag_reports_it(qtbot, edit):
     with qtbot.waitSignal(edit.tagClicked) as clicked:
         qtbot.mouseClick(edit, Qt.MouseButton.LeftButton, pos=body)
     assert clicked.args == [1, "right"]
+
+
+@pytest.mark.parametrize("direction", [Qt.LayoutDirection.LeftToRight, Qt.LayoutDirection.RightToLeft])
+def test_a_click_on_a_tags_remove_mark_removes_it(qtbot, edit, direction):
+    edit.setLayoutDirection(direction)
+    edit.setTags(["left", "middle", "right"])
+    mark = edit.removeMarkRect(1)
+    assert not mark.isEmpty() and edit.tagRect(1).contains(mark)
+    with qtbot.waitSignal(edit.tagRemoved) as removed:
+        qtbot.mouseClick(edit, Qt.MouseButton.LeftButton, pos=mark.center())
+    assert removed.args == ["middle"]
+    assert edit.tags() == ["left", "right"]
+    assert edit.removeMarkRect(2).isEmpty(), "past the last tag"
+    edit.setReadOnly(True)
+    assert edit.removeMarkRect(0).isEmpty(), "no marks while read-only"
+
+
+def test_typing_stops_at_the_length_limit_and_a_long_pasted_piece_is_refused(qtbot, edit):
+    edit.setMaximumTagLength(4)
+    type_tag(qtbot, edit, "kiwifruit")
+    assert edit.tags() == ["kiwi"], "the keys past the limit type nothing"
+    QApplication.clipboard().setText("fig, pineapple")
+    with qtbot.waitSignal(edit.tagRejected) as rejected:
+        edit.paste()
+    assert rejected.args == ["pineapple", R.TagTooLong]
+    assert edit.tags() == ["kiwi", "fig"]
 
 
 def test_undo_redo_selection_and_edit_in_place(qtbot, edit):

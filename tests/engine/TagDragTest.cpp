@@ -67,6 +67,7 @@ TEST(TagDrag, InputsBecomeClicksHoversAndDrops) {
         {"dropped after the last tag", {Press(0), Move(true), Release(NOWHERE, 5)}, "drag drop 0>4"},
         {"dropped further back", {Press(4), Move(true), Release(NOWHERE, 1)}, "drag drop 4>1"},
         {"dropped first", {Press(3), Move(true), Release(NOWHERE, 0)}, "drag drop 3>0"},
+        {"dropped outside the field: no move", {Press(0), Move(true), Release(NOWHERE, kDropOutside)}, "drag drop"},
         {"a drag from a remove mark moves its tag", {Press(markOf2), Move(true), Release(NOWHERE, 0)}, "drag drop 2>0"},
         {"every step of a drag", {Press(1), Move(true), Move(true), Move(true), Release(NOWHERE, 4)},
          "drag drag drag drop 1>3"},
@@ -121,6 +122,7 @@ TEST(TagDrag, ADraggedSelectionMovesAsABlock) {
         {"scattered tags gathered after a later one", 5, {1, 3, 5}, 4, 2},
         {"scattered tags gathered at the end", 1, {1, 3, 5}, 6, 3},
         {"the pressed tag is not selected", 0, {2, 3}, 6, -1},
+        {"a block dropped outside the field", 1, {1, 3, 5}, kDropOutside, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

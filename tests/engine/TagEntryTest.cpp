@@ -248,6 +248,57 @@ TEST(TagEntry, ATypedTagIsHeldToTheLengthLimitTheJudgeDuplicatesAndTheCount) {
     for (const TypedCase& c : cases) ExpectTyped(c);
 }
 
+// Text going into the editor stops at the length limit, as a line edit's maxLength stops it: the
+// part that fits goes in, counted as the offered tag is counted, and the rest is dropped.
+TEST(TagEntry, TextGoingIntoTheEditorIsCutAtTheLengthLimit) {
+    struct Case {
+        const char* name;
+        TagEntryOptions options;
+        const char16_t* before;
+        const char16_t* inserted;
+        const char16_t* after;
+        const char* goesIn;
+    };
+    const Case cases[] = {
+        {"no limit: all of it", {}, u"abc", u"defghijklmnop", u"", "defghijklmnop"},
+        {"a negative limit is none", {.MaxTagLength = -1}, u"abc", u"def", u"", "def"},
+        {"the room left at the end", {.MaxTagLength = 5}, u"abc", u"defgh", u"", "de"},
+        {"exactly the room left", {.MaxTagLength = 5}, u"abc", u"de", u"", "de"},
+        {"the text after the cursor counts too", {.MaxTagLength = 4}, u"a", u"xyz", u"b", "xy"},
+        {"into an empty editor", {.MaxTagLength = 3}, u"", u"abcdef", u"", "abc"},
+        {"at the limit nothing goes in", {.MaxTagLength = 3}, u"abc", u"d", u"", ""},
+        {"past the limit already (the program's tag edited) nothing goes in", {.MaxTagLength = 2}, u"abc", u"d", u"",
+         ""},
+        {"a pair of surrogates goes in whole", {.MaxTagLength = 5}, u"abc", u"😀", u"", "😀"},
+        {"or not at all", {.MaxTagLength = 4}, u"abc", u"😀", u"", ""},
+        {"a cut never parts a pair", {.MaxTagLength = 4}, u"ab", u"x😀y", u"", "x"},
+        {"leading blanks trimmed away leave room", {.NoLeadingSpaceInput = false, .MaxTagLength = 3}, u"  ", u"abcd",
+         u"", "abc"},
+        {"untrimmed they take it", {.TrimInput = false, .NoLeadingSpaceInput = false, .MaxTagLength = 3}, u"  ",
+         u"abcd", u"", "a"},
+        {"a trailing blank at the limit goes in, being trimmed", {.SpaceAccepts = false, .MaxTagLength = 3}, u"abc",
+         u" ", u"", " "},
+        {"but nothing after it", {.SpaceAccepts = false, .MaxTagLength = 3}, u"abc ", u"d", u"", ""},
+        {"a blank between counts", {.SpaceAccepts = false, .MaxTagLength = 4}, u"ab", u" cd", u"", " c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTags tags;
+        TagEntry entry(tags);
+        entry.Options() = c.options;
+        const std::u16string_view inserted = c.inserted;
+        EXPECT_EQ(Utf8(inserted.substr(0, entry.FittingLength(c.before, inserted, c.after))), c.goesIn);
+    }
+    // What fits is then never refused as too long.
+    TestTags tags;
+    TagEntry entry(tags);
+    entry.Options().MaxTagLength = 4;
+    const std::u16string typed = u"kiwifruit";
+    std::u16string text = typed.substr(0, entry.FittingLength(u"", typed, u""));
+    EXPECT_EQ(entry.Add(text), AcceptResult::Added);
+    EXPECT_EQ(TagsOf(tags), "kiwi");
+}
+
 TEST(TagEntry, TheFirstCheckThatFailsAnswers) {
     // In order: empty, too long, the judge, duplicate, full.
     constexpr auto Empty = AcceptResult::RefusedEmpty, Duplicate = AcceptResult::RefusedDuplicate,

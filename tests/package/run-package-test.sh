@@ -8,7 +8,8 @@
 #   - the installed header compiled alone with nothing but Qt Widgets' flags;
 #   - the installed CMake export set naming neither the static libraries nor ICU;
 #   - the Python module quoril: the pytest suite (python/tests) and examples/python against the
-#     prefix's Python folder, with nothing but PYTHONPATH pointing there;
+#     prefix's Python folder, with nothing but PYTHONPATH pointing there; its type stubs, marked
+#     by py.typed, against the header, and mypy on a typed program and on a wrong type;
 #   - the QML module Quoril: the Qt Quick tests (tests/quick) run by qmltestrunner importing the
 #     prefix's QML folder alone, and examples/qml typing a tag into its window and reading it back.
 # Prints PASS or FAIL at the end and exits non-zero on failure. Uses ccache when it is there.
@@ -105,7 +106,9 @@ resolved=$(env -u LD_LIBRARY_PATH ldd "$qmlplugin" 2>>"$LOG" | sed -n 's/^\s*lib
 if [[ ! -f "$qmlplugin" ]]; then fail "no QML plugin at $qmlplugin"
 elif [[ -n "$resolved" && "$resolved" -ef "$QUICKLIB" ]]; then ok "the installed QML plugin finds the installed library"
 else fail "the installed QML plugin finds '$resolved', not $QUICKLIB"; fi
-QMLTESTRUNNER=$(command -v qmltestrunner || echo /usr/lib/qt6/bin/qmltestrunner)
+# Qt 6's own qmltestrunner: the one on PATH may be Qt 5's chooser.
+step "find Qt 6's qmltestrunner" "$ROOT/scripts/qt6-tool.sh" qmltestrunner
+QMLTESTRUNNER=$("$ROOT/scripts/qt6-tool.sh" qmltestrunner)
 step "qmltestrunner: the Qt Quick tests against the installed module" env -u LD_LIBRARY_PATH \
     QT_QPA_PLATFORM=offscreen QT_QUICK_CONTROLS_STYLE=Fusion \
     "$QMLTESTRUNNER" -platform offscreen -import "$QMLDIR" -input "$ROOT/tests/quick"
@@ -182,5 +185,28 @@ run_and_check "Python example --print" $'kiwi\npapaya\nmango' \
 step "pytest: the Python module against the installed prefix" "${python_env[@]}" QUORIL_PYTHONDIR="$PYTHONDIR" \
     "$PYTHON" -m pytest -p no:cacheprovider "$ROOT/python/tests"
 grep -E '^=+ .*(passed|failed).* in [0-9.]+s' "$LOG" | tail -n 1
+
+# The type stubs: installed with py.typed, they are the package's own (PEP 561), and mypy reads
+# them from the prefix as from any folder on the Python path: they name all the header declares,
+# a typed program passes, and a wrong type is reported as one (not as stubs missing).
+typing="$ROOT/tests/package/typing"
+if [[ -f "$PYTHONDIR/quoril/py.typed" ]]; then ok "py.typed installed"; else fail "no py.typed in $PYTHONDIR/quoril"; fi
+step "the stubs name everything the header declares" "$PYTHON" "$typing/stub_coverage.py" \
+    "$ROOT/widget/quoril/TagEdit.h" "$PYTHONDIR/quoril/_widgets.pyi"
+# From the work folder: mypy takes a package in the current folder for the user's own code,
+# which needs no py.typed.
+mypy_run() {
+    (cd "$WORK" && env -u MYPYPATH PYTHONPATH="$PYTHONDIR" "$PYTHON" -m mypy --cache-dir "$WORK/mypy-cache" \
+        --python-executable "$PYTHON" --no-error-summary "$@")
+}
+step "mypy --strict: a typed program passes" mypy_run --strict "$typing/typed_program.py"
+wrong_expected='wrong_type.py:7: error: Argument 1 to "setMaximumTagLength" of "TagEdit" has incompatible type "str"; expected "int"'
+if output=$(mypy_run "$typing/wrong_type.py" 2>&1); then
+    fail "mypy passed a program with a wrong type"
+elif [[ "$output" != *"$wrong_expected"* || "$output" == *"py.typed"* ]]; then
+    fail "mypy on a wrong type said:"$'\n'"$output"$'\n'"  expected:"$'\n'"$wrong_expected"
+else
+    ok "mypy reports the wrong type"
+fi
 
 finish

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QCompleter>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QRegularExpressionValidator>
@@ -417,7 +418,6 @@ TEST(TagEditRules, EachRefusalIsToldOnceWithItsReasonAndTheTypedTextStays) {
     const Case cases[] = {
         {"blanks alone", "   ", ":EmptyTag"},
         {"a duplicate", "Red", "Red:DuplicateTag"},
-        {"too long", "abcdefghi", "abcdefghi:TagTooLong"},
         {"not a known tag", "purple", "purple:UnknownTag"},
     };
     for (const Case& c : cases) {
@@ -437,6 +437,22 @@ TEST(TagEditRules, EachRefusalIsToldOnceWithItsReasonAndTheTypedTextStays) {
         Field::Press(Qt::Key_Return);
         ASSERT_EQ(f.rejected.size(), 1u);
         EXPECT_EQ(f.rejected.front(), c.told);
+        EXPECT_EQ(f.edit->tags(), QStringList{"red"});
+    }
+
+    // Too long: typing stops at the limit, so only a picked suggestion can be; it stays too.
+    {
+        Field f;
+        f.edit->setTags({"red"});
+        f.edit->setMaximumTagLength(8);
+        QCompleter completer(QStringList{"abcdefghi"});
+        f.edit->setCompleter(&completer);
+        Field::Type("abc");
+        ASSERT_TRUE(completer.popup()->isVisible());
+        Field::Press(Qt::Key_Down);
+        Field::Press(Qt::Key_Return);
+        EXPECT_EQ(f.rejected, std::vector<std::string>{"abcdefghi:TagTooLong"});
+        EXPECT_EQ(f.EditorText(), QString("abcdefghi"));
         EXPECT_EQ(f.edit->tags(), QStringList{"red"});
     }
 
@@ -492,6 +508,106 @@ TEST(TagEditRules, CompletionsOnlyHoldsForTypedPastedAndPickedTags) {
     Field::Press(Qt::Key_Down);
     Field::Press(Qt::Key_Return);
     EXPECT_EQ(f.edit->tags(), (QStringList{"red", "rose"}));
+    EXPECT_TRUE(f.rejected.empty());
+}
+
+/// An input method's commit, replacing `replaced` characters from `from` after the cursor.
+void Commit(const QString& text, int from = 0, int replaced = 0) {
+    QInputMethodEvent event;
+    event.setCommitString(text, from, replaced);
+    QApplication::sendEvent(QGuiApplication::focusObject(), &event);
+}
+
+/// Every way text goes into the editor, the keys one by one or several in one event, an input
+/// method's commit, a paste into the editor, stops at maximumTagLength as a line edit's maxLength
+/// stops it; a delimiter after the cut still ends the tag, and a pasted piece that becomes a tag
+/// on its own is refused as too long and told.
+TEST(TagEditRules, TypingStopsAtTheLengthLimit) {
+    struct Case {
+        const char* name;
+        std::function<void(Field&)> act;
+        const char* editor;  // what the editor holds then
+        const char* tags;    // after Enter
+        std::vector<std::string> rejected;
+    };
+    const auto paste = [](const char* text) {
+        return [text](Field&) {
+            QApplication::clipboard()->setText(text);
+            Field::Press(Qt::Key_V, Qt::ControlModifier);
+        };
+    };
+    const Case cases[] = {
+        {"keys one by one", [](Field&) { Field::Type("abcdefgh"); }, "abcde", "red,abcde", {}},
+        {"keys in one event", [](Field&) { QTest::keyClicks(QApplication::focusWidget(), "a"); QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QStringLiteral("bcdefgh"), {}); },
+         "abcde", "red,abcde", {}},
+        {"keys before the text", [](Field&) { Field::Type("abcd"); Field::Press(Qt::Key_Home); Field::Type("xyz"); },
+         "xabcd", "red,xabcd", {}},
+        {"keys over a selection", [](Field&) { Field::Type("abcde"); Field::Press(Qt::Key_Home, Qt::ShiftModifier); Field::Type("uvwxyz"); },
+         "uvwxy", "red,uvwxy", {}},
+        {"a delimiter after the cut ends the tag", [](Field&) { Field::Type("abcdefg,hi"); }, "hi", "red,abcde,hi", {}},
+        {"an input method's commit", [](Field&) { Field::Type("ab"); Commit(QString::fromUtf8("한국어입니다")); },
+         "ab한국어", "red,ab한국어", {}},
+        {"a commit replacing the text before the cursor", [](Field&) { Field::Type("abcd"); Commit("wxyz", -2, 2); },
+         "abwxy", "red,abwxy", {}},
+        {"a paste into the editor", [&](Field& f) { Field::Type("ab"); paste("cdefgh")(f); }, "abcde", "red,abcde", {}},
+        {"the paste slot", [](Field& f) {
+             Field::Type("ab");
+             QApplication::clipboard()->setText("cdefgh");
+             f.edit->paste();
+         },
+         "abcde", "red,abcde", {}},
+        {"a pasted piece too long for a tag of its own is refused",
+         [&](Field& f) { Field::Type("ab"); paste("cdefgh,ij")(f); }, "", "red,ij", {"abcdefgh:TagTooLong"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field f;
+        f.edit->setTags({"red"});
+        f.edit->setMaximumTagLength(5);
+        c.act(f);
+        EXPECT_EQ(f.EditorText(), QString::fromUtf8(c.editor));
+        EXPECT_EQ(f.rejected, c.rejected);
+        f.rejected.clear();
+        if (!f.EditorText().isEmpty()) Field::Press(Qt::Key_Return);
+        EXPECT_EQ(Joined(f.edit->tags()), c.tags);
+        EXPECT_TRUE(f.rejected.empty()) << "what the editor took is never too long";
+    }
+}
+
+// An edit in place is limited the same way; a tag the program made longer can be shortened.
+TEST(TagEditRules, AnEditInPlaceStopsAtTheLengthLimit) {
+    struct Case {
+        const char* name;
+        const char* keys;  // typed over the tag's selected text
+        bool collapse;     // the cursor put at the end first
+        const char* editor;
+    };
+    const Case cases[] = {
+        {"its text typed over", "yellowish", false, "yello"},
+        {"typed after the program's longer text: nothing goes in", "xyz", true, "toolongtag"},
+        {"a delimiter still ends it where it stops", "abcdefg,hi", false, "hi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field f;
+        f.edit->setTags({"toolongtag", "red"});
+        f.edit->setMaximumTagLength(5);
+        f.edit->editTag(0);
+        if (c.collapse) Field::Press(Qt::Key_End);
+        Field::Type(c.keys);
+        EXPECT_EQ(f.EditorText(), QString(c.editor));
+        EXPECT_TRUE(f.rejected.empty());
+    }
+    // Shortened to the limit, the program's tag is taken.
+    Field f;
+    f.edit->setTags({"toolongtag", "red"});
+    f.edit->setMaximumTagLength(5);
+    f.edit->editTag(0);
+    Field::Press(Qt::Key_End);
+    for (int i = 0; i < 6; ++i) Field::Press(Qt::Key_Backspace);
+    Field::Type("x");
+    Field::Press(Qt::Key_Return);
+    EXPECT_EQ(Joined(f.edit->tags()), "toolx,red") << "typing goes in again below the limit";
     EXPECT_TRUE(f.rejected.empty());
 }
 

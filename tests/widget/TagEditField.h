@@ -42,10 +42,10 @@ struct State {
 /// it for Tab.
 class Field {
 public:
-    explicit Field(const QStringList& tags = {"a", "b", "c", "d"}) : edit(new TagEdit) {
+    explicit Field(const QStringList& tags = {"a", "b", "c", "d"}) : edit(new TagEdit), after(new QLineEdit) {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(edit);
-        layout->addWidget(new QLineEdit);
+        layout->addWidget(after);
         layout->addStretch();
         window.resize(320, 240);
         window.show();
@@ -74,11 +74,7 @@ public:
         const QRect r = edit->tagRect(i);
         return edit->mapTo(&window, QPoint(r.left() + 3, r.center().y()));
     }
-    QPoint RemoveMark(int i) const {
-        const QRect r = edit->tagRect(i);
-        const int markWidth = QFontMetrics(edit->font()).horizontalAdvance(QChar(0x00D7));
-        return edit->mapTo(&window, QPoint(r.right() + 1 - edit->spacing() - markWidth / 2, r.center().y()));
-    }
+    QPoint RemoveMark(int i) const { return edit->mapTo(&window, edit->removeMarkRect(i).center()); }
     QPoint Empty() const { return edit->mapTo(&window, QPoint(edit->width() - 8, edit->height() / 2)); }
     void Click(QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {}) {
         QTest::mouseClick(window.windowHandle(), button, modifiers, at);
@@ -89,6 +85,16 @@ public:
         const QPoint start = Body(from);
         const QRect target = edit->tagRect(before);
         const QPoint end = edit->mapTo(&window, QPoint(target.left() + 1, target.center().y()));
+        QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(window.windowHandle(), start + QPoint(1, 1));
+        QTest::mouseMove(window.windowHandle(), end);
+        QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, end);
+    }
+
+    /// Tag `from` dragged off the widget, onto the line edit after it, and released there.
+    void DragOff(int from) {
+        const QPoint start = Body(from);
+        const QPoint end = after->mapTo(&window, after->rect().center());
         QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, start);
         QTest::mouseMove(window.windowHandle(), start + QPoint(1, 1));
         QTest::mouseMove(window.windowHandle(), end);
@@ -195,6 +201,7 @@ public:
 
     QWidget window;
     TagEdit* edit;
+    QLineEdit* after;  // the next field, for Tab
     Log log;
     WindowKeys windowKeys{log};
 };

@@ -137,6 +137,9 @@ bool DoGesture(const QString& keys, Field& f, const Place& place) {
     } else if (keys == "drag") {
         if (t < 0) return false;
         f.Drag(t, 0);
+    } else if (keys == "drag off the field") {
+        if (t < 0) return false;
+        f.DragOff(t);
     } else if (keys == "a character") {
         f.Type("x");
     } else {
@@ -354,6 +357,7 @@ std::map<QString, Outcome> Outcomes() {
              e.marked = b.marked == t ? 0 : b.marked < t ? b.marked + 1 : b.marked;
              e.log = Edited({"moved " + std::to_string(t) + ">0"}, e.tags);
          }},
+        {"moves nothing", [](State&, const State&, const Place&, int) {}},
         {"moves the selected tags together", [](State& e, const State& b, const Place&, int) {
              QStringList moved;
              for (const int i : b.selected) moved << b.tags[i];

@@ -60,12 +60,7 @@ public:
         const QRect r = edit->tagRect(i);
         return InInner(QPoint(RightToLeft() ? r.right() - 3 : r.left() + 3, r.center().y()));
     }
-    QPoint Mark(int i) const {
-        const QRect r = edit->tagRect(i);
-        const int markWidth = QFontMetrics(edit->font()).horizontalAdvance(QChar(0x00D7));
-        const int offset = edit->spacing() + markWidth / 2;
-        return InInner(QPoint(RightToLeft() ? r.left() + offset : r.right() + 1 - offset, r.center().y()));
-    }
+    QPoint Mark(int i) const { return InInner(edit->removeMarkRect(i).center()); }
     bool RightToLeft() const { return edit->layoutDirection() == Qt::RightToLeft; }
     QImage Picture() const { return edit->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 

@@ -5,12 +5,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCompleter>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QMetaProperty>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QStringListModel>
 #include <QTest>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -57,11 +61,7 @@ public:
         const QRect r = edit->tagRect(i);
         return Inner()->mapFrom(edit, QPoint(r.left() + 3, r.center().y()));
     }
-    QPoint Mark(int i) const {
-        const QRect r = edit->tagRect(i);
-        const int markWidth = QFontMetrics(edit->font()).horizontalAdvance(QChar(0x00D7));
-        return Inner()->mapFrom(edit, QPoint(r.right() + 1 - edit->spacing() - markWidth / 2, r.center().y()));
-    }
+    QPoint Mark(int i) const { return Inner()->mapFrom(edit, edit->removeMarkRect(i).center()); }
     void Click(QPoint p, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseClick(Inner(), button, {}, p); }
     void Drag(int from, int before) {
         const QPoint start = Body(from);
@@ -798,6 +798,109 @@ TEST(TagEditQueries, TagAtFindsTheTagOfEveryTagRect) {
     EXPECT_EQ(w.edit->tagAt(QPoint(-5, 5)), -1);
     EXPECT_TRUE(w.edit->tagRect(6).isEmpty());
     EXPECT_TRUE(w.edit->tagRect(-1).isEmpty());
+}
+
+// A program or a test finds each remove mark where the widget answers a click on it, in either
+// direction, and nowhere the user cannot remove the tag.
+TEST(TagEditQueries, AClickAtTheCentreOfRemoveMarkRectRemovesTheTag) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(std::string(direction == Qt::LeftToRight ? "left to right, tag " : "right to left, tag ") +
+                         std::to_string(i));
+            Window w;
+            w.edit->setLayoutDirection(direction);
+            w.edit->setTags({"alpha", "beta", "gamma"});
+            QApplication::processEvents();
+            const QRect tag = w.edit->tagRect(i), mark = w.edit->removeMarkRect(i);
+            ASSERT_FALSE(mark.isEmpty());
+            EXPECT_TRUE(tag.contains(mark)) << "within the tag's box";
+            const int leftGap = mark.left() - tag.left(), rightGap = tag.right() - mark.right();
+            EXPECT_TRUE(direction == Qt::LeftToRight ? rightGap < leftGap : leftGap < rightGap)
+                << "at the caption's end: the right left to right, the left right to left";
+            EXPECT_EQ(w.edit->tagAt(mark.center()), i);
+            QRect invoked;
+            ASSERT_TRUE(QMetaObject::invokeMethod(w.edit, "removeMarkRect", Q_RETURN_ARG(QRect, invoked), Q_ARG(int, i)));
+            EXPECT_EQ(invoked, mark);
+
+            SignalLog recorded(w.edit);
+            w.Click(mark.center());
+            QStringList left{"alpha", "beta", "gamma"};
+            left.removeAt(i);
+            EXPECT_EQ(w.edit->tags(), left);
+            EXPECT_EQ(recorded.log.front(), "removed " + Text(QStringList({"alpha", "beta", "gamma"})[i]))
+                << "removed, not clicked";
+        }
+    }
+}
+
+TEST(TagEditQueries, RemoveMarkRectIsEmptyWhereNoMarkRemoves) {
+    struct Case {
+        const char* name;
+        std::function<void(Window&)> prepare;
+        int index;
+    };
+    const Case cases[] = {
+        {"before the first tag", [](Window&) {}, -1},
+        {"past the last tag", [](Window&) {}, 3},
+        {"read-only", [](Window& w) { w.edit->setReadOnly(true); }, 1},
+        {"the tag being edited in place", [](Window& w) { w.edit->editTag(1); }, 1},
+        {"a model's row the user cannot remove",
+         [](Window& w) {
+             auto* model = new QStandardItemModel(&w.window);
+             for (const char* text : {"alpha", "beta", "gamma"}) model->appendRow(new QStandardItem(text));
+             model->item(1)->setEnabled(false);
+             w.edit->setModel(model);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        w.edit->setTags({"alpha", "beta", "gamma"});
+        c.prepare(w);
+        QApplication::processEvents();
+        EXPECT_TRUE(w.edit->removeMarkRect(c.index).isEmpty());
+        // The others keep theirs where the user may remove them.
+        if (c.index == 1 && !w.edit->isReadOnly()) {
+            EXPECT_FALSE(w.edit->removeMarkRect(0).isEmpty());
+        }
+    }
+}
+
+// A program may hand the widget's own children to it: they go with the widget, whose last
+// moments they must not disturb.
+TEST(TagEditLifetime, AModelAndACompleterThatAreItsChildrenGoWithIt) {
+    struct Case {
+        const char* name;
+        std::function<void(TagEdit*)> give;
+    };
+    const Case cases[] = {
+        {"a model", [](TagEdit* e) { e->setModel(new QStringListModel({"a", "b"}, e)); }},
+        {"a proxy over a model, both its children",
+         [](TagEdit* e) {
+             auto* proxy = new QSortFilterProxyModel(e);
+             proxy->setSourceModel(new QStringListModel({"b", "a"}, proxy));
+             proxy->sort(0);
+             e->setModel(proxy);
+         }},
+        {"a completer over a model of its own",
+         [](TagEdit* e) {
+             auto* completer = new QCompleter(new QStringListModel({"kiwi", "mango"}, e), e);
+             e->setCompleter(completer);
+             e->setCompletionsOnly(true);
+             e->addTag("kiwi");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        c.give(w.edit);
+        w.edit->setFocus();
+        Window::Type("mango\r");
+        EXPECT_FALSE(w.edit->tags().isEmpty());
+        delete w.edit;  // and with it what it was given
+        w.edit = nullptr;
+    }
 }
 
 // ---- High DPI -----------------------------------------------------------------------------------

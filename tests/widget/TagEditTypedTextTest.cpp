@@ -67,7 +67,6 @@ TEST(TagEditTypedText, TheUserPropertyIsTheValueWithTheTypedTag) {
         {"trimmed as Enter trims", {}, "c  ", {"a", "b", "c"}},
         {"a duplicate is left out", {}, "A", {"a", "b"}},
         {"past maximumTagCount is left out", [](TagEdit& e) { e.setMaximumTagCount(2); }, "c", {"a", "b"}},
-        {"too long is left out", [](TagEdit& e) { e.setMaximumTagLength(2); }, "xyz", {"a", "b"}},
         {"blanks alone are no tag", [](TagEdit& e) { e.setLeadingSpaceIgnored(false); }, "  ", {"a", "b"}},
         {"duplicates allowed", [](TagEdit& e) { e.setDuplicatesEnabled(true); }, "a", {"a", "b", "a"}},
     };
@@ -83,6 +82,16 @@ TEST(TagEditTypedText, TheUserPropertyIsTheValueWithTheTypedTag) {
         EXPECT_EQ(w.edit->tags(), (QStringList{"a", "b"})) << "reading it ends nothing";
         EXPECT_EQ(w.edit->editText(), QString::fromLatin1(c.typed));
     }
+}
+
+TEST(TagEditTypedText, TextSetPastTheLengthLimitIsNoPartOfTheValue) {
+    // Typing stops at the limit; the program's setEditText does not, and Enter would refuse it.
+    Window w;
+    w.edit->setMaximumTagLength(2);
+    w.edit->setEditText(QStringLiteral("xyz"));
+    EXPECT_EQ(w.edit->currentTags(), (QStringList{"a", "b"}));
+    w.edit->setEditText(QStringLiteral("xy"));
+    EXPECT_EQ(w.edit->currentTags(), (QStringList{"a", "b", "xy"}));
 }
 
 TEST(TagEditTypedText, AValidatorsFixupAndRefusalShowInTheValue) {

@@ -23,9 +23,9 @@ class TagEditPrivate;
 ///
 /// The user types a tag into the inline editor and ends it with Enter or a delimiter key
 /// (blank, comma, semicolon; see delimiters), removes one by its mark, by Backspace in the
-/// empty editor or from its context menu, reorders tags by dragging them, and exchanges the
-/// list with the clipboard as comma-delimited text (Ctrl+X, Ctrl+C, Ctrl+V; Delete clears; a
-/// paste follows the rules of typing). Tags can be selected (Shift and Ctrl with the arrows
+/// empty editor or from its context menu, reorders tags by dragging them (a tag dropped outside
+/// the widget stays where it was), and exchanges the list with the clipboard as comma-delimited
+/// text (Ctrl+X, Ctrl+C, Ctrl+V; Delete clears; a paste follows the rules of typing). Tags can be selected (Shift and Ctrl with the arrows
 /// and clicks, Ctrl+A): the clipboard's keys, Delete and Backspace, and a drag then act on the
 /// selected tags. Every change the user makes can be undone and redone (Ctrl+Z, Ctrl+Shift+Z,
 /// Ctrl+Y). Tags wrap onto rows (multiLine) and the widget grows with them (autoHeight), or
@@ -254,8 +254,11 @@ public:
     Delimiters delimiters() const;
     void setDelimiters(Delimiters delimiters);
     /// The most characters (UTF-16 code units, as QLineEdit::maxLength counts) a typed, pasted
-    /// or picked tag may have after trimming; a longer one is refused (TagTooLong) and stays in
-    /// the editor. 0, the default: no limit.
+    /// or picked tag may have after trimming. Typing stops there, as at QLineEdit::maxLength:
+    /// keys, an input method's commit and a paste into the editor, or into a tag edited in
+    /// place, are cut at the limit (a delimiter after them still ends the tag). A pasted piece
+    /// that becomes a tag of its own, or a picked suggestion, is refused when longer
+    /// (TagTooLong), the picked one staying in the editor. 0, the default: no limit.
     int maximumTagLength() const;
     void setMaximumTagLength(int length);
 
@@ -350,6 +353,12 @@ public:
     /// Where the tag at index is drawn, in the widget's coordinates (it may lie outside the
     /// visible part); an empty rectangle for an index outside the list.
     Q_INVOKABLE QRect tagRect(int index) const;
+    /// Where the remove mark of the tag at index is, in the widget's coordinates, within
+    /// tagRect(index) (on the left of the caption right to left): a click there removes the tag,
+    /// or emits removeRequested with confirmRemoval. An empty rectangle where no mark removes:
+    /// for an index outside the list, while readOnly, for the tag being edited in place, and for
+    /// a model's row without Qt::ItemIsEnabled, which the user cannot remove.
+    Q_INVOKABLE QRect removeMarkRect(int index) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
