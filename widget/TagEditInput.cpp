@@ -168,6 +168,17 @@ QString TagEditPrivate::CommittedFitting(const QInputMethodEvent& event) const {
 }
 
 void TagEditPrivate::TypeText(const QString& text) {
+    // The characters the rules let in go into the editor together, a run at a time: a paste of
+    // many characters is one change of the editor (one layout of an edit in place), not one a
+    // character. The rules still look at each character as if the ones before it were in.
+    QString run;
+    const auto insertRun = [&] {
+        if (run.isEmpty()) return;
+        // Past maximumTagLength nothing more goes in, as a line edit's maxLength cuts a paste (a
+        // delimiter after it still ends the tag).
+        editor->insert(FittingAtCursor(run));
+        run.clear();
+    };
     for (qsizetype i = 0; i < text.size(); ++i) {
         char16_t c = text[i].unicode();
         // A line end is Enter, once for CR LF.
@@ -175,17 +186,16 @@ void TagEditPrivate::TypeText(const QString& text) {
             if (i > 0 && text[i - 1] == u'\r') continue;
             c = u'\r';
         }
-        switch (entry.KeyAction(c, editor->text().isEmpty())) {
+        const EditorKey action = entry.KeyAction(c, run.isEmpty() && editor->text().isEmpty());
+        if (action != EditorKey::Insert && action != EditorKey::Drop) insertRun();
+        switch (action) {
             case EditorKey::Insert: {
                 // Control characters no key of the editor's stands for are not typed.
                 if (text[i].category() == QChar::Other_Control) break;
-                // A character outside the basic plane goes in as its pair; past maximumTagLength
-                // nothing goes in, as a line edit's maxLength drops the keys (a delimiter after
-                // it still ends the tag).
+                // A character outside the basic plane goes in as its pair.
                 const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-                const QString typed = text.mid(i, pair ? 2 : 1);
+                run += text.mid(i, pair ? 2 : 1);
                 if (pair) ++i;
-                if (FittingAtCursor(typed).size() == typed.size()) editor->insert(typed);
                 break;
             }
             case EditorKey::Drop: break;
@@ -207,6 +217,7 @@ void TagEditPrivate::TypeText(const QString& text) {
             case EditorKey::Close: CloseEditor(); return;
         }
     }
+    insertRun();
 }
 
 bool TagEditPrivate::TakesAsTyped(const QString& committed) const {

@@ -268,6 +268,35 @@ TEST(TagEditInPlace, AnInputMethodComposesIntoTheTagsEditor) {
     EXPECT_EQ(form.edit->tags(), (QStringList{"red", QString::fromUtf8("\xED\x95\x9C\xEA\xB8\x80")}));
 }
 
+TEST(TagEditInPlace, ALongPasteIsOneChangeOfTheEditor) {
+    // The pasted characters go in as runs between the delimiters, not one by one: the editor's
+    // text changes once for each run, whatever the paste's length.
+    struct Case {
+        const char* name;
+        QString pasted;
+        QStringList tags;    // after the paste, then Enter
+        int changesAtMost;   // of the editor's text during the paste
+    };
+    const QString xs(1000, u'x'), ys(999, u'y');
+    const Case cases[] = {
+        {"a run", xs, {xs, "green"}, 1},
+        {"two runs and a comma", xs + "," + ys, {xs, ys, "green"}, 3},
+        {"a leading blank dropped and a line break", " " + xs + "\n" + ys, {xs, ys, "green"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form form({"red", "green"});
+        form.edit->editTag(0);  // the tag's text all selected: the paste replaces it
+        QApplication::clipboard()->setText(c.pasted);
+        int changes = 0;
+        QObject::connect(form.edit, &TagEdit::editTextChanged, [&changes] { ++changes; });
+        Form::Press("#");
+        EXPECT_LE(changes, c.changesAtMost);
+        Form::Press("\r");
+        EXPECT_EQ(form.edit->tags(), c.tags);
+    }
+}
+
 TEST(TagEditInPlace, ReadOnlyEditsNothing) {
     Form form({"red", "green"});
     form.edit->setReadOnly(true);
