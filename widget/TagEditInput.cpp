@@ -250,7 +250,7 @@ void TagEditPrivate::MarkTag(int index) {
         q->update();
         if (index >= 0 && q->hasFocus()) {
             announcer.editorFocusTold = false;
-            NotifyAccessibleTagChange(q, AccessibleTagChange::Marked, index);
+            TellMarkFocused();
         }
     }
     if (marked >= 0) ScrollTagIntoView(static_cast<size_t>(marked));
