@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAccessibleTextInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
@@ -46,6 +47,8 @@ struct Told {
     std::vector<Focus> focused;
     /// Both in the order told: "said: TEXT", "focus: NAME".
     std::vector<std::string> sequence;
+    /// What the inline editor told of its text: "inserted", "removed", "updated", "selected".
+    std::vector<std::string> editorText;
 };
 Told* told = nullptr;
 
@@ -58,6 +61,16 @@ void Record(QAccessibleEvent* event) {
         told->announced.push_back(Text(iface->text(QAccessible::Name)));
         told->shown.push_back(event->uniqueId());
         told->sequence.push_back("said: " + told->announced.back());
+    }
+    if (qobject_cast<QLineEdit*>(event->object()) && event->object()->parent() &&
+        qobject_cast<TagEdit*>(event->object()->parent())) {
+        switch (event->type()) {
+            case QAccessible::TextInserted: told->editorText.push_back("inserted"); break;
+            case QAccessible::TextRemoved: told->editorText.push_back("removed"); break;
+            case QAccessible::TextUpdated: told->editorText.push_back("updated"); break;
+            case QAccessible::TextSelectionChanged: told->editorText.push_back("selected"); break;
+            default: break;
+        }
     }
     if (event->type() == QAccessible::Focus) {
         told->focused.push_back(
@@ -441,6 +454,38 @@ TEST(TagEditAnnouncements, ATagTheModelForbidsIsToldAsSuch) {
         EXPECT_EQ(listening.Take().announced, c.heard);
         EXPECT_EQ(form.edit->tags(), QStringList({"alpha", "beta", "gamma"})) << "nothing changed";
         form.edit->setModel(nullptr);
+    }
+}
+
+// A refused text stays in the editor, selected. A screen reader that reads the selection before
+// the editor's older text events (as it does after an input method's commit) would call a text
+// written again "Selection deleted": the text is selected where it stands, written again only
+// when trimming changed it.
+TEST(TagEditAnnouncements, ARefusedTextIsSelectedWhereItStands) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        std::vector<std::string> editorText;  // what the editor told once Enter refused it
+    };
+    const Case cases[] = {
+        {"a duplicate", "alpha", {"selected"}},
+        {"a duplicate trimmed: the trimmed text written", "alpha  ", {"updated", "selected"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form form;
+        form.edit->setTags({"alpha"});
+        form.edit->setDelimiters(TagEdit::Comma);  // blanks are typed, and trimmed
+        Listening listening;
+        form.Enter();
+        Form::Type(c.typed);
+        (void)listening.Take();
+        Form::Press(Qt::Key_Return);
+        const Told t = listening.Take();
+        EXPECT_EQ(t.editorText, c.editorText);
+        EXPECT_EQ(t.announced, std::vector<std::string>{"alpha is already a tag"});
+        EXPECT_EQ(form.edit->editText(), QString("alpha"));
+        EXPECT_EQ(form.Editor()->textInterface()->selectionCount(), 1) << "selected, to correct or type over";
     }
 }
 
