@@ -651,10 +651,11 @@ public:
     /// Tells assistive technology that the marked tag has the keys, after the words of the
     /// same event.
     void TellMarkFocused();
-    /// Whether words wait to be said: the focus is then told after them (true), by
+    /// Whether words wait to be said (true): the focus is then told after them, by
     /// TellKeysFocused.
     bool FocusAfterWords();
-    /// Tells again what has the keys now, the marked tag or the editor told focused before.
+    /// Tells what has the keys now that the words before it are said: the marked tag, or the
+    /// editor when it was told focused.
     void TellKeysFocused();
     /// A paste under way: its tags are told by their count once it is over.
     struct PasteAnnouncement {
@@ -679,7 +680,7 @@ public:
         int quiet = 0;
         bool editorFocusTold = false;  // the editor has the tools' focus
         bool focusAfter = false;       // the focus is told once the pending words are said
-        Forbidden forbidden = Forbidden::Nothing;  // the refusal being told is a row's flags
+        Forbidden forbidden = Forbidden::Nothing;  // what a row's flags forbade, while it is told
         unsigned region = 0;  // the QAccessible::Id of the announcements' region, made at the first
     } announcer;
 

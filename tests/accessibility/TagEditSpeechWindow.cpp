@@ -4,7 +4,10 @@
 // only when it means the popup to open), then a "&Colours" TagEdit on an item model whose
 // second row, blue, is disabled. It tells on its standard output each focus change,
 // "focus: OBJECTNAME" (or "focus: none"), so that the test sees a focus that moves when nobody
-// moved it, and "popup: shown" and "popup: hidden" as the suggestions come and go.
+// moved it, and "popup: shown" and "popup: hidden" as the suggestions come and go. A line
+// "ping N" on its standard input is answered "pong N" once every event the window system sent
+// before it, and everything those events set going, has been handled: the test knows then
+// that what the program had to tell a screen reader of its keys is told.
 #include <quoril/TagEdit.h>
 
 #include <QAbstractItemView>
@@ -14,10 +17,13 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSocketNotifier>
 #include <QStandardItemModel>
 #include <QWidget>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +31,39 @@ void Print(const char* line) {
     std::printf("%s\n", line);
     std::fflush(stdout);
 }
+
+/// Answers the pings on standard input.
+class PingAnswer : public QObject {
+public:
+    explicit PingAnswer(QObject* parent) : QObject(parent), notifier_(STDIN_FILENO, QSocketNotifier::Read, this) {
+        connect(&notifier_, &QSocketNotifier::activated, this, [this] { Read(); });
+    }
+
+private:
+    void Read() {
+        char chunk[256];
+        const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (got <= 0) {
+            notifier_.setEnabled(false);  // the test went
+            return;
+        }
+        pending_.append(chunk, got);
+        for (qsizetype end = pending_.indexOf('\n'); end >= 0; end = pending_.indexOf('\n')) {
+            const QByteArray line = pending_.left(end).trimmed();
+            pending_.remove(0, end + 1);
+            if (!line.startsWith("ping ")) continue;
+            // The window system's events sent so far (the keys) are read and handled; what they
+            // posted (the widget tells a screen reader once the event is over) comes before
+            // the answer, posted after it.
+            QGuiApplication::sync();
+            const QByteArray answer = "pong " + line.mid(5);
+            QMetaObject::invokeMethod(this, [answer] { Print(answer.constData()); }, Qt::QueuedConnection);
+        }
+    }
+
+    QSocketNotifier notifier_;
+    QByteArray pending_;
+};
 
 /// Tells when the suggestions' popup shows and hides.
 class PopupReport : public QObject {
@@ -78,6 +117,7 @@ int main(int argc, char** argv) {
         const QByteArray who = "focus: " + (now ? now->objectName().toUtf8() : QByteArray("none"));
         Print(who.constData());
     });
+    new PingAnswer(&app);
     window.resize(360, 200);
     name->setFocus();
     window.show();

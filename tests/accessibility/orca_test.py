@@ -13,10 +13,14 @@ Step tables (--steps):
             through the input method, then the same tag again: the refusal is said, and not the
             refused text's selection being deleted
 
-Waiting goes by what Orca does, not by the clock: a step waits for what it expects for as long
-as Orca is busy (its debug log grows), and ends once Orca has been idle for a moment after it.
-A step that Orca stays idle through without saying what was expected is stuck; it fails with
-what it heard, whether Orca and the program still run, and what Orca logged last.
+Waiting goes by what Orca and the program do, not by the clock: a step waits for what it
+expects for as long as Orca works (its debug log grows), and ends once Orca has been idle for a
+moment after it. When Orca falls idle without having said it, the program is asked whether it
+has handled the keys (a ping it answers once every event sent before is handled, and what they
+set going); once it has, and Orca stays idle after the answer, the step is over and fails with
+what Orca said instead. A step during which Orca stays idle and the program does not answer is
+stuck; it fails with what was heard, whether Orca saw the keys, whether Orca and the program
+still run, and what Orca logged last.
 """
 
 import argparse
@@ -36,6 +40,10 @@ STUCK_AFTER_SECONDS = float(os.environ.get("ORCA_TEST_STUCK_AFTER", "90"))
 # A step is over once Orca has logged nothing for this long after what was expected, so that
 # what it says late is not heard as the next step's speech.
 QUIET_SECONDS = 1.5
+# Once the program has handled the keys, how long Orca stays idle before a step missing a phrase
+# is over: what the program told is on its way through the accessibility bus meanwhile. A step
+# that passes never waits for it.
+FINISHED_AFTER_SECONDS = 10
 
 HINT = "Type a tag, then Enter"
 EDITOR_ROLE = ("text", "entry")  # how Orca names a line edit's role
@@ -146,13 +154,18 @@ STEPS = {"keyboard": KEYBOARD, "ime": IME}
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?=\s*[{\[]|\s*$)")
 
 
+KEY_EVENT = re.compile(r"KEYBOARD_EVENT:\s+type=ATSPI_KEY_(PRESSED|RELEASED)_EVENT")
+
+
 class Log:
-    """Orca's debug log, read as it grows: what it spoke, and when it last logged anything."""
+    """Orca's debug log, read as it grows: what it spoke, the keys it saw, and when it last
+    logged anything."""
 
     def __init__(self, path):
         self.path = path
         self.offset = 0
         self.spoken = []
+        self.keys = 0  # key events Orca saw
         self.tail = []  # the last lines of any kind, for a diagnosis
         self.active = time.monotonic()
 
@@ -174,6 +187,8 @@ class Log:
             match = SPEECH.search(line)
             if match:
                 self.spoken.append(match.group(1))
+            if KEY_EVENT.search(line):
+                self.keys += 1
 
     def idle(self):
         return time.monotonic() - self.active
@@ -211,22 +226,56 @@ class Stuck(AssertionError):
     pass
 
 
+class Output:
+    """What the program prints, read as it comes: its focus changes, its popup, its answers."""
+
+    def __init__(self, stream):
+        self.focus = []
+        self.popup = []
+        self.pongs = {}  # ping number -> when the answer came
+        threading.Thread(target=self._read, args=(stream,), daemon=True).start()
+
+    def _read(self, stream):
+        for line in stream:
+            line = line.strip()
+            if line.startswith("pong "):
+                self.pongs[line[5:]] = time.monotonic()
+            elif line.startswith("popup:"):
+                self.popup.append(line)
+            else:
+                self.focus.append(line)
+
+
 class Session:
     """The program and Orca, and what a stuck step is told with."""
 
-    def __init__(self, app, orca, log, focus_lines, popup_lines):
+    def __init__(self, app, orca, log, output):
         self.app = app
         self.orca = orca
         self.log = log
-        self.focus_lines = focus_lines
-        self.popup_lines = popup_lines
+        self.output = output
+        self.pings = 0
 
-    def diagnosis(self):
+    def ping(self):
+        """Asks the program to answer once it has handled what was sent to it; the ping's name."""
+        self.pings += 1
+        self.app.stdin.write(f"ping {self.pings}\n")
+        self.app.stdin.flush()
+        return str(self.pings)
+
+    def diagnosis(self, keys_before=None, tail=True):
         said = [f"Orca {'runs' if self.orca.poll() is None else f'ended ({self.orca.returncode})'}",
                 f"the program {'runs' if self.app.poll() is None else f'ended ({self.app.returncode})'}",
-                f"Orca idle for {self.log.idle():.0f} s",
-                f"the last focus changes {self.focus_lines[-3:]}"]
+                f"Orca idle for {self.log.idle():.0f} s"]
+        if keys_before is not None:
+            said.append(f"Orca saw {self.log.keys - keys_before} key events of the step")
+        said.append(f"the last focus changes {self.output.focus[-3:]}")
+        if not tail:
+            return "; ".join(said)
         return "; ".join(said) + "\n       Orca's log ended with:\n         " + "\n         ".join(self.log.tail)
+
+    def gone(self):
+        return self.orca.poll() is not None or self.app.poll() is not None
 
     def wait(self, what, done):
         """Until done(), for as long as Orca works; Stuck once it idles STUCK_AFTER_SECONDS."""
@@ -234,7 +283,7 @@ class Session:
             self.log.read()
             if done():
                 return
-            if self.log.idle() >= STUCK_AFTER_SECONDS or self.orca.poll() is not None or self.app.poll() is not None:
+            if self.log.idle() >= STUCK_AFTER_SECONDS or self.gone():
                 raise Stuck(f"{what}: stuck; {self.diagnosis()}")
             time.sleep(0.1)
 
@@ -242,16 +291,37 @@ class Session:
         """Until Orca has logged nothing for QUIET_SECONDS."""
         self.wait("Orca falling quiet", lambda: self.log.idle() >= QUIET_SECONDS)
 
+    def finish(self, what, done, keys_before):
+        """Until done(), or until the program has handled the keys and Orca has stayed idle
+        FINISHED_AFTER_SECONDS since (the step is over without it: False). Stuck when Orca
+        idles STUCK_AFTER_SECONDS and the program has not answered."""
+        ping = None
+        while True:
+            self.log.read()
+            if done():
+                return True
+            if self.gone():
+                raise Stuck(f"{what}: stuck; {self.diagnosis(keys_before)}")
+            answered = self.output.pongs.get(ping) if ping else None
+            if answered is not None and self.log.active > answered:
+                answered = ping = None  # Orca worked after the answer: asked again once quiet
+            if ping is None and self.log.idle() >= QUIET_SECONDS:
+                ping = self.ping()
+            if answered is not None and time.monotonic() - answered >= FINISHED_AFTER_SECONDS:
+                return False
+            if self.log.idle() >= STUCK_AFTER_SECONDS and answered is None:
+                raise Stuck(f"{what}: stuck, the program does not answer; {self.diagnosis(keys_before)}")
+            time.sleep(0.1)
 
-def send(window, action, argument, ime):
-    # Under an input method the keys go through the X server's keyboard (XTEST) to the focused
-    # window, as a user's do: IBus takes them from there. Without one they are sent to the
-    # window itself.
-    target = [] if ime else ["--window", window]
+
+def send(action, argument):
+    # Through the X server's keyboard (XTEST), as a user's keys go: to the window with the input
+    # focus, or to a popup that grabbed the keyboard, and through an input method. (Keys sent to
+    # a window itself would pass a grab by.)
     if action == "type":
-        subprocess.run(["xdotool", "type", *target, "--delay", "40", argument], check=True)
+        subprocess.run(["xdotool", "type", "--delay", "40", argument], check=True)
     else:
-        subprocess.run(["xdotool", "key", *target, "--delay", "40", argument], check=True)
+        subprocess.run(["xdotool", "key", "--delay", "40", argument], check=True)
 
 
 def start_orca(logpath, outpath):
@@ -297,12 +367,6 @@ def forward_errors(stream):
             sys.stderr.write(line)
 
 
-def read_output(stream, focus_lines, popup_lines):
-    for line in stream:
-        line = line.strip()
-        (popup_lines if line.startswith("popup:") else focus_lines).append(line)
-
-
 def stop(process):
     if process.poll() is None:
         process.terminate()
@@ -325,22 +389,25 @@ def find_window(session):
     return found[0]
 
 
-def run_step(session, window, step, ime):
+def run_step(session, step):
     """The step's keys, then what Orca said against what the step asks; the failures."""
-    log = session.log
+    log, output = session.log, session.output
     start = len(log.spoken)
-    focus_before = len(session.focus_lines)
-    popup_before = len(session.popup_lines)
-    for i, (action, argument) in enumerate(step.keys):
-        # Qt hands each key to Orca first and waits a moment for its answer; one that answers
-        # late can have the next key handled out of turn. So a step's keys go one by one, each
-        # once Orca has done with the one before.
-        if i:
-            session.settle()
-        send(window, action, argument, ime)
+    keys_before = log.keys
+    focus_before = len(output.focus)
+    popup_before = len(output.popup)
     failures = []
     try:
-        session.wait(f"{step.name}: {step.hear}", lambda: not missing(step, log.spoken[start:]))
+        for i, (action, argument) in enumerate(step.keys):
+            # Qt hands each key to Orca first and waits a moment for its answer; one that
+            # answers late can have the next key handled out of turn. So a step's keys go one
+            # by one, each once Orca has done with the one before.
+            if i:
+                session.settle()
+            send(action, argument)
+        if not session.finish(f"{step.name}: {step.hear}", lambda: not missing(step, log.spoken[start:]), keys_before):
+            failures.append("the program handled the keys and Orca fell idle without all it should have said; "
+                            + session.diagnosis(keys_before, tail=False))
         session.settle()
     except Stuck as stuck:
         failures.append(str(stuck))
@@ -354,14 +421,14 @@ def run_step(session, window, step, ime):
     if repeated:
         failures.append(f"should have heard once: {[(p, times_said(p, said)) for p in repeated]}")
     # Only Tab, Shift+Tab and the shortcuts move the keyboard's focus.
-    moved = session.focus_lines[focus_before:]
+    moved = output.focus[focus_before:]
     if moved and not step.moves_focus:
         failures.append(f"focus moved: {moved}")
-    popup = session.popup_lines[popup_before:]
+    popup = output.popup[popup_before:]
     shown = iter(popup)
     if not all(line in shown for line in step.shows):  # in order: the iterator moves on
         failures.append(f"the program should have printed {step.shows}, printed {popup}")
-    print(f"{'FAIL' if failures else 'ok  '} {step.name}: heard {said}{f' ({popup})' if popup else ''}")
+    print(f"{'FAIL' if failures else 'ok  '} {step.name}: heard {said}{f' ({popup})' if popup else ''}", flush=True)
     return failures
 
 
@@ -370,26 +437,25 @@ def main():
     parser.add_argument("--steps", choices=sorted(STEPS), default="keyboard")
     parser.add_argument("program")
     args = parser.parse_args()
-    ime = args.steps == "ime"
     failures = []
     logdir = os.path.dirname(os.environ["ORCA_PREFS_DIR"])  # the session removes it
     logpath = os.path.join(logdir, "orca.log")
-    focus_lines, popup_lines = [], []
-    app = subprocess.Popen([args.program], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    threading.Thread(target=read_output, args=(app.stdout, focus_lines, popup_lines), daemon=True).start()
+    app = subprocess.Popen([args.program], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                           text=True)
+    output = Output(app.stdout)
     threading.Thread(target=forward_errors, args=(app.stderr,), daemon=True).start()
     orca = None
     try:
         orca, log = start_orca(logpath, os.path.join(logdir, "orca.out"))
-        session = Session(app, orca, log, focus_lines, popup_lines)
+        session = Session(app, orca, log, output)
         window = find_window(session)
         subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
         session.wait("the name field spoken", lambda: heard("Name", log.spoken))
         session.settle()
         for step in STEPS[args.steps]:
-            step_failures = run_step(session, window, step, ime)
+            step_failures = run_step(session, step)
             for failure in step_failures:
-                print(f"       {failure}")
+                print(f"       {failure}", flush=True)
                 failures.append(f"{step.name}: {failure}")
             if orca.poll() is not None or app.poll() is not None:
                 failures.append("Orca or the program ended; the steps after it were not run")

@@ -4,6 +4,7 @@
 // reaches it. Read as a tool reads it, through Qt's accessibility switched on.
 #include <quoril/TagEdit.h>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleTextInterface>
@@ -629,6 +630,31 @@ TEST(TagEditAnnouncements, AcceptingTagsMovesNoFocus) {
     EXPECT_EQ(moves, 0);
     EXPECT_TRUE(focused.empty()) << "no focus event for what the user did not move";
     EXPECT_EQ(heard, (std::vector<std::string>{"alpha added, 1 tag", "beta added, 2 tags", "alpha is already a tag"}));
+}
+
+// The suggestions' popup opening at the first letter and closing at the second, mid-word: the
+// field is not told again (a screen reader would read "Tags text. ex. Type a tag" over the
+// typing), and the word goes on.
+TEST(TagEditAnnouncements, SuggestionsComingAndGoingTellNoFocus) {
+    Form form;
+    auto* completer = new QCompleter(QStringList{"echo", "epsilon", "eta"}, form.edit);
+    form.edit->setCompleter(completer);
+    Listening listening;
+    form.Enter();
+    (void)listening.Take();
+    std::vector<bool> shown;
+    for (const char* key : {"e", "x", "i", "t"}) {
+        Form::Type(key);
+        QCoreApplication::processEvents();
+        shown.push_back(completer->popup()->isVisible());
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, false, false})) << "the popup opened and closed mid-word";
+    Form::Press(Qt::Key_Return);
+    const Told t = listening.Take();
+    EXPECT_TRUE(t.focused.empty()) << "focus told " << t.focused.size() << " times, first to "
+                                   << (t.focused.empty() ? "" : t.focused.front().name);
+    EXPECT_EQ(t.announced, std::vector<std::string>{"exit added, 1 tag"});
+    EXPECT_EQ(QApplication::focusWidget(), form.edit);
 }
 
 }  // namespace
