@@ -76,13 +76,13 @@ class Step:
 
     def __init__(self, name, keys, hear=(), in_order=False, once=(), never=(), moves_focus=False, shows=()):
         self.name = name
-        self.shows = list(shows)  # what the program must print meanwhile, in order ("popup: shown")
         self.keys = keys
         self.hear = list(hear)
         self.in_order = in_order
         self.once = list(once)
         self.never = list(never)
         self.moves_focus = moves_focus
+        self.shows = list(shows)
 
 
 def key(*names):
@@ -142,8 +142,8 @@ HANGUL = "gksrmf"
 IME = [
     Step("Tab from the name field", key("Tab"), ["Tags", EDITOR_ROLE, HINT], moves_focus=True),
     Step("한글 through the input method", text(HANGUL) + key("Return"), ["한글 added, 1 tag"]),
-    # The refused text is selected again for the user to correct; what the input method does
-    # with the editor meanwhile is no deletion of it.
+    # The refused text stays, selected for the user to correct, and is not written again: Orca,
+    # reading the selection before the commit's events, would hear that as its deletion.
     Step("한글 again", text(HANGUL) + key("Return"), ["한글 is already a tag"],
          never=["Selection deleted", "한글 added"]),
     Step("BackSpace over the refused text", key("BackSpace"), [], never=["removed"]),
@@ -152,8 +152,6 @@ IME = [
 STEPS = {"keyboard": KEYBOARD, "ime": IME}
 
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?=\s*[{\[]|\s*$)")
-
-
 KEY_EVENT = re.compile(r"KEYBOARD_EVENT:\s+type=ATSPI_KEY_(PRESSED|RELEASED)_EVENT")
 
 
