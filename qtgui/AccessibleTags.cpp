@@ -90,10 +90,17 @@ QString AccessibleTagItem::text(QAccessible::Text t) const {
             return name.isEmpty() ? source->tagText(index_) : name;
         }
         case QAccessible::Description: {
+            // Not the place in the list: a screen reader counts the list's items itself and says
+            // "2 of 3" where its user wants it (Orca in Where Am I, and on focus when asked to);
+            // a description holding it too would be said again.
             const QString description = source->tagDescription(index_);
-            if (!description.isEmpty()) return description;
-            // The place in the list, as screen readers say it.
-            return QCoreApplication::translate("quoril::TagEdit", "%1 of %2").arg(index_ + 1).arg(source->tagCount());
+            if (source->isTagEnabled(index_)) return description;
+            // Orca does not voice a list item's disabled state: the words carry it.
+            if (description.isEmpty())
+                return QCoreApplication::translate("quoril::TagEdit", "unavailable", "a tag the user cannot act on");
+            return QCoreApplication::translate("quoril::TagEdit", "%1, unavailable",
+                                               "a tag the user cannot act on, after its own description")
+                .arg(description);
         }
         default: return {};
     }

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 #include <utility>
 
 namespace quoril {
@@ -169,6 +170,7 @@ void TagEditPrivate::Announce(const QString& text) {
 
 void TagEditPrivate::SayAnnouncements() {
     const QStringList texts = std::exchange(announcer.pending, {});
+    const bool focusAfter = std::exchange(announcer.focusAfter, false);
     if (texts.isEmpty() || !QAccessible::isActive()) return;  // the tool went meanwhile
     auto* region = static_cast<AnnouncementRegion*>(QAccessible::accessibleInterface(announcer.region));
     if (!region) {
@@ -176,6 +178,29 @@ void TagEditPrivate::SayAnnouncements() {
         announcer.region = QAccessible::registerAccessibleInterface(region);
     }
     region->Tell(texts.join(QStringLiteral(". ")));
+    if (focusAfter) TellKeysFocused();
+}
+
+bool TagEditPrivate::FocusAfterWords() {
+    // A screen reader speaks events in the order they come. What the user did comes first, then
+    // where the keys went: "beta removed", then the tag the mark went to, not the other way
+    // round. So while words wait to be said, the focus waits for them.
+    if (announcer.pending.isEmpty()) return false;
+    announcer.focusAfter = true;
+    return true;
+}
+
+void TagEditPrivate::TellKeysFocused() {
+    if (!q->hasFocus()) return;
+    if (marked >= 0) return TellMarkFocused();
+    if (!editing || !announcer.editorFocusTold) return;
+    QAccessibleEvent focus(editor, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void TagEditPrivate::TellMarkFocused() {
+    if (FocusAfterWords()) return;
+    NotifyAccessibleTagChange(q, AccessibleTagChange::Marked, marked);
 }
 
 // ---- What is said ------------------------------------------------------------------------------
@@ -231,8 +256,33 @@ void TagEditPrivate::AnnounceRejection(const QString& text, TagEdit::RejectReaso
                                 .arg(text));
         case TagEdit::InvalidTag: return Announce(TagEdit::tr("%1 is not a valid tag").arg(text));
         case TagEdit::UnknownTag: return Announce(TagEdit::tr("%1 is not a known tag").arg(text));
-        case TagEdit::RefusedByModel: return Announce(TagEdit::tr("%1 not changed, the list refused it").arg(text));
+        case TagEdit::RefusedByModel:
+            switch (std::exchange(announcer.forbidden, Forbidden::Nothing)) {
+                case Forbidden::Removing: return Announce(TagEdit::tr("%1 cannot be removed").arg(text));
+                case Forbidden::Moving: return Announce(TagEdit::tr("%1 cannot be moved").arg(text));
+                case Forbidden::Nothing: break;
+            }
+            return Announce(TagEdit::tr("%1 not changed, the list refused it").arg(text));
     }
+}
+
+void TagEditPrivate::AnnounceSelection(const std::vector<int32_t>& before) {
+    if (!QAccessible::isActive()) return;
+    // The screen reader says where the mark went, not that the tags under it were selected: the
+    // words say what the selection gained or lost. One tag in or out by its name (Shift with an
+    // arrow, Ctrl+click), a larger change by what is selected after it.
+    const std::vector<int32_t> after = selection.Indexes();
+    std::vector<int32_t> gained;
+    std::vector<int32_t> lost;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(gained));
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(lost));
+    if (gained.size() + lost.size() == 1) {
+        if (!gained.empty()) return Announce(TagEdit::tr("%1 selected", "one tag").arg(tagText(gained.front())));
+        return Announce(TagEdit::tr("%1 not selected", "one tag").arg(tagText(lost.front())));
+    }
+    if (after.empty()) return Announce(TagEdit::tr("Selection cleared", "no tag selected any more"));
+    if (after.size() == 1) return Announce(TagEdit::tr("%1 selected", "one tag").arg(tagText(after.front())));
+    Announce(TagEdit::tr("%n tags selected", nullptr, static_cast<int>(after.size())));
 }
 
 TagEditPrivate::PasteAnnouncement::PasteAnnouncement(TagEditPrivate& d)
@@ -260,6 +310,7 @@ void TagEditPrivate::TellEditorFocused() {
     if (announcer.editorFocusTold || !QAccessible::isActive() || !q->hasFocus() || marked >= 0 || readOnly) return;
     announcer.editorFocusTold = true;
     NameEditor();
+    if (FocusAfterWords()) return;
     QAccessibleEvent focus(editor, QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
 }

@@ -115,8 +115,12 @@ bool TagEditPrivate::Accept() {
     const AcceptResult result = entry.Add(text);
     if (result != AcceptResult::Added) {
         Beep();
-        // The refused text stays, selected, for the user to correct or to type over.
-        editor->setText(ToQString(offered));
+        // The refused text stays, selected, for the user to correct or to type over. Written
+        // again only when trimming changed it: a line edit tells assistive technology of
+        // setText as the old text deleted and the new one inserted, and a screen reader that
+        // reads the selection first (an input method's commit came just before) calls that
+        // deletion "Selection deleted".
+        if (editor->text() != ToQString(offered)) editor->setText(ToQString(offered));
         editor->selectAll();
         HidePopup();
         Reject(text, result);
@@ -299,7 +303,7 @@ void TagEditPrivate::MarkTag(int index) {
         q->update();
         if (index >= 0 && q->hasFocus()) {
             announcer.editorFocusTold = false;
-            NotifyAccessibleTagChange(q, AccessibleTagChange::Marked, index);
+            TellMarkFocused();
         }
     }
     if (marked >= 0) ScrollTagIntoView(static_cast<size_t>(marked));

@@ -459,10 +459,17 @@ void TagEditPrivate::TellModelRefusal(const ProposedChange& change, int32_t tag)
     using Op = ProposedChange::Op;
     // What the typing rules refuse is told where the text was offered (the editor, a paste).
     if (change.op == Op::Insert || change.op == Op::SetText) return;
+    const bool forbidden = tag >= 0;
     if (tag < 0) tag = change.op == Op::DeleteMany || change.op == Op::MoveMany ? change.Indexes.front() : change.Index;
     if (change.op == Op::Replace || change.op == Op::InsertMany) tag = std::max(tag, 0);
     Beep();
+    // A row's flags forbid the change: the user hears that the tag cannot be removed or moved,
+    // which "the list refused it" does not tell.
+    announcer.forbidden = !forbidden                                           ? Forbidden::Nothing
+                          : change.op == Op::Move || change.op == Op::MoveMany ? Forbidden::Moving
+                                                                               : Forbidden::Removing;
     emit q->tagRejected(tag >= 0 && tag < list.Count() ? ToQString(list.View(tag)) : QString(), TagEdit::RefusedByModel);
+    announcer.forbidden = Forbidden::Nothing;
 }
 
 // ---- TagEdit -----------------------------------------------------------------------------------

@@ -187,9 +187,11 @@ public:
     /// Whether `row` stands at `at` under the root, and no layout changed during the calls.
     bool Placed(const QPersistentModelIndex& row, int at) const;
     bool RemoveRows(std::span<const int32_t> sorted, ModelJournal& journal);
-    /// A user's change the model or the rows' flags refused (at tag `tag`, -1: the change's
-    /// first): told as the rules' refusals are.
+    /// A user's change the rows' flags forbid at tag `tag` (-1: the model refused the change,
+    /// told at its first tag): told as the rules' refusals are.
     void TellModelRefusal(const ProposedChange& change, int32_t tag = -1);
+    /// What a row's flags forbade the user, for the words of the refusal.
+    enum class Forbidden { Nothing, Removing, Moving };
 
     /// The model's own change being carried into the list: the program's, not the user's.
     struct FollowModel {
@@ -619,8 +621,9 @@ public:
     TagSelection selection{list};
     uint64_t shownSelection = 0;  // the selection's Changes() that selectionChanged last told of
 
-    /// Makes a change of the selection and tells of it when other tags are selected after it.
-    void ChangeSelection(const std::function<void()>& change);
+    /// Makes a change of the selection and tells of it when other tags are selected after it;
+    /// `told`: the user's change, which a screen reader also hears in words.
+    void ChangeSelection(const std::function<void()>& change, bool told = true);
     /// Tells of the selection after a change of the list took selected tags with it.
     void SelectionFollowsList();
     void SelectionChanged();
@@ -687,6 +690,8 @@ public:
     /// The list changed (called before the mirror follows it): a user's change is told.
     void AnnounceListChange();
     void AnnounceRejection(const QString& text, TagEdit::RejectReason reason);
+    /// The user changed which tags are selected; `before`: the indexes selected until then.
+    void AnnounceSelection(const std::vector<int32_t>& before);
     /// The editor is named as the widget and described by the placeholder.
     void NameEditor();
     /// Tells assistive technology that the keyboard is in the editor: the widget has the focus
@@ -695,6 +700,15 @@ public:
     /// The widget took the focus: the part of it that has the keys is told once Qt told the
     /// widget's own focus.
     void TellFocusLater();
+    /// Tells assistive technology that the marked tag has the keys, after the words of the
+    /// same event.
+    void TellMarkFocused();
+    /// Whether words wait to be said (true): the focus is then told after them, by
+    /// TellKeysFocused.
+    bool FocusAfterWords();
+    /// Tells what has the keys now that the words before it are said: the marked tag, or the
+    /// editor when it was told focused.
+    void TellKeysFocused();
     /// A paste under way: its tags are told by their count once it is over.
     struct PasteAnnouncement {
         explicit PasteAnnouncement(TagEditPrivate& d);
@@ -717,6 +731,8 @@ public:
         int pasting = 0;
         int quiet = 0;
         bool editorFocusTold = false;  // the editor has the tools' focus
+        bool focusAfter = false;       // the focus is told once the pending words are said
+        Forbidden forbidden = Forbidden::Nothing;  // what a row's flags forbade, while it is told
         unsigned region = 0;  // the QAccessible::Id of the announcements' region, made at the first
     } announcer;
 

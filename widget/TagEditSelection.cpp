@@ -6,6 +6,7 @@
 
 #include "engine/DelimitedText.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -17,10 +18,15 @@ namespace quoril {
 
 // ---- Telling of it -----------------------------------------------------------------------------
 
-void TagEditPrivate::ChangeSelection(const std::function<void()>& change) {
+void TagEditPrivate::ChangeSelection(const std::function<void()>& change, bool told) {
     const uint64_t before = selection.Changes();
+    // What was selected, for the words a screen reader says of the change: only while one listens.
+    const std::vector<int32_t> selectedBefore =
+        told && QAccessible::isActive() ? selection.Indexes() : std::vector<int32_t>{};
     change();
-    if (selection.Changes() != before) SelectionChanged();
+    if (selection.Changes() == before) return;
+    SelectionChanged();
+    if (told) AnnounceSelection(selectedBefore);
 }
 
 void TagEditPrivate::SelectionFollowsList() {
@@ -164,10 +170,13 @@ void TagEdit::setSelectedIndexes(const QList<int>& indexes) {
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
     if (wanted == d->selection.Indexes()) return;  // else Clear and Toggle would tell of a change
-    d->ChangeSelection([&] {
-        d->selection.Clear();
-        for (const int32_t index : wanted) d->selection.Toggle(index);
-    });
+    // The program's own choice: selectionChanged, but no words for the user.
+    d->ChangeSelection(
+        [&] {
+            d->selection.Clear();
+            for (const int32_t index : wanted) d->selection.Toggle(index);
+        },
+        false);
 }
 
 void TagEdit::selectAll() {

@@ -161,7 +161,7 @@ TEST_P(TagFieldAccessibleDirection, TheFieldHoldsTheListOfTagsThenTheEditor) {
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->role(), QAccessible::ListItem);
         EXPECT_EQ(Text(item->text(QAccessible::Name)), Text(names[i]));
-        EXPECT_EQ(Text(item->text(QAccessible::Description)), std::to_string(i + 1) + " of 3");
+        EXPECT_EQ(Text(item->text(QAccessible::Description)), "") << "its place is its index, which screen readers say";
         EXPECT_EQ(item->parent(), list);
         EXPECT_EQ(list->indexOfChild(item), i);
         EXPECT_EQ(list->child(i), item);  // the same interface each time

@@ -225,7 +225,9 @@ TEST_F(AccessibleTagList, TheWidgetHoldsTheListThenItsEditor) {
     EXPECT_EQ(other->childCount(), 0);
 }
 
-TEST_F(AccessibleTagList, EachTagIsAnItemNamedWithItsTextAndPlace) {
+// The place ("2 of 5") is the item's index among the list's children, which a screen reader
+// counts itself; the description is left for the program's words, so that nothing says it twice.
+TEST_F(AccessibleTagList, EachTagIsAnItemNamedWithItsTextAndPlacedInTheList) {
     QAccessibleInterface* list = List();
     ASSERT_EQ(list->childCount(), 5);
     for (int i = 0; i < 5; ++i) {
@@ -236,7 +238,7 @@ TEST_F(AccessibleTagList, EachTagIsAnItemNamedWithItsTextAndPlace) {
         EXPECT_EQ(item->role(), QAccessible::ListItem);
         EXPECT_EQ(item->object(), nullptr);
         EXPECT_EQ(item->text(QAccessible::Name), QString(QChar('A' + i)));
-        EXPECT_EQ(item->text(QAccessible::Description), QString("%1 of 5").arg(i + 1));
+        EXPECT_EQ(item->text(QAccessible::Description), QString()) << "no place: the screen reader says it";
         EXPECT_EQ(item->childCount(), 0);
         EXPECT_EQ(item->parent(), list);
         EXPECT_EQ(list->indexOfChild(item), i);
@@ -251,8 +253,10 @@ TEST_F(AccessibleTagList, EachTagIsAnItemNamedWithItsTextAndPlace) {
     EXPECT_EQ(list->child(-1), nullptr);
     EXPECT_EQ(list->indexOfChild(Outer()->child(1)), -1) << "the editor is the widget's child, not the list's";
 
-    edit->Insert(5, "F");
-    EXPECT_EQ(list->child(0)->text(QAccessible::Description), QString("1 of 6")) << "the place follows the count";
+    edit->Insert(0, "F");
+    EXPECT_EQ(list->childCount(), 6) << "the place follows the count";
+    EXPECT_EQ(list->indexOfChild(list->child(1)), 1);
+    EXPECT_EQ(list->child(1)->text(QAccessible::Name), QString("A"));
 }
 
 TEST_F(AccessibleTagList, HitTestingFindsTheTagOrTheEditor) {
@@ -461,7 +465,7 @@ TEST_F(AccessibleTagList, TheItemsFollowTheTags) {
         ASSERT_EQ(list->childCount(), 4);
         EXPECT_EQ(list->child(2), d) << "an item made before moves with its tag";
         EXPECT_EQ(d->text(QAccessible::Name), QString("D"));
-        EXPECT_EQ(d->text(QAccessible::Description), QString("3 of 4"));
+        EXPECT_EQ(list->indexOfChild(d), 2);
 
         edit->Insert(0, "Z");
         EXPECT_EQ(list->indexOfChild(d), 3);
@@ -559,7 +563,7 @@ TEST_F(AccessibleTagList, NoInterfaceOutlivesTheWidget) {
     edit = new FakeTagEdit({"X"}, &log, &window);
     ASSERT_EQ(List()->childCount(), 1);
     EXPECT_EQ(Item(0)->text(QAccessible::Name), QString("X"));
-    EXPECT_EQ(Item(0)->text(QAccessible::Description), QString("1 of 1"));
+    EXPECT_EQ(List()->indexOfChild(Item(0)), 0);
 }
 
 }  // namespace

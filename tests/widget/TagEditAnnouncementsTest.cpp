@@ -4,8 +4,10 @@
 // reaches it. Read as a tool reads it, through Qt's accessibility switched on.
 #include <quoril/TagEdit.h>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAccessibleTextInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
@@ -13,6 +15,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QStandardItemModel>
+#include <QStringListModel>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -42,6 +46,10 @@ struct Told {
         std::string description;
     };
     std::vector<Focus> focused;
+    /// Both in the order told: "said: TEXT", "focus: NAME".
+    std::vector<std::string> sequence;
+    /// What the inline editor told of its text: "inserted", "removed", "updated", "selected".
+    std::vector<std::string> editorText;
 };
 Told* told = nullptr;
 
@@ -53,10 +61,23 @@ void Record(QAccessibleEvent* event) {
     if (event->type() == QAccessible::ObjectShow && iface->role() == QAccessible::Notification) {
         told->announced.push_back(Text(iface->text(QAccessible::Name)));
         told->shown.push_back(event->uniqueId());
+        told->sequence.push_back("said: " + told->announced.back());
     }
-    if (event->type() == QAccessible::Focus)
+    if (qobject_cast<QLineEdit*>(event->object()) && event->object()->parent() &&
+        qobject_cast<TagEdit*>(event->object()->parent())) {
+        switch (event->type()) {
+            case QAccessible::TextInserted: told->editorText.push_back("inserted"); break;
+            case QAccessible::TextRemoved: told->editorText.push_back("removed"); break;
+            case QAccessible::TextUpdated: told->editorText.push_back("updated"); break;
+            case QAccessible::TextSelectionChanged: told->editorText.push_back("selected"); break;
+            default: break;
+        }
+    }
+    if (event->type() == QAccessible::Focus) {
         told->focused.push_back(
             {iface->role(), Text(iface->text(QAccessible::Name)), Text(iface->text(QAccessible::Description))});
+        told->sequence.push_back("focus: " + told->focused.back().name);
+    }
 }
 
 /// Qt's accessibility on, as a tool's connection turns it on, with its events recorded.
@@ -150,8 +171,10 @@ void RemoveByAction(Form& form, int index) {
     list->child(index)->actionInterface()->doAction(QStringLiteral("Remove"));
 }
 
+/// Each key an event of its own, what it told said before the next.
 void SelectAllAndDelete() {
     Form::Press(Qt::Key_A, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents();
     Form::Press(Qt::Key_Delete);
 }
 
@@ -219,9 +242,9 @@ TEST(TagEditAnnouncements, EachChangeTheUserMakesIsToldOnceInWords) {
         {"the Remove action names it", {"alpha", "beta", "gamma"}, nullptr, [](Form& f) { RemoveByAction(f, 0); },
          {"alpha removed"}, {"beta", "gamma"}},
         {"clearing names a few", {"alpha", "beta", "gamma"}, nullptr, [](Form&) { SelectAllAndDelete(); },
-         {"alpha, beta, and gamma removed"}, {}},
+         {"3 tags selected", "alpha, beta, and gamma removed"}, {}},
         {"clearing counts many", {"a", "b", "c", "d"}, nullptr, [](Form&) { SelectAllAndDelete(); },
-         {"4 tags removed"}, {}},
+         {"4 tags selected", "4 tags removed"}, {}},
         {"cut names the tag", {"alpha"}, nullptr, [](Form&) { Form::Press(Qt::Key_X, Qt::ControlModifier); },
          {"alpha removed"}, {}},
         {"a paste by its count", {"alpha"}, nullptr,
@@ -265,6 +288,208 @@ TEST(TagEditAnnouncements, EachChangeTheUserMakesIsToldOnceInWords) {
     }
 }
 
+/// Keys pressed one by one, as a user presses them: what each told is said before the next.
+void Keys(std::initializer_list<QKeyCombination> keys) {
+    for (const QKeyCombination key : keys) {
+        Form::Press(key.key(), key.keyboardModifiers());
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+/// Ctrl+click on tag index.
+void CtrlClick(Form& f, int index) {
+    QTest::mouseClick(f.edit, Qt::LeftButton, Qt::ControlModifier, f.edit->tagRect(index).center());
+}
+
+// A screen reader hears the mark move with Shift as it moves without: the words tell what the
+// selection gained or lost.
+TEST(TagEditAnnouncements, TheUsersSelectionIsToldInWords) {
+    struct Case {
+        const char* name;
+        QStringList tags;
+        std::function<void(Form&)> act;  // from the empty editor
+        std::vector<std::string> heard;
+    };
+    const QStringList three{"alpha", "beta", "gamma"};
+    const Case cases[] = {
+        {"Shift+Left from the editor selects the last tag", three,
+         [](Form&) { Keys({Qt::SHIFT | Qt::Key_Left}); }, {"gamma selected"}},
+        {"each Shift+Left the tag it adds", three,
+         [](Form&) { Keys({Qt::SHIFT | Qt::Key_Left, Qt::SHIFT | Qt::Key_Left}); }, {"gamma selected", "beta selected"}},
+        {"a selection that shrinks: the tag it lost", three,
+         [](Form&) { Keys({Qt::SHIFT | Qt::Key_Left, Qt::SHIFT | Qt::Key_Left, Qt::SHIFT | Qt::Key_Right}); },
+         {"gamma selected", "beta selected", "beta not selected"}},
+        {"Shift+Home: the count selected", three,
+         [](Form&) { Keys({Qt::Key_Left, Qt::SHIFT | Qt::Key_Home}); }, {"3 tags selected"}},
+        {"Ctrl+A: the count", three, [](Form&) { Keys({Qt::CTRL | Qt::Key_A}); }, {"3 tags selected"}},
+        {"Ctrl+A over one tag names it", {"alpha"}, [](Form&) { Keys({Qt::CTRL | Qt::Key_A}); }, {"alpha selected"}},
+        {"Ctrl+A again changes nothing and says nothing", three,
+         [](Form&) { Keys({Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_A}); }, {"3 tags selected"}},
+        {"Escape clears a selection", three, [](Form&) { Keys({Qt::CTRL | Qt::Key_A, Qt::Key_Escape}); },
+         {"3 tags selected", "Selection cleared"}},
+        {"Escape clears one tag: its name", three,
+         [](Form&) { Keys({Qt::SHIFT | Qt::Key_Left, Qt::Key_Escape}); }, {"gamma selected", "gamma not selected"}},
+        {"Ctrl+click adds a tag and takes it out", three,
+         [](Form& f) {
+             CtrlClick(f, 0);
+             QCoreApplication::sendPostedEvents();
+             CtrlClick(f, 2);
+             QCoreApplication::sendPostedEvents();
+             CtrlClick(f, 0);
+         },
+         {"alpha selected", "gamma selected", "alpha not selected"}},
+        {"the selectAll slot a program's menu calls", three, [](Form& f) { f.edit->selectAll(); },
+         {"3 tags selected"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form form;
+        form.edit->setTags(c.tags);
+        Listening listening;
+        form.Enter();
+        (void)listening.Take();
+        c.act(form);
+        EXPECT_EQ(listening.Take().announced, c.heard);
+    }
+}
+
+// A screen reader speaks in the order it is told: what the user did, then where the keys went.
+TEST(TagEditAnnouncements, WhatWasDoneIsToldBeforeWhereTheKeysWent) {
+    struct Case {
+        const char* name;
+        QStringList tags;
+        std::vector<QKeyCombination> keys;  // from the empty editor; the last one's telling checked
+        std::vector<std::string> sequence;
+    };
+    const QStringList three{"alpha", "beta", "gamma"};
+    const Case cases[] = {
+        {"Delete: the removal, then the tag the mark went to", three, {Qt::Key_Left, Qt::Key_Left, Qt::Key_Delete},
+         {"said: beta removed", "focus: gamma"}},
+        {"Delete on the last tag: the mark goes to the one before", three, {Qt::Key_Left, Qt::Key_Delete},
+         {"said: gamma removed", "focus: beta"}},
+        {"the only tag deleted: the editor", {"alpha"}, {Qt::Key_Left, Qt::Key_Delete},
+         {"said: alpha removed", "focus: Tags"}},
+        {"Shift+Left: the selection, then the tag marked", three, {Qt::SHIFT | Qt::Key_Left},
+         {"said: gamma selected", "focus: gamma"}},
+        {"a plain Left says only the tag", three, {Qt::Key_Left}, {"focus: gamma"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form form;
+        form.edit->setTags(c.tags);
+        Listening listening;
+        form.Enter();
+        for (size_t i = 0; i + 1 < c.keys.size(); ++i) Keys({c.keys[i]});
+        (void)listening.Take();
+        Keys({c.keys.back()});
+        EXPECT_EQ(listening.Take().sequence, c.sequence);
+    }
+}
+
+/// Drags tag `from` with the mouse to the place before tag `to`.
+void Drag(Form& f, int from, int to) {
+    const QPoint start = f.edit->tagRect(from).center();
+    const QPoint end = f.edit->tagRect(to).topLeft() + QPoint(2, f.edit->tagRect(to).height() / 2);
+    QTest::mousePress(f.edit, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 8; ++step) {
+        const QPoint at = start + (end - start) * step / 8;
+        QMouseEvent move(QEvent::MouseMove, at, f.edit->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.edit, &move);
+    }
+    QTest::mouseRelease(f.edit, Qt::LeftButton, {}, end);
+}
+
+/// A list model that refuses to remove rows.
+class KeepingModel : public QStringListModel {
+public:
+    using QStringListModel::QStringListModel;
+    bool removeRows(int, int, const QModelIndex& = {}) override { return false; }
+};
+
+// A row the program made disabled cannot be removed or moved by the user: said so, by the tag's
+// name, not as a refusal of the model's own.
+TEST(TagEditAnnouncements, ATagTheModelForbidsIsToldAsSuch) {
+    struct Case {
+        const char* name;
+        int disabled;                   // the row without Qt::ItemIsEnabled, or -1
+        bool modelRefuses;              // the model answers false to removeRows
+        std::function<void(Form&)> act;  // from the empty editor
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"Delete on the marked tag", 1, false, [](Form&) { Keys({Qt::Key_Left, Qt::Key_Left, Qt::Key_Delete}); },
+         {"beta cannot be removed"}},
+        {"Backspace in the empty editor", 2, false, [](Form&) { Keys({Qt::Key_Backspace}); },
+         {"gamma cannot be removed"}},
+        {"every tag selected and deleted", 1, false, [](Form&) { Keys({Qt::CTRL | Qt::Key_A, Qt::Key_Delete}); },
+         {"3 tags selected", "beta cannot be removed"}},
+        {"a selection dragged along with it", 1, false,
+         [](Form& f) {
+             CtrlClick(f, 1);
+             QCoreApplication::sendPostedEvents();
+             CtrlClick(f, 2);
+             QCoreApplication::sendPostedEvents();
+             Drag(f, 2, 0);
+         },
+         {"beta selected", "gamma selected", "beta cannot be moved"}},
+        {"the model's own refusal", -1, true, [](Form&) { Keys({Qt::Key_Left, Qt::Key_Left, Qt::Key_Delete}); },
+         {"beta not changed, the list refused it"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form form;
+        QStandardItemModel standard;
+        KeepingModel keeping;
+        if (c.modelRefuses) {
+            keeping.setStringList({"alpha", "beta", "gamma"});
+            form.edit->setModel(&keeping);
+        } else {
+            for (const char* tag : {"alpha", "beta", "gamma"}) standard.appendRow(new QStandardItem(tag));
+            if (c.disabled >= 0) standard.item(c.disabled)->setEnabled(false);
+            form.edit->setModel(&standard);
+        }
+        Listening listening;
+        form.Enter();
+        (void)listening.Take();
+        c.act(form);
+        EXPECT_EQ(listening.Take().announced, c.heard);
+        EXPECT_EQ(form.edit->tags(), QStringList({"alpha", "beta", "gamma"})) << "nothing changed";
+        form.edit->setModel(nullptr);
+    }
+}
+
+// A refused text stays in the editor, selected. A screen reader that reads the selection before
+// the editor's older text events (as it does after an input method's commit) would call a text
+// written again "Selection deleted": the text is selected where it stands, written again only
+// when trimming changed it.
+TEST(TagEditAnnouncements, ARefusedTextIsSelectedWhereItStands) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        std::vector<std::string> editorText;  // what the editor told once Enter refused it
+    };
+    const Case cases[] = {
+        {"a duplicate", "alpha", {"selected"}},
+        {"a duplicate trimmed: the trimmed text written", "alpha  ", {"updated", "selected"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form form;
+        form.edit->setTags({"alpha"});
+        form.edit->setDelimiters(TagEdit::Comma);  // blanks are typed, and trimmed
+        Listening listening;
+        form.Enter();
+        Form::Type(c.typed);
+        (void)listening.Take();
+        Form::Press(Qt::Key_Return);
+        const Told t = listening.Take();
+        EXPECT_EQ(t.editorText, c.editorText);
+        EXPECT_EQ(t.announced, std::vector<std::string>{"alpha is already a tag"});
+        EXPECT_EQ(form.edit->editText(), QString("alpha"));
+        EXPECT_EQ(form.Editor()->textInterface()->selectionCount(), 1) << "selected, to correct or type over";
+    }
+}
+
 TEST(TagEditAnnouncements, WhatTheProgramDoesIsNotTold) {
     Form form;
     Listening listening;
@@ -273,6 +498,8 @@ TEST(TagEditAnnouncements, WhatTheProgramDoesIsNotTold) {
     form.edit->addTag("gamma");
     form.edit->removeTag(0);
     form.edit->moveTag(0, 1);
+    form.edit->setSelectedIndexes({0, 1});
+    form.edit->setSelectedIndexes({});
     form.edit->clear();
     EXPECT_EQ(listening.Take().announced, std::vector<std::string>{});
     Typed("delta");  // and the user's next change is still told
@@ -403,6 +630,31 @@ TEST(TagEditAnnouncements, AcceptingTagsMovesNoFocus) {
     EXPECT_EQ(moves, 0);
     EXPECT_TRUE(focused.empty()) << "no focus event for what the user did not move";
     EXPECT_EQ(heard, (std::vector<std::string>{"alpha added, 1 tag", "beta added, 2 tags", "alpha is already a tag"}));
+}
+
+// The suggestions' popup opening at the first letter and closing at the second, mid-word: the
+// field is not told again (a screen reader would read "Tags text. ex. Type a tag" over the
+// typing), and the word goes on.
+TEST(TagEditAnnouncements, SuggestionsComingAndGoingTellNoFocus) {
+    Form form;
+    auto* completer = new QCompleter(QStringList{"echo", "epsilon", "eta"}, form.edit);
+    form.edit->setCompleter(completer);
+    Listening listening;
+    form.Enter();
+    (void)listening.Take();
+    std::vector<bool> shown;
+    for (const char* key : {"e", "x", "i", "t"}) {
+        Form::Type(key);
+        QCoreApplication::processEvents();
+        shown.push_back(completer->popup()->isVisible());
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, false, false})) << "the popup opened and closed mid-word";
+    Form::Press(Qt::Key_Return);
+    const Told t = listening.Take();
+    EXPECT_TRUE(t.focused.empty()) << "focus told " << t.focused.size() << " times, first to "
+                                   << (t.focused.empty() ? "" : t.focused.front().name);
+    EXPECT_EQ(t.announced, std::vector<std::string>{"exit added, 1 tag"});
+    EXPECT_EQ(QApplication::focusWidget(), form.edit);
 }
 
 }  // namespace

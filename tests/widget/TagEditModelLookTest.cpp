@@ -239,9 +239,9 @@ TEST_F(ModelLook, EachRoleIsReadByAssistiveTechnology) {
         bool disabled;
     };
     const Case cases[] = {
-        {"no role: the caption and the place", [](QStandardItem*) {}, "beta", "2 of 3", false},
+        {"no role: the caption, no description", [](QStandardItem*) {}, "beta", "", false},
         {"an accessible name", [](QStandardItem* i) { i->setData(QStringLiteral("Beta, a label"), Qt::AccessibleTextRole); },
-         "Beta, a label", "2 of 3", false},
+         "Beta, a label", "", false},
         {"an accessible description",
          [](QStandardItem* i) { i->setData(QStringLiteral("Used by 3 files"), Qt::AccessibleDescriptionRole); }, "beta",
          "Used by 3 files", false},
@@ -250,9 +250,16 @@ TEST_F(ModelLook, EachRoleIsReadByAssistiveTechnology) {
              i->setData(QStringLiteral("second"), Qt::AccessibleDescriptionRole);
          }, "B", "second", false},
         {"an empty name: the caption", [](QStandardItem* i) { i->setData(QString(), Qt::AccessibleTextRole); }, "beta",
-         "2 of 3", false},
-        {"disabled", [](QStandardItem* i) { i->setEnabled(false); }, "beta", "2 of 3", true},
-        {"the tooltip is no name", [](QStandardItem* i) { i->setToolTip(QStringLiteral("tip")); }, "beta", "2 of 3", false},
+         "", false},
+        // Orca voices no list item's disabled state: the description says it.
+        {"disabled", [](QStandardItem* i) { i->setEnabled(false); }, "beta", "unavailable", true},
+        {"disabled, with a description",
+         [](QStandardItem* i) {
+             i->setData(QStringLiteral("Used by 3 files"), Qt::AccessibleDescriptionRole);
+             i->setEnabled(false);
+         },
+         "beta", "Used by 3 files, unavailable", true},
+        {"the tooltip is no name", [](QStandardItem* i) { i->setToolTip(QStringLiteral("tip")); }, "beta", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
