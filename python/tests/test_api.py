@@ -86,15 +86,19 @@ def test_tag_height_reset_follows_the_font_again(qtbot):
     assert edit.tagHeight() == natural
 
 
-def test_tags_property_is_the_user_property(qtbot):
+def test_the_user_property_is_the_value_with_the_typed_tag(qtbot):
     edit = TagEdit()
     qtbot.addWidget(edit)
     meta = edit.metaObject()
     assert meta.className() == "quoril::TagEdit"
-    assert meta.userProperty().name() == "tags"
+    assert meta.userProperty().name() == "currentTags"
     with qtbot.waitSignal(edit.tagsChanged) as changed:
         edit.setProperty("tags", ["x", "y"])
     assert changed.args == [["x", "y"]]
+    edit.setEditText("z")
+    assert edit.property("currentTags") == ["x", "y", "z"]
+    edit.setProperty("currentTags", ["a"])
+    assert edit.tags() == ["a"] and edit.editText() == ""
     assert edit.tags() == ["x", "y"]
 
 
