@@ -95,11 +95,11 @@ def test_the_user_property_is_the_value_with_the_typed_tag(qtbot):
     with qtbot.waitSignal(edit.tagsChanged) as changed:
         edit.setProperty("tags", ["x", "y"])
     assert changed.args == [["x", "y"]]
+    assert edit.tags() == ["x", "y"]
     edit.setEditText("z")
     assert edit.property("currentTags") == ["x", "y", "z"]
     edit.setProperty("currentTags", ["a"])
     assert edit.tags() == ["a"] and edit.editText() == ""
-    assert edit.tags() == ["x", "y"]
 
 
 def test_program_changes_signal_but_are_not_user_edits(qtbot):
